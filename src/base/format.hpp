@@ -1,0 +1,38 @@
+// How text and numbers are put into the pages: HTML escaping, grouped and compact numbers,
+// the current time and calendar dates. Tables sort and compare what these print, so the exact
+// output matters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brelvix::base {
+
+// "&", "<", ">", the double quote and "'" as entities; everything else unchanged.
+std::string escape_html(std::string_view text);
+
+// Fixed-point with `decimals` digits, thousands separated by ",", never "-0".
+// Not-a-number and the infinities show as NON_FINITE_TEXT.
+std::string format_grouped_number(double value, unsigned decimals);
+
+// Two decimals with a K, M, B or T suffix from a thousand up; whole numbers below.
+std::string format_compact_number(double value);
+
+// Seconds since 1970 with the fraction, from the clock seam; 0.0 before 1970.
+double unix_now();
+
+// "YYYY-MM-DD" in UTC of Unix seconds; not-a-number gives 1970-01-01.
+std::string format_ymd_date(double t);
+
+// The proleptic Gregorian date of a count of days since 1970-01-01.
+struct CivilDate {
+  int64_t year;
+  unsigned month;
+  unsigned day;
+};
+CivilDate civil_from_days(int64_t days);
+
+inline constexpr std::string_view NON_FINITE_TEXT = "\xE2\x80\x94";  // an em dash
+
+}  // namespace brelvix::base

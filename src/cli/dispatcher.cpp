@@ -1,0 +1,1 @@
+namespace brelvix::cli { int cli_main(int, char**) { return 0; } }

@@ -1,0 +1,79 @@
+#include "base/format.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "base/clock.hpp"
+
+namespace brelvix::base {
+namespace {
+
+TEST(EscapeHtml, ReplacesTheFiveCharactersOnce) {
+  EXPECT_EQ(escape_html("&<>\"'"), "&amp;&lt;&gt;&quot;&#39;");
+  EXPECT_EQ(escape_html("&amp;"), "&amp;amp;");
+  EXPECT_EQ(escape_html("plain text\n"), "plain text\n");
+}
+
+struct GroupedCase {
+  double value;
+  unsigned decimals;
+  const char* want;
+};
+constexpr GroupedCase kGrouped[] = {
+    {1234567.891, 2, "1,234,567.89"}, {-1234.5, 0, "-1,234"}, {-1235.5, 0, "-1,236"}, {-0.004, 2, "0.00"},
+    {-0.0, 1, "0.0"},                 {999.999, 2, "1,000.00"}, {0, 0, "0"},       {100, 0, "100"},
+    {-100000, 1, "-100,000.0"},       {2.5, 0, "2"},           {3.5, 0, "4"},      {0.125, 2, "0.12"},
+    {123, 0, "123"},
+};
+
+TEST(FormatGroupedNumber, RoundsTiesToEvenAndNeverShowsMinusZero) {
+  for (const auto& c : kGrouped) EXPECT_EQ(format_grouped_number(c.value, c.decimals), c.want) << c.value;
+  EXPECT_EQ(format_grouped_number(std::nan(""), 2), NON_FINITE_TEXT);
+}
+
+struct CompactCase {
+  double value;
+  const char* want;
+};
+constexpr CompactCase kCompact[] = {
+    {1234, "1.23K"},      {999.4, "999"},       {999.5, "1,000"},      {999999, "1,000.00K"},
+    {1000000, "1.00M"},   {-2500000, "-2.50M"}, {1.5e15, "1,500.00T"}, {-0.4, "0"},
+};
+
+TEST(FormatCompactNumber, PicksTheSuffixFromTheUnroundedValue) {
+  for (const auto& c : kCompact) EXPECT_EQ(format_compact_number(c.value), c.want) << c.value;
+  EXPECT_EQ(format_compact_number(std::numeric_limits<double>::infinity()), NON_FINITE_TEXT);
+}
+
+struct DateCase {
+  double t;
+  const char* want;
+};
+constexpr DateCase kDates[] = {
+    {0, "1970-01-01"},          {86399.9, "1970-01-01"},   {86400, "1970-01-02"},
+    {-0.5, "1969-12-31"},       {951782400, "2000-02-29"}, {1735689599, "2024-12-31"},
+};
+
+TEST(FormatYmdDate, CountsWholeDaysInUtc) {
+  for (const auto& c : kDates) EXPECT_EQ(format_ymd_date(c.t), c.want) << c.t;
+  EXPECT_EQ(format_ymd_date(std::nan("")), "1970-01-01");
+  EXPECT_NO_THROW(format_ymd_date(1e300));
+}
+
+TEST(UnixNow, ReadsTheInstalledClockAndIsZeroBefore1970) {
+  ManualClock before_1970(std::chrono::system_clock::time_point(std::chrono::hours(-24 * 365)));
+  {
+    ScopedClock scoped(before_1970);
+    EXPECT_EQ(unix_now(), 0.0);
+  }
+  ManualClock later(std::chrono::system_clock::time_point(std::chrono::milliseconds(1500)));
+  ScopedClock scoped(later);
+  EXPECT_DOUBLE_EQ(unix_now(), 1.5);
+  later.sleep_for(std::chrono::seconds(300));
+  EXPECT_DOUBLE_EQ(unix_now(), 301.5);
+}
+
+}  // namespace
+}  // namespace brelvix::base
