@@ -1,0 +1,88 @@
+#include "core/settings.hpp"
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include "core/app_db.hpp"
+
+namespace brelvix::core {
+namespace {
+
+std::optional<Json> read_value(SQLite::Database& db, std::string_view key) {
+  SQLite::Statement query(db, "SELECT value FROM settings WHERE key = ?1");
+  query.bind(1, std::string(key));
+  if (!query.executeStep()) return std::nullopt;
+  Json value = Json::parse(query.getColumn(0).getString(), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+void write_value(SQLite::Database& db, std::string_view key, const Json& value) {
+  SQLite::Statement insert(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2)");
+  insert.bind(1, std::string(key));
+  insert.bind(2, compact_json(value));
+  insert.exec();
+}
+
+}  // namespace
+
+std::string compact_json(const Json& value) {
+  // Invalid UTF-8 inside a text is replaced rather than refused, so a document always saves.
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::expected<std::optional<Json>, std::string> settings_get_json(const std::filesystem::path& db_path,
+                                                                  std::string_view key) {
+  auto db = open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  try {
+    return read_value(*db, key);
+  } catch (const SQLite::Exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::expected<void, std::string> settings_put_json(const std::filesystem::path& db_path, std::string_view key,
+                                                   const Json& value) {
+  auto db = open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  try {
+    write_value(*db, key, value);
+    return {};
+  } catch (const SQLite::Exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+Json pref_get(std::string_view key) {
+  auto value = settings_get_json(app_db_path(), key);
+  if (!value || !*value) return nullptr;
+  return std::move(**value);
+}
+
+std::expected<void, std::string> pref_put(std::string_view key, const Json& value) {
+  return settings_put_json(app_db_path(), key, value);
+}
+
+std::expected<Json, std::string> pref_update_at(const std::filesystem::path& db_path, std::string_view key,
+                                                const PrefChange& change) {
+  auto db = open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  try {
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+    Json current = read_value(*db, key).value_or(nullptr);
+    auto next = change(current);
+    if (!next) return std::unexpected(next.error());
+    write_value(*db, key, *next);
+    transaction.commit();
+    return std::move(*next);
+  } catch (const SQLite::Exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::expected<Json, std::string> pref_update(std::string_view key, const PrefChange& change) {
+  return pref_update_at(app_db_path(), key, change);
+}
+
+}  // namespace brelvix::core
