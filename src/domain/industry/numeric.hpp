@@ -1,0 +1,33 @@
+// Integer arithmetic on outside numbers (quantities, runs) that can never be undefined: a
+// float-to-integer conversion that truncates toward zero, saturates at the 64-bit limits and
+// reads NaN as 0, and sums and products that stop at the limits instead of wrapping.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace brelvix::domain {
+
+inline int64_t saturating_i64(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is exactly representable; anything at or beyond it would overflow the cast.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (value >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (value < -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
+inline int64_t saturating_add(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+inline int64_t saturating_mul(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a < 0) == (b < 0) ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace brelvix::domain
