@@ -1,0 +1,27 @@
+// One order of a region's market as ESI lists it ("/markets/{region_id}/orders"), read
+// strictly: an element without a usable order id or type id is no order at all.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace brelvix::domain {
+
+struct MarketOrder {
+  int64_t order_id = 0;
+  int64_t type_id = 0;
+  double price = 0;  // ISK per unit
+  bool is_buy_order = false;
+  int64_t volume_remain = 0;
+  int64_t location_id = 0;  // station or structure
+  std::optional<std::string> issued;  // as ESI sent it, unparsed
+};
+
+// Gives nothing when the order id reads as 0, or the type id is missing, not a JSON integer
+// or 0. Other integer fields read 0 when fractional, mistyped or beyond the signed range.
+std::optional<MarketOrder> read_market_order(const nlohmann::json& element);
+
+}  // namespace brelvix::domain
