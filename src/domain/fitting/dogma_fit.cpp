@@ -1,0 +1,297 @@
+#include "domain/fitting/dogma_fit.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "domain/fitting/float_order.hpp"
+
+namespace brelvix::domain {
+namespace {
+
+constexpr int64_t CHARACTER_TYPE = 1373;
+constexpr int64_t SKILL_LEVEL_ATTRIBUTE = 280;
+constexpr std::array<int64_t, 6> REQUIRED_SKILL_ATTRIBUTES = {182, 183, 184, 1285, 1289, 1290};
+constexpr uint32_t NO_ITEM = UINT32_MAX;
+
+// Modifiers from items of a category whose byte is 0 (ship, charge, skill, implant, subsystem)
+// are never stacking-penalised; the table covers categories 6 to 32.
+constexpr std::array<uint8_t, 27> STACKING_EXEMPT_CATEGORIES = {
+    0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+
+bool effect_applies(int64_t category, uint8_t state) {
+  switch (category) {
+    case 0: return true;
+    case 1: return state == STATE_ACTIVE || state == STATE_OVERHEATED;
+    case 4: return state >= STATE_ONLINE && state <= STATE_OVERHEATED;
+    case 5: return state == STATE_OVERHEATED;
+    default: return false;
+  }
+}
+
+bool is_multiplying(int64_t operation) {
+  return operation == 0 || operation == 1 || operation == 4 || operation == 5 || operation == 6;
+}
+
+
+double stacking_weight(size_t place) {
+  double ratio = static_cast<double>(place) / 2.67;
+  return std::exp(-(ratio * ratio));
+}
+
+// The strongest factor first: each later one counts for less.
+double penalised_product(std::vector<double>& factors, bool bonus) {
+  std::sort(factors.begin(), factors.end(), [bonus](double a, double b) {
+    return bonus ? total_order_key(a) > total_order_key(b) : total_order_key(a) < total_order_key(b);
+  });
+  double product = 1.0;
+  for (size_t k = 0; k < factors.size(); ++k) product *= 1.0 + (factors[k] - 1.0) * stacking_weight(k);
+  return product;
+}
+
+bool is_location_item(const DogmaItem& item) {
+  return item.kind == ItemKind::module || item.kind == ItemKind::charge;
+}
+
+bool is_owner_item(const DogmaItem& item) {
+  return item.kind == ItemKind::charge || item.kind == ItemKind::drone;
+}
+
+}  // namespace
+
+DogmaFit DogmaFit::build(const DogmaTables& tables, const Fit& fit) {
+  DogmaFit dogma(tables);
+  dogma.add_items(fit);
+  dogma.index_modifiers();
+  return dogma;
+}
+
+void DogmaFit::add_items(const Fit& fit) {
+  items_.reserve(2 + fit.modules.size() * 2 + fit.implants.size() + fit.skills.size() +
+                 fit.drones.size());
+  items_.push_back({ItemKind::character, CHARACTER_TYPE, STATE_ONLINE, 0, 0});
+  items_.push_back({ItemKind::ship, fit.ship_type_id, STATE_ONLINE, 0, 0});
+  const auto first_module = static_cast<uint32_t>(items_.size());
+  for (const auto& module : fit.modules) items_.push_back({ItemKind::module, module.type_id, module.state, 0, 0});
+  for (size_t m = 0; m < fit.modules.size(); ++m) {
+    const auto& module = fit.modules[m];
+    if (!module.charge) continue;
+    items_.push_back({ItemKind::charge, *module.charge, module.state,
+                      first_module + static_cast<uint32_t>(m), 0});
+  }
+  for (int64_t implant : fit.implants) items_.push_back({ItemKind::implant, implant, STATE_ONLINE, 0, 0});
+  for (const auto& [skill, level] : fit.skills) {
+    items_.push_back({ItemKind::skill, skill, STATE_ONLINE, 0, level});
+  }
+  for (const auto& drone : fit.drones) {
+    items_.push_back({ItemKind::drone, drone.type_id, drone.active ? STATE_ACTIVE : STATE_ONLINE, 0, 0});
+  }
+}
+
+void DogmaFit::index_modifiers() {
+  const auto count = static_cast<uint32_t>(items_.size());
+  // Who can be a target, worked out once so that each modifier finds its targets directly.
+  std::vector<uint32_t> location_items;
+  std::vector<uint32_t> first_charge(count, NO_ITEM);
+  std::unordered_map<int64_t, std::vector<uint32_t>> location_by_group;
+  std::unordered_map<int64_t, std::vector<uint32_t>> location_by_skill;
+  std::unordered_map<int64_t, std::vector<uint32_t>> owner_by_skill;
+  for (uint32_t i = 0; i < count; ++i) {
+    const DogmaItem& item = items_[i];
+    if (item.kind == ItemKind::charge && first_charge[item.module_item] == NO_ITEM) {
+      first_charge[item.module_item] = i;
+    }
+    bool location = is_location_item(item), owner = is_owner_item(item);
+    if (!location && !owner) continue;
+    if (location) {
+      location_items.push_back(i);
+      if (auto group = tables_->type_group(item.type_id)) location_by_group[group->group_id].push_back(i);
+    }
+    std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
+    size_t required_count = 0;
+    for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
+      auto value = tables_->find_type_attribute(item.type_id, attribute);
+      if (!value) continue;
+      int64_t skill = saturating_i64(*value);
+      // A type naming one skill in two attributes is still one target.
+      if (std::find(required.begin(), required.begin() + required_count, skill) !=
+          required.begin() + required_count) {
+        continue;
+      }
+      required[required_count++] = skill;
+      if (location) location_by_skill[skill].push_back(i);
+      if (owner) owner_by_skill[skill].push_back(i);
+    }
+  }
+
+  struct Pending {
+    Key target;
+    ModifierLink link;
+  };
+  std::vector<Pending> pending;
+  auto add_targets = [&](std::span<const uint32_t> targets, const Modifier& modifier, uint32_t source) {
+    for (uint32_t target : targets) {
+      pending.push_back({{target, modifier.modifiedAttributeID},
+                         {source, modifier.modifyingAttributeID, modifier.operation}});
+    }
+  };
+  auto listed = [](const auto& map, int64_t key) -> std::span<const uint32_t> {
+    auto it = map.find(key);
+    if (it == map.end()) return {};
+    return it->second;
+  };
+
+  for (uint32_t source = 0; source < count; ++source) {
+    const DogmaItem& item = items_[source];
+    auto effect_list = tables_->type_effects.find(item.type_id);
+    if (effect_list == tables_->type_effects.end()) continue;
+    for (int64_t effect_id : effect_list->second) {
+      auto effect = tables_->effects.find(effect_id);
+      if (effect == tables_->effects.end() || !effect_applies(effect->second.category, item.state)) {
+        continue;
+      }
+      for (const Modifier& modifier : effect->second.modifiers) {
+        std::optional<int64_t> skill = modifier.skillTypeID;
+        if (skill && *skill == -1) skill = item.type_id;
+        const bool ship_domain = modifier.domain == "shipID";
+        if (modifier.func == "ItemModifier") {
+          uint32_t target = NO_ITEM;
+          if (modifier.domain == "itemID") target = source;
+          else if (ship_domain) target = SHIP_ITEM;
+          else if (modifier.domain == "charID") target = CHARACTER_ITEM;
+          else if (modifier.domain == "otherID") {
+            if (item.kind == ItemKind::module) target = first_charge[source];
+            else if (item.kind == ItemKind::charge) target = item.module_item;
+          }
+          if (target != NO_ITEM) add_targets(std::span(&target, 1), modifier, source);
+        } else if (modifier.func == "LocationModifier") {
+          if (ship_domain) add_targets(location_items, modifier, source);
+        } else if (modifier.func == "LocationGroupModifier") {
+          if (ship_domain && modifier.groupID) add_targets(listed(location_by_group, *modifier.groupID), modifier, source);
+        } else if (modifier.func == "LocationRequiredSkillModifier") {
+          if (ship_domain && skill) add_targets(listed(location_by_skill, *skill), modifier, source);
+        } else if (modifier.func == "OwnerRequiredSkillModifier") {
+          if (skill) add_targets(listed(owner_by_skill, *skill), modifier, source);
+        }
+      }
+    }
+  }
+
+  std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+    return a.target.item != b.target.item ? a.target.item < b.target.item
+                                          : a.target.attribute < b.target.attribute;
+  });
+  links_.reserve(pending.size());
+  index_.reserve(pending.size());
+  for (size_t i = 0; i < pending.size();) {
+    size_t end = i;
+    while (end < pending.size() && pending[end].target == pending[i].target) {
+      links_.push_back(pending[end].link);
+      ++end;
+    }
+    index_.emplace(pending[i].target, LinkRange{static_cast<uint32_t>(i), static_cast<uint32_t>(end)});
+    i = end;
+  }
+  memo_.reserve(256);
+}
+
+std::optional<size_t> DogmaFit::charge_of(size_t module_item) const {
+  for (size_t i = module_item + 1; i < items_.size(); ++i) {
+    if (items_[i].kind == ItemKind::charge && items_[i].module_item == module_item) return i;
+  }
+  return std::nullopt;
+}
+
+std::span<const ModifierLink> DogmaFit::links_on(Key key) const {
+  auto it = index_.find(key);
+  if (it == index_.end()) return {};
+  return std::span(links_).subspan(it->second.begin, it->second.end - it->second.begin);
+}
+
+bool DogmaFit::item_requires_skill(size_t item, int64_t skill_type_id) const {
+  for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
+    auto value = tables_->find_type_attribute(items_[item].type_id, attribute);
+    if (value && saturating_i64(*value) == skill_type_id) return true;
+  }
+  return false;
+}
+
+double DogmaFit::base_value(size_t item, int64_t attribute) const {
+  const DogmaItem& entry = items_[item];
+  if (attribute == SKILL_LEVEL_ATTRIBUTE && entry.kind == ItemKind::skill) return entry.skill_level;
+  if (auto value = tables_->find_type_attribute(entry.type_id, attribute)) return *value;
+  auto info = tables_->attributes.find(attribute);
+  if (info != tables_->attributes.end()) return info->second.default_value;
+  return 0.0;
+}
+
+bool DogmaFit::penalised_source(uint32_t source) const {
+  auto group = tables_->type_group(items_[source].type_id);
+  if (!group) return true;
+  int64_t slot = group->category_id - 6;
+  if (slot < 0 || slot >= static_cast<int64_t>(STACKING_EXEMPT_CATEGORIES.size())) return true;
+  return STACKING_EXEMPT_CATEGORIES[static_cast<size_t>(slot)] != 0;
+}
+
+double DogmaFit::eval_attribute(size_t item, int64_t attribute) const {
+  const Key key{static_cast<uint32_t>(item), attribute};
+  if (auto hit = memo_.find(key); hit != memo_.end()) return hit->second;
+  if (attribute == SKILL_LEVEL_ATTRIBUTE && items_[item].kind == ItemKind::skill) {
+    return base_value(item, attribute);
+  }
+  if (std::find(in_progress_.begin(), in_progress_.end(), key) != in_progress_.end()) {
+    return base_value(item, attribute);
+  }
+  in_progress_.push_back(key);
+  auto info = tables_->attributes.find(attribute);
+  bool stackable = info == tables_->attributes.end() || info->second.stackable;
+  double value = apply_modifiers(key, base_value(item, attribute), stackable);
+  in_progress_.pop_back();
+  memo_.emplace(key, value);
+  return value;
+}
+
+double DogmaFit::apply_modifiers(Key key, double value, bool stackable) const {
+  auto links = links_on(key);
+  if (links.empty()) return value;
+  std::vector<double> bonuses, maluses;
+  for (int64_t operation = -1; operation <= 7; ++operation) {
+    bool any = false, penalise_op = !stackable && is_multiplying(operation);
+    double sum = 0.0, last = 0.0, plain = 1.0;
+    bonuses.clear();
+    maluses.clear();
+    for (const ModifierLink& link : links) {
+      if (link.operation != operation) continue;
+      any = true;
+      double x = eval_attribute(link.source, link.modifying_attribute);
+      sum += x;
+      last = x;
+      if (!is_multiplying(operation)) continue;
+      bool penalised = penalise_op && penalised_source(link.source);
+      double factor = x;
+      if (operation == 6) {
+        factor = 1.0 + x / 100.0;
+      } else if (operation == 1 || operation == 5) {
+        // Dividing by zero: an unpenalised link drops out, a penalised one still takes a place.
+        if (x != 0.0) factor = 1.0 / x;
+        else if (!penalised) continue;
+        else factor = 1.0;
+      }
+      if (!penalised) plain *= factor;
+      else if (factor > 1.0) bonuses.push_back(factor);
+      else maluses.push_back(factor);
+    }
+    if (!any) continue;
+    switch (operation) {
+      case -1:
+      case 7: value = last; break;
+      case 2: value = value + sum; break;
+      case 3: value = value - sum; break;
+      default:
+        value = value * (plain * penalised_product(bonuses, true) * penalised_product(maluses, false));
+    }
+  }
+  return value;
+}
+
+}  // namespace brelvix::domain

@@ -1,0 +1,87 @@
+// The attribute engine: one fit's items and the index of which modifier of which item changes
+// which attribute of which other item, evaluated on demand with the game's operation order and
+// stacking penalty. Built per computation and used by one thread; it never writes anything.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "domain/fitting/dogma_tables.hpp"
+#include "domain/fitting/fit.hpp"
+
+namespace brelvix::domain {
+
+enum class ItemKind : uint8_t { character, ship, module, charge, implant, skill, drone };
+
+struct DogmaItem {
+  ItemKind kind = ItemKind::module;
+  int64_t type_id = 0;
+  uint8_t state = STATE_ONLINE;
+  uint32_t module_item = 0;  // a charge: the item index of the module it is loaded in
+  int32_t skill_level = 0;  // a skill: the pilot's trained level
+};
+
+struct ModifierLink {
+  uint32_t source = 0;  // item index of the item whose effect carries the modifier
+  int64_t modifying_attribute = 0;
+  int64_t operation = 0;
+};
+
+inline constexpr size_t CHARACTER_ITEM = 0;
+inline constexpr size_t SHIP_ITEM = 1;
+
+class DogmaFit {
+ public:
+  // The tables must outlive the DogmaFit.
+  static DogmaFit build(const DogmaTables& tables, const Fit& fit);
+
+  // The attribute after every modifier that acts on it; `item` is an index of `items()`.
+  double eval_attribute(size_t item, int64_t attribute) const;
+  // The attribute before modifiers: a skill's level, the type's value, the default, or 0.
+  double base_value(size_t item, int64_t attribute) const;
+  bool item_requires_skill(size_t item, int64_t skill_type_id) const;
+
+  const std::vector<DogmaItem>& items() const { return items_; }
+  const DogmaTables& tables() const { return *tables_; }
+  // The first charge loaded in a module item, or none.
+  std::optional<size_t> charge_of(size_t module_item) const;
+
+ private:
+  struct Key {
+    uint32_t item;
+    int64_t attribute;
+    friend bool operator==(Key, Key) = default;
+  };
+  struct KeyHash {
+    size_t operator()(Key key) const {
+      uint64_t h = (static_cast<uint64_t>(key.item) << 40) ^ static_cast<uint64_t>(key.attribute);
+      h ^= h >> 33;
+      h *= 0xff51afd7ed558ccdULL;
+      h ^= h >> 33;
+      return static_cast<size_t>(h);
+    }
+  };
+  struct LinkRange {
+    uint32_t begin;
+    uint32_t end;
+  };
+
+  DogmaFit(const DogmaTables& tables) : tables_(&tables) {}
+  void add_items(const Fit& fit);
+  void index_modifiers();
+  std::span<const ModifierLink> links_on(Key key) const;
+  double apply_modifiers(Key key, double value, bool stackable) const;
+  bool penalised_source(uint32_t source) const;
+
+  std::vector<DogmaItem> items_;
+  const DogmaTables* tables_;
+  std::vector<ModifierLink> links_;  // grouped by target, each group in the order added
+  std::unordered_map<Key, LinkRange, KeyHash> index_;
+  mutable std::unordered_map<Key, double, KeyHash> memo_;
+  mutable std::vector<Key> in_progress_;  // the cycle guard; evaluation depth stays small
+};
+
+}  // namespace brelvix::domain
