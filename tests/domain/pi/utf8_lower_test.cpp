@@ -1,0 +1,29 @@
+#include "domain/pi/utf8_lower.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brelvix::domain {
+namespace {
+
+TEST(Utf8Lower, LowersEveryScriptWithCaseAndKeepsTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Jita IV-4", "jita iv-4"},
+      {"ÀÉÎÕÜ Ÿ", "àéîõü ÿ"},
+      {"ĀĂĄ", "āăą"},
+      {"ΑΣΩ", "ασω"},
+      {"МОСКВА Ё", "москва ё"},
+      {"ＡＢＣ", "ａｂｃ"},
+      {"𐐀", "𐐨"},
+      {"İ", "i\xCC\x87"},
+      {"ß 日本 ½", "ß 日本 ½"},
+      {"A\xFF\xC3"
+       "B",
+       "a\xFF\xC3"
+       "b"},
+      {"\xC0\x81Q", "\xC0\x81q"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(utf8_lower(text), want) << text;
+}
+
+}  // namespace
+}  // namespace brelvix::domain
