@@ -1,0 +1,103 @@
+#include "app/server/http_transport.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "base/text.hpp"
+
+namespace brelvix::app {
+namespace {
+
+// Actions may block for minutes (a scan, a download); the pool is sized so that a few of
+// them never starve page loads.
+constexpr size_t WORKER_THREADS = 64;
+
+// Bodies above our own 2 MiB limit still reach the router, which answers them with the
+// guard's headers; only far larger ones are cut off by the transport.
+constexpr size_t TRANSPORT_BODY_LIMIT = 8 * 1024 * 1024;
+
+// httplib reports a failed bind without the reason, so the same bind is tried here first.
+std::expected<void, std::string> probe_bind(uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int result = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  if (result == 0) result = ::listen(fd, 1);
+  int error = errno;
+  ::close(fd);
+  if (result != 0) return std::unexpected(fmt::format("{} (os error {})", std::strerror(error), error));
+  return {};
+}
+
+HttpRequest to_request(const httplib::Request& from) {
+  HttpRequest request = HttpRequest::from_target(from.method, from.target);
+  for (const auto& [name, value] : from.headers) request.headers.emplace_back(base::ascii_lower(name), value);
+  request.body = from.body;
+  return request;
+}
+
+void write_response(HttpResponse&& from, httplib::Response& to) {
+  to.status = from.status;
+  std::string content_type;
+  for (auto& [name, value] : from.headers) {
+    if (name == "content-type") {
+      content_type = value;
+    } else {
+      to.set_header(name, value);
+    }
+  }
+  if (!content_type.empty()) to.set_header("Content-Type", content_type);
+  if (from.static_body.data()) {
+    std::string_view view = from.static_body;
+    to.set_content_provider(view.size(), content_type, [view](size_t offset, size_t length, httplib::DataSink& sink) {
+      return sink.write(view.data() + offset, length);
+    });
+  } else {
+    to.body = std::move(from.body);
+  }
+}
+
+}  // namespace
+
+struct HttpTransport::Impl {
+  const Router& router;
+  httplib::Server server;
+  explicit Impl(const Router& r) : router(r) {}
+};
+
+HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl>(router)) {
+  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
+  impl_->server.set_payload_max_length(TRANSPORT_BODY_LIMIT);
+  impl_->server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    write_response(impl_->router.handle(to_request(request)), response);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+}
+
+HttpTransport::~HttpTransport() { stop(); }
+
+std::expected<void, std::string> HttpTransport::bind(uint16_t port) {
+  if (auto probed = probe_bind(port); !probed) return probed;
+  if (!impl_->server.bind_to_port("127.0.0.1", port)) {
+    return std::unexpected(std::string("couldn't listen on 127.0.0.1:") + std::to_string(port));
+  }
+  return {};
+}
+
+void HttpTransport::serve() { impl_->server.listen_after_bind(); }
+
+void HttpTransport::stop() { impl_->server.stop(); }
+
+}  // namespace brelvix::app

@@ -1,0 +1,112 @@
+// The real program over a real socket: start, guard, pid file, a second start, stop.
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "support/serve_process.hpp"
+#include "support/temp_home.hpp"
+
+namespace brelvix::cli {
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs the program with the given arguments and the home folder; returns exit code and output.
+struct Run {
+  int code;
+  std::string out;
+  std::string err;
+};
+Run run_program(const std::filesystem::path& home, uint16_t port, const std::string& args) {
+  auto out = home.parent_path() / "out.txt";
+  auto err = home.parent_path() / "err.txt";
+  std::string command = "BRELVIX_HOME='" + home.string() + "' BRELVIX_PORT=" + std::to_string(port) + " '" +
+                        (testing::program_dir() / "brelvix").string() + "' " + args + " > '" + out.string() +
+                        "' 2> '" + err.string() + "'";
+  int status = std::system(command.c_str());
+  return {WEXITSTATUS(status), read_file(out), read_file(err)};
+}
+
+TEST(Serve, GuardsOverASocketAndStopsThroughThePidFile) {
+  testing::TempHome home;
+  testing::ServeProcess server(home.home());
+  EXPECT_EQ(server.token().size(), 64u);
+  EXPECT_EQ(read_file(home.data() / "server.pid"), std::to_string(server.pid()));
+
+  httplib::Client client("127.0.0.1", server.port());
+  auto health = client.Get("/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->body, "ok");
+  EXPECT_EQ(health->get_header_value("x-frame-options"), "DENY");
+  auto refused = client.Get("/");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  EXPECT_EQ(refused->body, "This app session isn't authorised. Reopen the app.");
+  auto redirected = client.Get("/?k=" + server.token());
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(redirected->status, 302);
+  EXPECT_EQ(redirected->get_header_value("location"), "/");
+
+  auto second = run_program(home.home(), server.port(), "serve");
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.out.find("Open this address in your browser:"), std::string::npos);
+  EXPECT_TRUE(second.err.starts_with("Brelvix server failed: ")) << second.err;
+  EXPECT_EQ(read_file(home.data() / "server.pid"), std::to_string(server.pid())) << "the first server's pid stays";
+
+  auto stopped = run_program(home.home(), server.port(), "stop");
+  EXPECT_EQ(stopped.code, 0);
+  EXPECT_EQ(stopped.out, "Stopped dashboard (pid " + std::to_string(server.pid()) + ").\n");
+  EXPECT_TRUE(server.wait_for_exit(5000));
+  auto again = run_program(home.home(), server.port(), "stop");
+  EXPECT_EQ(again.out, "Dashboard was not running.\n");
+}
+
+TEST(Stop, LeavesForeignProcessesAndRemovesBadPidFiles) {
+  testing::TempHome home;
+  std::filesystem::create_directories(home.data());
+  auto pid_file = home.data() / "server.pid";
+  struct Case {
+    std::string content;
+    const char* out;
+  };
+  // Our own test program is a live process whose path lacks the product word.
+  const Case cases[] = {{"0", "Dashboard was not running.\n"},
+                        {"-5", "Dashboard was not running.\n"},
+                        {"abc", "Dashboard was not running.\n"},
+                        {" " + std::to_string(::getpid()) + "\n", "Dashboard was not running (stale pid file removed).\n"}};
+  for (const auto& c : cases) {
+    std::ofstream(pid_file) << c.content;
+    auto result = run_program(home.home(), 1, "stop");
+    EXPECT_EQ(result.code, 0) << c.content;
+    EXPECT_EQ(result.out, c.out) << c.content;
+    EXPECT_FALSE(std::filesystem::exists(pid_file)) << c.content;
+  }
+}
+
+TEST(ListCommands, PrintTheirLines) {
+  testing::TempHome home;
+  auto jobs = run_program(home.home(), 1, "jobs");
+  EXPECT_EQ(jobs.out,
+            "finance-sync\nmining-sync\nflip-scan\nindustry-scan\npi-scan\npi-sync\nlp-scan\nindustry-sync\n"
+            "notifier\ntracker\ngank-feed\ngank-sweep\nhaul-scan\nupdate-check\nsite-check\n");
+  auto screens = run_program(home.home(), 1, "screens");
+  EXPECT_TRUE(screens.out.starts_with("/\tFleet overview\n/previews\tClient previews\n")) << screens.out;
+  EXPECT_NE(screens.out.find("/flips?tab=orders\tMy orders\n"), std::string::npos);
+  auto scopes = run_program(home.home(), 1, "scopes");
+  EXPECT_TRUE(scopes.out.starts_with("esi-alliances.read_contacts.v1 esi-assets.read_assets.v1 "));
+  EXPECT_TRUE(scopes.out.ends_with("esi-wallet.read_character_wallet.v1\n"));
+  auto unknown = run_program(home.home(), 1, "Jobs");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err, "Unknown command 'Jobs'.\nCommands: serve, stop, chars, scopes, jobs, screens, status, login, set, get, sde\n");
+}
+
+}  // namespace
+}  // namespace brelvix::cli
