@@ -1,8 +1,8 @@
 #include "domain/lp/lp_balance_plans.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 namespace brelvix::domain {
 namespace {
