@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/text.hpp"
+#include "domain/gank/unicode_case.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -66,27 +67,11 @@ std::string normalise_separators(std::string digits) {
   return digits;
 }
 
-// Lower case for ASCII and the Cyrillic capitals (U+0410 to U+042F) of the Russian units.
+// Units come in the client's language, Cyrillic ones included.
 std::string lower_unit(std::string_view unit) {
-  std::string lowered;
-  for (size_t i = 0; i < unit.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(unit[i]);
-    if (c == 0xD0 && i + 1 < unit.size()) {
-      unsigned char next = static_cast<unsigned char>(unit[i + 1]);
-      if (next >= 0x90 && next <= 0x9F) {  // А to П
-        lowered += {'\xD0', static_cast<char>(next + 0x20)};
-        ++i;
-        continue;
-      }
-      if (next >= 0xA0 && next <= 0xAF) {  // Р to Я
-        lowered += {'\xD1', static_cast<char>(next - 0x20)};
-        ++i;
-        continue;
-      }
-    }
-    lowered += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c);
-  }
-  return lowered;
+  std::u32string letters = decode_utf8(unit);
+  for (char32_t& c : letters) c = to_lowercase(c);
+  return encode_utf8(letters);
 }
 
 std::optional<double> kilometres_per_unit(std::string_view unit) {

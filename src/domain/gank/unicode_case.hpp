@@ -1,5 +1,5 @@
-// Letter case beyond ASCII, for turning type names into words. Uses the C library's fixed
-// C.UTF-8 character tables, never the user's locale; without them only ASCII letters have case.
+// Letter case beyond ASCII, for game names and units in any client language. Uses the fixed
+// C.UTF-8 tables of the C library, never the user's locale; without them only ASCII has case.
 #pragma once
 
 #include <string>
