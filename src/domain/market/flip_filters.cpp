@@ -56,6 +56,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 const FieldSpec& spec_of(FlipFilterField field) { return FIELDS[static_cast<size_t>(field) - 1]; }
 

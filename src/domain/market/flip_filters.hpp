@@ -38,6 +38,8 @@ struct FlipFilters {
   // Clamps every number into its range (a value that is not finite becomes the range's low
   // end) and cuts the category to 100 characters.
   void normalise();
+
+  bool operator==(const FlipFilters&) const = default;
 };
 
 // The field numbers of the stored array form, 1 to 13.
