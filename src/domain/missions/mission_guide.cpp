@@ -21,12 +21,13 @@ constexpr char MARK = '\0';
 constexpr char FIELD_SEPARATOR = '\x01';
 constexpr size_t ROW_FIELDS = 7;
 
-// A page that carried the markers' characters itself could forge table heads and have one
-// table copied for every forged line; wiki text has no use for them, so they go first.
-std::string without_marker_characters(std::string_view wikitext) {
-  std::string text(wikitext);
-  std::erase_if(text, [](char c) { return c == MARK || c == FIELD_SEPARATOR; });
-  return text;
+// The markers' characters as spaces. A page that carried them itself could forge table heads
+// and have one table copied for every forged line, so they go from the page first; and the
+// second half of a row cut by a line break reads as text, with its cells apart.
+std::string marks_as_spaces(std::string_view text) {
+  std::string out(text);
+  std::ranges::replace_if(out, [](char c) { return c == MARK || c == FIELD_SEPARATOR; }, ' ');
+  return out;
 }
 
 std::vector<std::string> numbered_values(const NamedParams& named, std::string_view prefix) {
@@ -243,7 +244,7 @@ std::vector<MissionPocket> read_pockets(const std::vector<PageLine>& lines, cons
       pockets.back().groups.push_back(groups[*page_line.group]);
     } else if (!is_layout_line(line)) {
       size_t text_start = std::min(line.find_first_not_of("*:# "), line.size());
-      std::string note = clean_wikitext(line.substr(text_start));
+      std::string note = clean_wikitext(marks_as_spaces(line.substr(text_start)));
       if (note.empty()) continue;
       bool bullet = line.starts_with('#') || line.starts_with('*');
       pockets.back().notes.push_back(bullet ? "\xE2\x80\xA2 " + note : std::move(note));
@@ -277,7 +278,7 @@ MissionGuide parse_mission_guide(std::string_view title, std::string_view wikite
   guide.identity = split_mission_title(title);
   if (!guide.identity) guide.identity = parse_missiondetails_template(title, wikitext);
 
-  std::string text = without_marker_characters(wikitext);
+  std::string text = marks_as_spaces(wikitext);
   take_details_box(text, guide);
   cut_first_call(text, "MissionBriefing");
   std::vector<NpcGroup> groups;
