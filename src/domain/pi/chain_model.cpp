@@ -36,6 +36,7 @@ bool add_requirements(int64_t type_id, double rate, const SchematicsByOutput& by
     requirements.raw[type_id] += rate;
     return true;
   }
+  // Recipes from downloaded data may need their own product further down; that never ends.
   if (std::find(path.begin(), path.end(), type_id) != path.end()) return false;
   const PiSchematic& schematic = *found->second;
   double factories = rate / (static_cast<double>(schematic.output_qty) * 3600 / schematic.cycle);
@@ -56,7 +57,8 @@ double whole_count(double need) {
   return std::isnan(count) ? count : std::max(count, 1.0);
 }
 
-// Counts beyond the type (or NaN) never fit a command center; they only must not be UB.
+// A count too large for the type (or NaN) never fits a command center anyway; it is held at
+// the largest value instead of being converted out of range.
 uint32_t saturating_count(double count) {
   constexpr auto most = std::numeric_limits<uint32_t>::max();
   return count < static_cast<double>(most) ? static_cast<uint32_t>(count) : most;

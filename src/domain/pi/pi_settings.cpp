@@ -12,7 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double DEFAULT_PER_HEAD = 400;
 constexpr uint32_t MOST_JUMPS = 200;
 constexpr double LONGEST_VISIT_DAYS = 14;
 
@@ -112,17 +111,14 @@ PiSettings pi_settings_from_json(const json& stored) {
   settings.min_sec =
       std::clamp(number_field(stored, "min_sec").value_or(settings.min_sec), -1.0, 1.0);
   settings.max_jumps = read_max_jumps(stored, settings.max_jumps);
-  auto per_head = positive(stored, "per_head");
-  settings.per_head = per_head.value_or(DEFAULT_PER_HEAD);
-  // The low- and null-security figures fall back to the stored high-security one.
-  settings.per_head_low =
-      positive(stored, "per_head_low").or_else([&] { return per_head; }).value_or(DEFAULT_PER_HEAD);
-  settings.per_head_null = positive(stored, "per_head_null")
-                               .or_else([&] { return per_head; })
-                               .value_or(DEFAULT_PER_HEAD);
+  settings.per_head = positive(stored, "per_head").value_or(settings.per_head);
+  // The low- and null-security figures fall back to the high-security one.
+  settings.per_head_low = positive(stored, "per_head_low").value_or(settings.per_head);
+  settings.per_head_null = positive(stored, "per_head_null").value_or(settings.per_head);
   settings.tax = percent_as_fraction(stored, "tax_pct").value_or(settings.tax);
-  if (auto days = positive(stored, "visit_days"))
+  if (auto days = positive(stored, "visit_days")) {
     settings.visit_days = std::min(*days, LONGEST_VISIT_DAYS);
+  }
   settings.system_terms = read_system_terms(stored);
   settings.planet_tax = read_planet_tax(stored);
   return settings;
