@@ -35,6 +35,7 @@ struct NpcGroup {
 
   // The rows in the order to deal with them, each with its advice line (possibly empty):
   // tacklers first, then other electronic warfare, plain ships, sentries, mission triggers.
+  // Built with the rest of the advice in mission_advice.cpp.
   std::vector<std::pair<NpcRow, std::string>> ewar_advice() const;
 };
 

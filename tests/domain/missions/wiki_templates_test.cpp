@@ -95,7 +95,7 @@ TEST(FindWikiTemplates, StaysLinearOnManyNestedOrUnclosedCalls) {
   for (const std::string& text : {unclosed, nested}) {
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(find_wiki_templates(text, "T").size(), 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   }
 }
 

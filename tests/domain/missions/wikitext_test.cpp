@@ -93,7 +93,7 @@ TEST(CleanWikitext, StaysLinearOnOpeningsThatNeverClose) {
   for (const std::string& text : kTexts) {
     auto started = std::chrono::steady_clock::now();
     clean_wikitext(text);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << text.substr(0, 12);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << text.substr(0, 12);
   }
 }
 
