@@ -1,45 +1,12 @@
 #include "base/text.hpp"
 
-#include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "base/unicode.hpp"
 
 namespace brelvix::base {
 namespace {
-
-// Decodes one UTF-8 character at `i`; returns its length, 0 when the bytes are not UTF-8.
-size_t decode_utf8(std::string_view text, size_t i, char32_t& out) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b0 = byte(i);
-  size_t len;
-  char32_t cp;
-  if (b0 < 0x80) {
-    out = b0;
-    return 1;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > text.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  static constexpr char32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  out = cp;
-  return len;
-}
 
 bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -53,7 +20,7 @@ bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 size_t space_before(std::string_view text, size_t end) {
   for (size_t len = 1; len <= 3 && len <= end; ++len) {
     char32_t cp;
-    if (decode_utf8(text, end - len, cp) == len) return is_unicode_space(cp) ? len : 0;
+    if (decode_utf8_char(text, end - len, cp) == len) return is_unicode_space(cp) ? len : 0;
   }
   return 0;
 }
@@ -64,7 +31,7 @@ std::string_view trim(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
     char32_t cp;
-    size_t len = decode_utf8(text, begin, cp);
+    size_t len = decode_utf8_char(text, begin, cp);
     if (len == 0 || !is_unicode_space(cp)) break;
     begin += len;
   }
@@ -170,7 +137,7 @@ std::optional<double> parse_f64(std::string_view text) {
 bool is_valid_utf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp;
-    size_t len = decode_utf8(text, i, cp);
+    size_t len = decode_utf8_char(text, i, cp);
     if (len == 0) return false;
     i += len;
   }
@@ -181,7 +148,7 @@ std::string_view utf8_prefix(std::string_view text, size_t max_chars) {
   size_t i = 0;
   for (size_t n = 0; n < max_chars && i < text.size(); ++n) {
     char32_t cp;
-    size_t len = decode_utf8(text, i, cp);
+    size_t len = decode_utf8_char(text, i, cp);
     i += len == 0 ? 1 : len;
   }
   return text.substr(0, i);

@@ -3,9 +3,13 @@
 #include <array>
 
 #include "base/text.hpp"
-#include "domain/gank/unicode_case.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
+
+using base::decode_utf8;
+using base::encode_utf8;
+using base::to_lowercase;
 namespace {
 
 constexpr double KM_PER_AU = 149597870.7;

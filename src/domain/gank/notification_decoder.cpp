@@ -6,9 +6,15 @@
 #include <optional>
 
 #include "base/text.hpp"
-#include "domain/gank/unicode_case.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
+
+using base::decode_utf8;
+using base::encode_utf8;
+using base::is_uppercase_letter;
+using base::is_lowercase_letter;
+using base::to_lowercase;
 namespace {
 
 struct Label {

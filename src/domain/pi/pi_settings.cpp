@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text.hpp"
-#include "domain/pi/utf8_lower.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -124,6 +124,6 @@ PiSettings pi_settings_from_json(const json& stored) {
   return settings;
 }
 
-std::string pi_system_key(std::string_view system_name) { return utf8_lower(system_name); }
+std::string pi_system_key(std::string_view system_name) { return base::utf8_lower(system_name); }
 
 }  // namespace brelvix::domain

@@ -1,8 +1,8 @@
-#include "domain/pi/utf8_lower.hpp"
+#include "base/unicode.hpp"
 
 #include <gtest/gtest.h>
 
-namespace brelvix::domain {
+namespace brelvix::base {
 namespace {
 
 TEST(Utf8Lower, LowersEveryScriptWithCaseAndKeepsTheRest) {
@@ -26,4 +26,4 @@ TEST(Utf8Lower, LowersEveryScriptWithCaseAndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace brelvix::domain
+}  // namespace brelvix::base

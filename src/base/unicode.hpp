@@ -1,0 +1,31 @@
+// Code points and letter case beyond ASCII, for names typed in any client language. Case uses
+// the C library's fixed C.UTF-8 tables, never the user's locale; without them only ASCII has
+// case.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brelvix::base {
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+// The UTF-8 character at byte `at`: its length in bytes, 0 when the bytes there are not
+// UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
+size_t decode_utf8_char(std::string_view text, size_t at, char32_t& out);
+
+// The code points of UTF-8 text; each byte that is no valid UTF-8 becomes U+FFFD.
+std::u32string decode_utf8(std::string_view text);
+
+std::string encode_utf8(std::u32string_view text);
+
+bool is_uppercase_letter(char32_t c);
+bool is_lowercase_letter(char32_t c);
+char32_t to_lowercase(char32_t c);
+
+// Every letter to its lower case ("İ" becomes "i" and a combining dot above); bytes that are
+// not UTF-8 are kept as they are.
+std::string utf8_lower(std::string_view text);
+
+}  // namespace brelvix::base
