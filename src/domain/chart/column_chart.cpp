@@ -1,10 +1,11 @@
+#include "domain/chart/daily_charts.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "base/format.hpp"
-#include "domain/chart/daily_charts.hpp"
 #include "domain/chart/finite_points.hpp"
 
 namespace brelvix::domain {

@@ -1,3 +1,5 @@
+#include "domain/chart/daily_charts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -6,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "base/format.hpp"
-#include "domain/chart/daily_charts.hpp"
 #include "domain/chart/finite_points.hpp"
 
 namespace brelvix::domain {

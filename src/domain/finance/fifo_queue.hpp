@@ -3,7 +3,9 @@
 // std::deque's fixed blocks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -37,5 +39,19 @@ class FifoQueue {
   std::vector<T> items_;
   size_t head_ = 0;
 };
+
+// Takes up to `wanted` units from the oldest lot of a queue that is not empty, removing the
+// lot once a taking needs all of it; returns the units taken.
+template <typename Lot>
+int64_t take_from_oldest(FifoQueue<Lot>& lots, int64_t wanted, int64_t Lot::*units) {
+  Lot& lot = lots.front();
+  int64_t take = std::min(wanted, lot.*units);
+  if (wanted >= lot.*units) {
+    lots.pop();
+  } else {
+    lot.*units -= take;
+  }
+  return take;
+}
 
 }  // namespace brelvix::domain

@@ -1,12 +1,13 @@
 // The numeric pieces of the PLEX advice: quantiles, the weekly smoothing, turning points and
 // the lots still held.
+#include "domain/finance/plex_advice.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <compare>
 
 #include "domain/finance/day_text.hpp"
 #include "domain/finance/fifo_queue.hpp"
-#include "domain/finance/plex_advice.hpp"
 
 namespace brelvix::domain {
 
@@ -71,17 +72,7 @@ std::vector<PlexLot> plex_held_lots(std::vector<PlexTransaction> transactions) {
       continue;
     }
     // What no lot covers was bought before the archive began, and is ignored.
-    int64_t q = tx.quantity;
-    while (q > 0 && !lots.empty()) {
-      PlexLot& oldest = lots.front();
-      int64_t take = std::min(q, oldest.quantity);
-      if (oldest.quantity <= q) {
-        lots.pop();
-      } else {
-        oldest.quantity -= take;
-      }
-      q -= take;
-    }
+    for (int64_t q = tx.quantity; q > 0 && !lots.empty();) q -= take_from_oldest(lots, q, &PlexLot::quantity);
   }
   return std::move(lots).drain();
 }

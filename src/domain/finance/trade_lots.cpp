@@ -35,21 +35,6 @@ FifoQueue<MarketLot>* lots_to_sell_from(TypeLots& queues, int64_t seller) {
   return oldest;
 }
 
-// Takes up to `wanted` units from the oldest lot of `lots` (which must not be empty), removing
-// the lot when it is used up; returns the units taken and their cost.
-template <typename Lot>
-std::pair<int64_t, double> take_from_oldest(FifoQueue<Lot>& lots, int64_t wanted, int64_t Lot::*units) {
-  Lot& lot = lots.front();
-  int64_t take = std::min(wanted, lot.*units);
-  double cost = static_cast<double>(take) * lot.unit_cost;
-  if (wanted >= lot.*units) {
-    lots.pop();
-  } else {
-    lot.*units -= take;
-  }
-  return {take, cost};
-}
-
 }  // namespace
 
 std::vector<MatchedSale> finance_match_lots(const std::vector<TransactionRow>& transactions) {
@@ -72,9 +57,10 @@ std::vector<MatchedSale> finance_match_lots(const std::vector<TransactionRow>& t
       while (matched < tx.quantity) {
         FifoQueue<MarketLot>* lots = lots_to_sell_from(found->second, tx.character_id);
         if (!lots) break;
-        auto [units, units_cost] = take_from_oldest(*lots, tx.quantity - matched, &MarketLot::quantity);
+        double unit_cost = lots->front().unit_cost;
+        int64_t units = take_from_oldest(*lots, tx.quantity - matched, &MarketLot::quantity);
         matched += units;
-        cost += units_cost;
+        cost += static_cast<double>(units) * unit_cost;
       }
     }
     double proceeds = static_cast<double>(tx.quantity) * tx.unit_price;
@@ -111,9 +97,10 @@ std::vector<std::pair<int64_t, double>> finance_type_lots(const std::vector<Matc
     double cost = 0;
     // A job that finished after the sale's day cannot have supplied it.
     while (units < sale.unmatched && !lots.empty() && day_of(lots.front().end_date) <= sale_day) {
-      auto [taken, taken_cost] = take_from_oldest(lots, sale.unmatched - units, &IndustryLot::units);
+      double unit_cost = lots.front().unit_cost;
+      int64_t taken = take_from_oldest(lots, sale.unmatched - units, &IndustryLot::units);
       units += taken;
-      cost += taken_cost;
+      cost += static_cast<double>(taken) * unit_cost;
     }
     credited.emplace_back(units, cost);
   }
