@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "domain/fitting/fit_stats.hpp"
 #include "domain/fitting/stats_common.hpp"
 
@@ -64,6 +66,12 @@ CapacitorResult simulate_capacitor(const DogmaFit& dogma) {
     out.lasts = seconds_until_empty(capacity, tau, use);
   }
   return out;
+}
+
+std::string format_minutes_seconds(double seconds) {
+  double whole = std::isfinite(seconds) && seconds > 0 ? std::round(seconds) : 0;
+  double minutes = std::floor(whole / 60);
+  return fmt::format("{:.0f}m {:.0f}s", minutes, whole - minutes * 60);
 }
 
 }  // namespace brelvix::domain

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "domain/fitting/dogma_fit.hpp"
@@ -69,6 +70,10 @@ CapacitorResult simulate_capacitor(const DogmaFit& dogma);
 // The active damage drones with a cycle time, in item order.
 std::vector<DroneDps> collect_active_drones(const DogmaFit& dogma);
 std::optional<DroneDps> compute_drone_entry(const DogmaFit& dogma, size_t drone_item);
+
+// "{}m {}s" for a time until the capacitor is empty, rounded to whole seconds first so that
+// 119.6 s reads "2m 0s", never "1m 60s".
+std::string format_minutes_seconds(double seconds);
 
 FitActivity guess_fit_activity(const DogmaTables& tables, const Fit& fit, const FitStats& stats);
 

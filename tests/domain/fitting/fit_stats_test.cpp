@@ -276,5 +276,13 @@ TEST(FitCapacitor, StableLevelsTimeToEmptyAndScore) {
   EXPECT_EQ(peak.recharge_time, 100);
 }
 
+TEST(FitCapacitor, TimeToEmptyReadsInWholeMinutesAndSeconds) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0m 0s"}, {59.4, "0m 59s"}, {59.6, "1m 0s"}, {92.5, "1m 33s"}, {119.6, "2m 0s"},
+      {3600.099999997821, "60m 0s"}, {-3, "0m 0s"}, {NAN, "0m 0s"},
+  };
+  for (auto [seconds, text] : cases) EXPECT_EQ(format_minutes_seconds(seconds), text) << seconds;
+}
+
 }  // namespace
 }  // namespace brelvix::domain
