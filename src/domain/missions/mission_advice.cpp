@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -17,27 +18,6 @@ constexpr DamageType KINETIC_THERMAL[] = {Kinetic, Thermal};
 constexpr DamageType THERMAL_KINETIC[] = {Thermal, Kinetic};
 constexpr DamageType EXPLOSIVE_THERMAL[] = {Explosive, Thermal};
 constexpr DamageType ROGUE_DRONE_DAMAGE[] = {Explosive, Kinetic, EM, Thermal};
-
-// Lower-cases the way full Unicode lower-casing does as far as a comparison with ASCII text
-// can tell: only A-Z, the Kelvin sign (to "k") and the dotted capital I (to "i" and a
-// combining dot) have lower-case forms that hold ASCII; every other character can stay.
-std::string lower_for_ascii_match(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i).starts_with("\xE2\x84\xAA")) {
-      out.push_back('k');
-      i += 2;
-    } else if (text.substr(i).starts_with("\xC4\xB0")) {
-      out.append("i\xCC\x87");
-      i += 1;
-    } else {
-      char c = text[i];
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-  }
-  return out;
-}
 
 // "Sansha's Nation" -> "sansha", "Guristas" -> "gurista", "Serpentis" -> "serpenti".
 std::string faction_stem(std::string_view name) {
@@ -95,7 +75,7 @@ std::string_view damage_type_name(DamageType type) {
 }
 
 std::optional<MissionFaction> find_mission_faction(std::string_view name) {
-  std::string given = lower_for_ascii_match(name);
+  std::string given = base::utf8_lower(name);
   for (const MissionFaction& faction : MISSION_FACTIONS) {
     std::string stem = faction_stem(faction.name);
     if (given == base::ascii_lower(faction.name) || (!stem.empty() && given.starts_with(stem))) return faction;
@@ -122,7 +102,7 @@ std::string advise_missile(DamageType type) {
 }
 
 bool classify_ewar_word(std::string_view text) {
-  std::string lowered = lower_for_ascii_match(text);
+  std::string lowered = base::utf8_lower(text);
   return std::ranges::any_of(std::array{"scram", "disrupt", "point", "web"},
                              [&](const char* word) { return lowered.find(word) != std::string::npos; });
 }

@@ -1,20 +1,17 @@
 #include "domain/missions/wiki_scan.hpp"
 
 #include "base/text.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
 namespace {
 
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
+// Bytes that are not UTF-8 count as characters of their own, so no ASCII byte is ever taken
+// into a broken multi-byte character.
 size_t utf8_char_length(std::string_view text, size_t index) {
-  auto lead = static_cast<unsigned char>(text[index]);
-  size_t len = lead >= 0xF0 && lead <= 0xF7 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (lead >= 0xF8 || index + len > text.size()) return 1;
-  for (size_t k = 1; k < len; ++k) {
-    if (!is_continuation(static_cast<unsigned char>(text[index + k]))) return 1;
-  }
-  return len;
+  char32_t ignored;
+  size_t len = base::decode_utf8_char(text, index, ignored);
+  return len == 0 ? 1 : len;
 }
 
 // One character is white space exactly when trimming leaves nothing of it.

@@ -11,8 +11,7 @@
 namespace brelvix::domain {
 
 // Appends the character that starts at `index` to `out` and gives the index of the next one.
-// Bytes that do not start a well-formed UTF-8 sequence are taken one at a time, so an ASCII
-// byte is never swallowed into a broken multi-byte character.
+// Bytes that are not UTF-8 are taken one at a time.
 size_t push_char_at(std::string& out, std::string_view text, size_t index);
 
 // Space, tab, line feed, form feed and carriage return; a vertical tab is not one.
