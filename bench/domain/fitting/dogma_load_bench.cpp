@@ -116,7 +116,8 @@ std::filesystem::path make_full_size_database(const std::filesystem::path& dir) 
 }
 
 struct FullSizeDatabase {
-  FullSizeDatabase() : dir(brelvix::testing::make_temp_dir("brelvix-dogma-bench-")), path(make_full_size_database(dir)) {}
+  FullSizeDatabase()
+      : dir(brelvix::testing::make_temp_dir("brelvix-dogma-bench-")), path(make_full_size_database(dir)) {}
   ~FullSizeDatabase() { std::filesystem::remove_all(dir); }
   std::filesystem::path dir, path;
 };

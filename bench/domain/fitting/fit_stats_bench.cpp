@@ -18,8 +18,8 @@ namespace {
 
 using namespace brelvix::domain;
 using namespace brelvix::testing::universe;
-using brelvix::testing::item_modifier;
 using brelvix::testing::group_modifier;
+using brelvix::testing::item_modifier;
 using brelvix::testing::owner_modifier;
 using brelvix::testing::skill_modifier;
 
@@ -33,8 +33,11 @@ DogmaTables full_size_tables() {
     tables.effects[20000 + k] = {0, {item_modifier("itemID", bonus, 280, 0)}};
   }
   const std::vector<Modifier> kinds[] = {
-      {skill_modifier(-1, 50, 0, 6)},  {item_modifier("shipID", 263, 0, 6)}, {owner_modifier(-1, 64, 0, 6)},
-      {item_modifier("charID", 212, 0, 6)}, {group_modifier(PROJECTILE_GROUP, 54, 0, 6)},
+      {skill_modifier(-1, 50, 0, 6)},
+      {item_modifier("shipID", 263, 0, 6)},
+      {owner_modifier(-1, 64, 0, 6)},
+      {item_modifier("charID", 212, 0, 6)},
+      {group_modifier(PROJECTILE_GROUP, 54, 0, 6)},
   };
   for (int64_t k = 0; k < SYNTHETIC_SKILLS; ++k) {
     int64_t skill = FIRST_SKILL + k, bonus = FIRST_BONUS + k % BONUS_ATTRIBUTES;
@@ -46,7 +49,8 @@ DogmaTables full_size_tables() {
     tables.type_effects[skill] = {20000 + k % BONUS_ATTRIBUTES, 30000 + k};
   }
   // Fitted modules and drones also require synthetic skills.
-  for (int64_t type : {AUTOCANNON, LIGHT_LAUNCHER, GYROSTABILIZER, AFTERBURNER, HAMMERHEAD, WARRIOR, EMP_S, SCOURGE}) {
+  for (int64_t type :
+       {AUTOCANNON, LIGHT_LAUNCHER, GYROSTABILIZER, AFTERBURNER, HAMMERHEAD, WARRIOR, EMP_S, SCOURGE}) {
     tables.add_type_attribute(type, 183, static_cast<double>(FIRST_SKILL + type % SYNTHETIC_SKILLS));
     tables.add_type_attribute(type, 184, static_cast<double>(FIRST_SKILL + (type * 7) % SYNTHETIC_SKILLS));
   }
@@ -102,7 +106,8 @@ std::map<int64_t, int32_t> all_v() {
 std::map<int64_t, int32_t> a_pilots_skills() {
   std::mt19937 random(15);
   std::map<int64_t, int32_t> skills = {{GUNNERY, 4}, {MISSILE_OPERATION, 3}, {DRONES, 5}, {LIGHT_DRONES, 4}};
-  while (skills.size() < 200) skills[FIRST_SKILL + random() % SYNTHETIC_SKILLS] = 1 + static_cast<int32_t>(random() % 5);
+  while (skills.size() < 200)
+    skills[FIRST_SKILL + random() % SYNTHETIC_SKILLS] = 1 + static_cast<int32_t>(random() % 5);
   return skills;
 }
 

@@ -16,8 +16,8 @@ constexpr uint32_t NO_ITEM = UINT32_MAX;
 
 // Modifiers from items of a category whose byte is 0 (ship, charge, skill, implant, subsystem)
 // are never stacking-penalised; the table covers categories 6 to 32.
-constexpr std::array<uint8_t, 27> STACKING_EXEMPT_CATEGORIES = {
-    0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+constexpr std::array<uint8_t, 27> STACKING_EXEMPT_CATEGORIES = {0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1,
+                                                                0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
 
 bool effect_applies(int64_t category, uint8_t state) {
   switch (category) {
@@ -32,7 +32,6 @@ bool effect_applies(int64_t category, uint8_t state) {
 bool is_multiplying(int64_t operation) {
   return operation == 0 || operation == 1 || operation == 4 || operation == 5 || operation == 6;
 }
-
 
 double stacking_weight(size_t place) {
   double ratio = static_cast<double>(place) / 2.67;
@@ -67,17 +66,17 @@ DogmaFit DogmaFit::build(const DogmaTables& tables, const Fit& fit) {
 }
 
 void DogmaFit::add_items(const Fit& fit) {
-  items_.reserve(2 + fit.modules.size() * 2 + fit.implants.size() + fit.skills.size() +
-                 fit.drones.size());
+  items_.reserve(2 + fit.modules.size() * 2 + fit.implants.size() + fit.skills.size() + fit.drones.size());
   items_.push_back({ItemKind::character, CHARACTER_TYPE, STATE_ONLINE, 0, 0});
   items_.push_back({ItemKind::ship, fit.ship_type_id, STATE_ONLINE, 0, 0});
   const auto first_module = static_cast<uint32_t>(items_.size());
-  for (const auto& module : fit.modules) items_.push_back({ItemKind::module, module.type_id, module.state, 0, 0});
+  for (const auto& module : fit.modules)
+    items_.push_back({ItemKind::module, module.type_id, module.state, 0, 0});
   for (size_t m = 0; m < fit.modules.size(); ++m) {
     const auto& module = fit.modules[m];
     if (!module.charge) continue;
-    items_.push_back({ItemKind::charge, *module.charge, module.state,
-                      first_module + static_cast<uint32_t>(m), 0});
+    items_.push_back(
+        {ItemKind::charge, *module.charge, module.state, first_module + static_cast<uint32_t>(m), 0});
   }
   for (int64_t implant : fit.implants) items_.push_back({ItemKind::implant, implant, STATE_ONLINE, 0, 0});
   for (const auto& [skill, level] : fit.skills) {
@@ -167,7 +166,8 @@ void DogmaFit::index_modifiers() {
         } else if (modifier.func == "LocationModifier") {
           if (ship_domain) add_targets(location_items, modifier, source);
         } else if (modifier.func == "LocationGroupModifier") {
-          if (ship_domain && modifier.groupID) add_targets(listed(location_by_group, *modifier.groupID), modifier, source);
+          if (ship_domain && modifier.groupID)
+            add_targets(listed(location_by_group, *modifier.groupID), modifier, source);
         } else if (modifier.func == "LocationRequiredSkillModifier") {
           if (ship_domain && skill) add_targets(listed(location_by_skill, *skill), modifier, source);
         } else if (modifier.func == "OwnerRequiredSkillModifier") {
@@ -287,8 +287,7 @@ double DogmaFit::apply_modifiers(Key key, double value, bool stackable) const {
       case 7: value = last; break;
       case 2: value = value + sum; break;
       case 3: value = value - sum; break;
-      default:
-        value = value * (plain * penalised_product(bonuses, true) * penalised_product(maluses, false));
+      default: value = value * (plain * penalised_product(bonuses, true) * penalised_product(maluses, false));
     }
   }
   return value;

@@ -5,6 +5,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "domain/fitting/dogma_modifiers.hpp"
+
 namespace brelvix::domain {
 namespace {
 
@@ -47,56 +49,52 @@ std::optional<std::string> read_build(SQLite::Database& db) {
 }
 
 std::optional<std::string> read_tables(SQLite::Database& db, DogmaTables& tables) {
-  if (auto error = read_rows(db, "SELECT type_id, attr_id, value FROM type_attrs",
-                             [&](SQLite::Statement& row) {
-                               auto type = row.getColumn(0), attr = row.getColumn(1),
-                                    value = row.getColumn(2);
-                               if (!is_integer(type) || !is_integer(attr) || !is_real(value)) return;
-                               tables.add_type_attribute(type.getInt64(), attr.getInt64(),
-                                                         value.getDouble());
-                             })) {
+  if (auto error =
+          read_rows(db, "SELECT type_id, attr_id, value FROM type_attrs", [&](SQLite::Statement& row) {
+            auto type = row.getColumn(0), attr = row.getColumn(1), value = row.getColumn(2);
+            if (!is_integer(type) || !is_integer(attr) || !is_real(value)) return;
+            tables.add_type_attribute(type.getInt64(), attr.getInt64(), value.getDouble());
+          })) {
     return error;
   }
   tables.finish_attributes();
 
-  if (auto error = read_rows(db, "SELECT type_id, effect_id FROM type_effects",
-                             [&](SQLite::Statement& row) {
-                               auto type = row.getColumn(0), effect = row.getColumn(1);
-                               if (!is_integer(type) || !is_integer(effect)) return;
-                               tables.type_effects[type.getInt64()].push_back(effect.getInt64());
-                             })) {
+  if (auto error = read_rows(db, "SELECT type_id, effect_id FROM type_effects", [&](SQLite::Statement& row) {
+        auto type = row.getColumn(0), effect = row.getColumn(1);
+        if (!is_integer(type) || !is_integer(effect)) return;
+        tables.type_effects[type.getInt64()].push_back(effect.getInt64());
+      })) {
     return error;
   }
 
-  if (auto error = read_rows(db, "SELECT id, category, modifiers FROM dogma_effects",
-                             [&](SQLite::Statement& row) {
-                               auto id = row.getColumn(0), category = row.getColumn(1),
-                                    modifiers = row.getColumn(2);
-                               if (!is_integer(id) || !is_integer(category) || !is_text(modifiers)) {
-                                 return;
-                               }
-                               EffectInfo effect{category.getInt64(), {}};
-                               if (auto list = parse_modifiers(modifiers.getString())) {
-                                 effect.modifiers = std::move(*list);
-                               }
-                               tables.effects[id.getInt64()] = std::move(effect);
-                             })) {
-    return error;
-  }
-
-  if (auto error = read_rows(
-          db, "SELECT id, default_value, stackable, high_is_good, name FROM dogma_attrs",
-          [&](SQLite::Statement& row) {
-            auto id = row.getColumn(0), fallback = row.getColumn(1), stackable = row.getColumn(2),
-                 high_is_good = row.getColumn(3), name = row.getColumn(4);
-            if (!is_integer(id) || !is_real(fallback) || !is_integer(stackable) ||
-                !is_integer(high_is_good) || !is_text(name)) {
+  if (auto error =
+          read_rows(db, "SELECT id, category, modifiers FROM dogma_effects", [&](SQLite::Statement& row) {
+            auto id = row.getColumn(0), category = row.getColumn(1), modifiers = row.getColumn(2);
+            if (!is_integer(id) || !is_integer(category) || !is_text(modifiers)) {
               return;
             }
-            tables.attribute_names[id.getInt64()] = name.getString();
-            tables.attributes[id.getInt64()] = AttributeInfo{
-                fallback.getDouble(), stackable.getInt64() != 0, high_is_good.getInt64() != 0};
+            EffectInfo effect{category.getInt64(), {}};
+            if (auto list = parse_modifiers(modifiers.getString())) {
+              effect.modifiers = std::move(*list);
+            }
+            tables.effects[id.getInt64()] = std::move(effect);
           })) {
+    return error;
+  }
+
+  if (auto error =
+          read_rows(db, "SELECT id, default_value, stackable, high_is_good, name FROM dogma_attrs",
+                    [&](SQLite::Statement& row) {
+                      auto id = row.getColumn(0), fallback = row.getColumn(1), stackable = row.getColumn(2),
+                           high_is_good = row.getColumn(3), name = row.getColumn(4);
+                      if (!is_integer(id) || !is_real(fallback) || !is_integer(stackable) ||
+                          !is_integer(high_is_good) || !is_text(name)) {
+                        return;
+                      }
+                      tables.attribute_names[id.getInt64()] = name.getString();
+                      tables.attributes[id.getInt64()] = AttributeInfo{
+                          fallback.getDouble(), stackable.getInt64() != 0, high_is_good.getInt64() != 0};
+                    })) {
     return error;
   }
 
@@ -104,8 +102,7 @@ std::optional<std::string> read_tables(SQLite::Database& db, DogmaTables& tables
           db, "SELECT id, name, group_id, category_id, meta_group, group_name FROM type_info",
           [&](SQLite::Statement& row) {
             auto id = row.getColumn(0), name = row.getColumn(1), group = row.getColumn(2),
-                 category = row.getColumn(3), meta = row.getColumn(4),
-                 group_name = row.getColumn(5);
+                 category = row.getColumn(3), meta = row.getColumn(4), group_name = row.getColumn(5);
             if (!is_integer(id) || !is_text(name) || !is_integer(group) || !is_integer(category) ||
                 !(is_integer(meta) || meta.isNull()) || !is_text(group_name)) {
               return;

@@ -17,7 +17,7 @@ namespace brelvix::domain {
 // One modifier of an effect, as the static data export writes it.
 struct Modifier {
   std::string domain;  // "itemID", "shipID", "charID", "otherID"
-  std::string func;  // "ItemModifier", "LocationModifier", ...; unknown kinds are kept as read
+  std::string func;    // "ItemModifier", "LocationModifier", ...; unknown kinds are kept as read
   int64_t modifiedAttributeID = 0;
   int64_t modifyingAttributeID = 0;
   int64_t operation = 0;
@@ -55,10 +55,6 @@ class TypeAttributes {
 // A stored number used as an id: the fraction dropped, saturating at the ends of the range,
 // not-a-number as 0.
 int64_t saturating_i64(double value);
-
-// Reads a modifier list as stored; none when the text is not a readable list, and the caller
-// then keeps the effect without modifiers.
-std::optional<std::vector<Modifier>> parse_modifiers(std::string_view json_text);
 
 struct DogmaTables {
   std::unordered_map<int64_t, TypeAttributes> type_attrs;

@@ -182,7 +182,8 @@ std::string format_unknown_fit_names_error(std::span<const std::string> names) {
 }
 
 std::string fit_to_eft_text(const DogmaTables& tables, const Fit& fit, std::string_view fit_name) {
-  std::string text = fmt::format("[{}, {}]", written_name(tables, fit.ship_type_id), eft_header_name(fit_name));
+  std::string text =
+      fmt::format("[{}, {}]", written_name(tables, fit.ship_type_id), eft_header_name(fit_name));
   for (int64_t slot_effect : SLOT_EFFECTS) {
     std::string group;
     for (const auto& module : fit.modules) {

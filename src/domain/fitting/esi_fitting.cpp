@@ -29,8 +29,11 @@ struct SlotFlag {
   int64_t first, last;
   std::string_view prefix;
 };
-constexpr SlotFlag SLOT_FLAGS[] = {
-    {11, 18, "LoSlot"}, {19, 26, "MedSlot"}, {27, 34, "HiSlot"}, {92, 99, "RigSlot"}, {125, 132, "SubSystemSlot"}};
+constexpr SlotFlag SLOT_FLAGS[] = {{11, 18, "LoSlot"},
+                                   {19, 26, "MedSlot"},
+                                   {27, 34, "HiSlot"},
+                                   {92, 99, "RigSlot"},
+                                   {125, 132, "SubSystemSlot"}};
 
 // A JSON number that is a whole signed 64-bit value; 3.0 and 2^63 are not.
 std::optional<int64_t> json_integer(const json& value) {
@@ -129,7 +132,8 @@ std::vector<std::string> bay_lines(const DogmaTables& tables, std::span<const Es
   std::vector<std::string> lines;
   for (const auto& item : items) {
     if (item.flag != bay) continue;
-    if (auto name = tables.type_name(item.type_id)) lines.push_back(fmt::format("{} x{}", *name, item.quantity));
+    if (auto name = tables.type_name(item.type_id))
+      lines.push_back(fmt::format("{} x{}", *name, item.quantity));
   }
   return lines;
 }

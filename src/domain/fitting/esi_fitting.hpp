@@ -24,7 +24,8 @@ struct EsiFitItem {
 std::optional<std::string> esi_fitting_to_eft_text(const DogmaTables& tables, const nlohmann::json& fitting);
 
 // A lost ship's hull and items (slot names as the killmail reader gave them) in the ESI shape.
-nlohmann::json fit_to_esi_json(int64_t ship_type_id, std::span<const EsiFitItem> items, std::string_view name);
+nlohmann::json fit_to_esi_json(int64_t ship_type_id, std::span<const EsiFitItem> items,
+                               std::string_view name);
 
 // The slot name of an ESI inventory flag number: "LoSlot0", "Cargo", "DroneBay", ...
 std::optional<std::string> esi_flag_slot_name(int64_t flag);

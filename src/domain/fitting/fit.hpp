@@ -39,7 +39,7 @@ struct Fit {
   int64_t ship_type_id = 0;
   std::vector<FitModule> modules;  // a module's index is its identity for upgrades
   std::vector<int64_t> implants;
-  std::vector<FitDrone> drones;  // one entry per drone
+  std::vector<FitDrone> drones;       // one entry per drone
   std::map<int64_t, int32_t> skills;  // skill type id -> trained level; absent is untrained
   friend bool operator==(const Fit&, const Fit&) = default;
 };

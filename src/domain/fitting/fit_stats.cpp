@@ -55,11 +55,10 @@ double weapon_reach(const DogmaFit& dogma, size_t module) {
       if (!charge) return 0;
       auto damage = damages(dogma, *charge);
       if (!(damage[0] + damage[1] + damage[2] + damage[3] > 0)) return 0;
-      return dogma.eval_attribute(*charge, MISSILE_VELOCITY) *
-             dogma.eval_attribute(*charge, FLIGHT_TIME) / 1000;
+      return dogma.eval_attribute(*charge, MISSILE_VELOCITY) * dogma.eval_attribute(*charge, FLIGHT_TIME) /
+             1000;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -16,10 +16,10 @@ namespace brelvix::domain {
 
 struct FitStats {
   std::optional<double> cap_stable;  // the level it settles at, percent of capacity
-  std::optional<double> cap_lasts;  // seconds until empty; exactly one of the two is set
+  std::optional<double> cap_lasts;   // seconds until empty; exactly one of the two is set
   double dps = 0;
   double ehp = 0;
-  double repairs = 0;  // effective hit points per second
+  double repairs = 0;    // effective hit points per second
   double cap_score = 0;  // 0 to 1; stable fits score at least 0.5
   double speed = 0;
   double align = 0;

@@ -14,8 +14,7 @@ namespace brelvix::domain::stats {
 inline constexpr int64_t CPU_NEED = 50, POWER_NEED = 30, CALIBRATION_COST = 1153;
 inline constexpr int64_t CPU_OUTPUT = 48, POWER_OUTPUT = 11, CALIBRATION_OUTPUT = 1132;
 inline constexpr int64_t CYCLE_TIME = 51, DAMAGE_MULTIPLIER = 64, MISSILE_DAMAGE_MULTIPLIER = 212;
-inline constexpr int64_t EM_DAMAGE = 114, THERMAL_DAMAGE = 118, KINETIC_DAMAGE = 117,
-                         EXPLOSIVE_DAMAGE = 116;
+inline constexpr int64_t EM_DAMAGE = 114, THERMAL_DAMAGE = 118, KINETIC_DAMAGE = 117, EXPLOSIVE_DAMAGE = 116;
 inline constexpr int64_t DRONE_BANDWIDTH_USED = 1272, DRONE_BANDWIDTH = 1271, MAX_ACTIVE_DRONES = 352;
 inline constexpr int64_t CAPACITOR_NEED = 6, DURATION = 73;
 inline constexpr int64_t CAPACITOR_CAPACITY = 482, RECHARGE_TIME = 55;

@@ -22,8 +22,9 @@ DogmaTables stacking_tables(int64_t category, std::initializer_list<double> fact
   TablesBuilder builder;
   builder.attribute(PENALISED, 0, false).attribute(STACKABLE, 0, true).attribute(FACTOR, 0, true);
   builder.type(SHIP, "Ship", 25, 6, {{PENALISED, 100}, {STACKABLE, 100}});
-  builder.effect(1, 0, {item_modifier("shipID", PENALISED, FACTOR, operation),
-                        item_modifier("shipID", STACKABLE, FACTOR, operation)});
+  builder.effect(1, 0,
+                 {item_modifier("shipID", PENALISED, FACTOR, operation),
+                  item_modifier("shipID", STACKABLE, FACTOR, operation)});
   int64_t id = 200;
   for (double factor : factors) builder.type(id++, "Source", 60, category, {{FACTOR, factor}}, {1});
   return builder.build();
@@ -49,8 +50,12 @@ struct StackingCase {
 
 TEST(DogmaStacking, WeakensEachFurtherModuleOfOneSignOnly) {
   const StackingCase cases[] = {
-      {"three module bonuses", MODULE_CATEGORY, {1.10, 1.20, 1.15}, 4,
-       100 * 1.20 * (1 + 0.15 * 0.8691199808003975) * (1 + 0.10 * 0.5705831435105602), 151.8},
+      {"three module bonuses",
+       MODULE_CATEGORY,
+       {1.10, 1.20, 1.15},
+       4,
+       100 * 1.20 * (1 + 0.15 * 0.8691199808003975) * (1 + 0.10 * 0.5705831435105602),
+       151.8},
       {"three implant bonuses", IMPLANT_CATEGORY, {1.10, 1.20, 1.15}, 4, 151.8, 151.8},
       {"two maluses", MODULE_CATEGORY, {0.9, 0.8}, 4, 100 * 0.8 * (1 + (0.9 - 1) * 0.8691199808003975), 72},
       {"a bonus and a malus", MODULE_CATEGORY, {1.1, 0.9}, 4, 99, 99},
@@ -66,8 +71,8 @@ TEST(DogmaStacking, WeakensEachFurtherModuleOfOneSignOnly) {
     EXPECT_NEAR(dogma.eval_attribute(SHIP_ITEM, STACKABLE), c.stackable, 1e-9) << c.name;
   }
   auto tables = stacking_tables(MODULE_CATEGORY, {1.10, 1.20, 1.15});
-  EXPECT_NEAR(DogmaFit::build(tables, fit_with_sources(3, false)).eval_attribute(SHIP_ITEM, PENALISED), 143.38,
-              0.005);
+  EXPECT_NEAR(DogmaFit::build(tables, fit_with_sources(3, false)).eval_attribute(SHIP_ITEM, PENALISED),
+              143.38, 0.005);
   tables = stacking_tables(MODULE_CATEGORY, {0.9, 0.8});
   EXPECT_NEAR(DogmaFit::build(tables, fit_with_sources(2, false)).eval_attribute(SHIP_ITEM, PENALISED), 73.05,
               0.005);
@@ -147,8 +152,10 @@ TEST(DogmaEffects, ApplyByTheItemsState) {
     builder.attribute(4000 + k, 0, true);
     builder.effect(20 + k, categories[k], {item_modifier("shipID", PLAIN, 4000 + k, 2)});
   }
-  builder.type(201, "Module", 60, 7, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}}, effects);
-  builder.type(300, "Drone", 100, 18, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}}, effects);
+  builder.type(201, "Module", 60, 7, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}},
+               effects);
+  builder.type(300, "Drone", 100, 18, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}},
+               effects);
   auto tables = builder.build();
   const std::pair<uint8_t, double> module_cases[] = {{0, 1}, {1, 11}, {2, 111}, {3, 1111}};
   for (auto [state, want] : module_cases) {
@@ -186,10 +193,10 @@ TEST(DogmaTargets, FollowTheModifierKindAndItsFilter) {
   EXPECT_EQ(dogma.items()[5].module_item, 2u);
   EXPECT_TRUE(dogma.item_requires_skill(5, SKILL));
   EXPECT_FALSE(dogma.item_requires_skill(3, SKILL));
-  EXPECT_EQ(dogma.eval_attribute(2, PLAIN), 2 * 11 * 5);  // group, skill, its charge's otherID
+  EXPECT_EQ(dogma.eval_attribute(2, PLAIN), 2 * 11 * 5);   // group, skill, its charge's otherID
   EXPECT_EQ(dogma.eval_attribute(5, PLAIN), 11 * 11 * 3);  // location and owner skill, its gun
-  EXPECT_EQ(dogma.eval_attribute(3, PLAIN), 1);  // no charge for otherID, other group and skill
-  EXPECT_EQ(dogma.eval_attribute(7, PLAIN), 11);  // the owner modifier reaches drones
+  EXPECT_EQ(dogma.eval_attribute(3, PLAIN), 1);            // no charge for otherID, other group and skill
+  EXPECT_EQ(dogma.eval_attribute(7, PLAIN), 11);           // the owner modifier reaches drones
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include "domain/fitting/dogma_load.hpp"
+#include "domain/fitting/dogma_modifiers.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::domain {
@@ -76,7 +77,9 @@ class DogmaDatabase : public ::testing::Test {
         is_default INTEGER NOT NULL, PRIMARY KEY (type_id, effect_id));
     )");
     if (with_variants) {
-      db.exec("CREATE TABLE type_variants (type_id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, meta_level INTEGER)");
+      db.exec(
+          "CREATE TABLE type_variants (type_id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, meta_level "
+          "INTEGER)");
     }
   }
 
@@ -141,7 +144,7 @@ TEST_F(DogmaDatabase, LoadsEveryTableAndSkipsRowsOfTheWrongTypes) {
   EXPECT_FALSE(t.type_groups.contains(2883));
   EXPECT_EQ(t.meta_groups.at(587), 1);
   EXPECT_FALSE(t.meta_groups.contains(2881));
-  EXPECT_EQ(t.group_names.at(55), "Projectile Weapon");  // the first row of a group names it
+  EXPECT_EQ(t.group_names.at(55), "Projectile Weapon");        // the first row of a group names it
   EXPECT_EQ(t.types_by_name.at("200mm autocannon ii"), 2882);  // the later row of a name wins
   EXPECT_EQ(t.type_names.at(2881), "200mm AutoCannon II");
   EXPECT_EQ(t.type_names.at(2882), "200MM AUTOCANNON II");
@@ -185,7 +188,9 @@ TEST_F(DogmaDatabase, CacheKeepsOnlyGoodLoadsAndFollowsTheBuild) {
   ASSERT_TRUE(first);
   EXPECT_EQ(cache.get(path()).value(), *first);  // the same build is not read again
 
-  exec("UPDATE meta SET value = '3000002' WHERE key = 'build'; UPDATE type_attrs SET value = 400 WHERE attr_id = 37");
+  exec(
+      "UPDATE meta SET value = '3000002' WHERE key = 'build'; UPDATE type_attrs SET value = 400 WHERE "
+      "attr_id = 37");
   auto second = cache.get(path());
   ASSERT_TRUE(second);
   EXPECT_NE(*second, *first);

@@ -77,7 +77,8 @@ Gyrostabilizer II)");
       {"Hammerhead II x5 spare", std::nullopt, false},
   };
   EXPECT_EQ(parsed->modules, modules);
-  const std::vector<EftQuantityLine> quantities = {{"Hammerhead II", 5}, {"Hammerhead II", 5}, {"Warrior II", -3}};
+  const std::vector<EftQuantityLine> quantities = {
+      {"Hammerhead II", 5}, {"Hammerhead II", 5}, {"Warrior II", -3}};
   EXPECT_EQ(parsed->quantities, quantities);
 }
 
@@ -168,8 +169,15 @@ Hammerhead II x1)");
 
 TEST(UnicodeLower, FoldsLettersBeyondAscii) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Rifter II", "rifter ii"}, {"ÆØÅ ÄÖÜ", "æøå äöü"}, {"ΣΑΡΚ", "σαρκ"}, {"ЖУК", "жук"},
-      {"İ", "i\xCC\x87"}, {"\xFF" "A", "\xFF" "a"},
+      {"Rifter II", "rifter ii"},
+      {"ÆØÅ ÄÖÜ", "æøå äöü"},
+      {"ΣΑΡΚ", "σαρκ"},
+      {"ЖУК", "жук"},
+      {"İ", "i\xCC\x87"},
+      {"\xFF"
+       "A",
+       "\xFF"
+       "a"},
   };
   for (auto [text, want] : cases) EXPECT_EQ(unicode_lower(text), want) << text;
 }

@@ -30,9 +30,9 @@ TEST(EsiFitting, LoadsTheMostPlentifulMatchingCargoCharge) {
   json fitting = {{"ship_type_id", KESTREL},
                   {"name", "Kite"},
                   {"items",
-                   {item("HiSlot1", LIGHT_LAUNCHER), item("HiSlot0", AUTOCANNON), item("Cargo", SCOURGE, 2000),
-                    item("Cargo", 210, 500), item("LoSlot0", GYROSTABILIZER), item("DroneBay", WARRIOR, 5),
-                    item("DroneBay", HAMMERHEAD)}}};
+                   {item("HiSlot1", LIGHT_LAUNCHER), item("HiSlot0", AUTOCANNON),
+                    item("Cargo", SCOURGE, 2000), item("Cargo", 210, 500), item("LoSlot0", GYROSTABILIZER),
+                    item("DroneBay", WARRIOR, 5), item("DroneBay", HAMMERHEAD)}}};
   EXPECT_EQ(esi_fitting_to_eft_text(tables, fitting), R"([Kestrel, Kite]
 
 Gyrostabilizer II
@@ -47,7 +47,8 @@ Scourge Light Missile x2000
 Mjolnir Light Missile x500)");
   // On equal quantities the later cargo item is loaded.
   fitting["items"][3]["quantity"] = 2000;
-  EXPECT_NE(esi_fitting_to_eft_text(tables, fitting)->find("Launcher II, Mjolnir Light Missile"), std::string::npos);
+  EXPECT_NE(esi_fitting_to_eft_text(tables, fitting)->find("Launcher II, Mjolnir Light Missile"),
+            std::string::npos);
 }
 
 TEST(EsiFitting, MatchesTheChargeSizeOfTheWeapon) {
@@ -61,19 +62,21 @@ TEST(EsiFitting, MatchesTheChargeSizeOfTheWeapon) {
     return text->substr(at, text->find('\n', at) - at);
   };
   // Size 2 ammunition never goes into a size 1 gun, however much of it there is.
-  EXPECT_EQ(loaded({item("Cargo", EMP_S, 10), item("Cargo", EMP_M, 5000)}), "AutoCannon II, Republic Fleet EMP S");
+  EXPECT_EQ(loaded({item("Cargo", EMP_S, 10), item("Cargo", EMP_M, 5000)}),
+            "AutoCannon II, Republic Fleet EMP S");
   EXPECT_EQ(loaded({item("Cargo", EMP_M, 5000)}), "AutoCannon II");
   EXPECT_EQ(loaded({item("Cargo", EMP_M, 5000), item("Cargo", 21999, 1)}), "AutoCannon II, Sizeless Ammo");
 }
 
 TEST(EsiFitting, LeavesOutItemsItCannotPlace) {
   auto tables = fitting_universe();
-  json fitting = {{"ship_type_id", RIFTER},
-                  {"items",
-                   {item("HiSlot", AUTOCANNON), item("HiSlot-1", AUTOCANNON), item("ServiceSlot0", AUTOCANNON),
-                    item("HiSlot+2", SCRAMBLER), item("MedSlot0", 123456), json{{"flag", 5}, {"type_id", 1}},
-                    json{{"flag", "LoSlot0"}, {"type_id", 3.0}}, item("LoSlot1", GYROSTABILIZER),
-                    item("LoSlot1", ARMOR_REPAIRER), item("Cargo", GYROSTABILIZER, 3)}}};
+  json fitting = {
+      {"ship_type_id", RIFTER},
+      {"items",
+       {item("HiSlot", AUTOCANNON), item("HiSlot-1", AUTOCANNON), item("ServiceSlot0", AUTOCANNON),
+        item("HiSlot+2", SCRAMBLER), item("MedSlot0", 123456), json{{"flag", 5}, {"type_id", 1}},
+        json{{"flag", "LoSlot0"}, {"type_id", 3.0}}, item("LoSlot1", GYROSTABILIZER),
+        item("LoSlot1", ARMOR_REPAIRER), item("Cargo", GYROSTABILIZER, 3)}}};
   // Equal slot numbers both stay, sorted by their text; a module takes no cargo charges.
   EXPECT_EQ(esi_fitting_to_eft_text(tables, fitting), R"([Rifter, ]
 
@@ -96,12 +99,14 @@ TEST(EsiFitting, GivesNoneWithoutAKnownHullOrAnItemList) {
       {{"ship_type_id", RIFTER}, {"items", json::object()}},
   };
   for (const auto& fitting : cases) EXPECT_FALSE(esi_fitting_to_eft_text(tables, fitting)) << fitting.dump();
-  EXPECT_EQ(esi_fitting_to_eft_text(tables, {{"ship_type_id", RIFTER}, {"items", json::array()}}), "[Rifter, ]");
+  EXPECT_EQ(esi_fitting_to_eft_text(tables, {{"ship_type_id", RIFTER}, {"items", json::array()}}),
+            "[Rifter, ]");
 }
 
 TEST(EsiFitting, KeepsTheHeaderOnOneLine) {
   auto tables = fitting_universe();
-  json fitting = {{"ship_type_id", RIFTER}, {"name", "Line\nbreak] here"}, {"items", {item("LoSlot0", GYROSTABILIZER)}}};
+  json fitting = {
+      {"ship_type_id", RIFTER}, {"name", "Line\nbreak] here"}, {"items", {item("LoSlot0", GYROSTABILIZER)}}};
   auto text = esi_fitting_to_eft_text(tables, fitting);
   EXPECT_EQ(text, "[Rifter, Line break  here]\n\nGyrostabilizer II");
   auto resolved = resolve_eft_fit(tables, *text);
@@ -121,9 +126,9 @@ TEST(EsiFitting, LostShipsGoThroughTheSameShape) {
 
 TEST(EsiFlagSlotName, NamesSlotsAndBaysByFlagNumber) {
   const std::pair<int64_t, std::optional<std::string>> cases[] = {
-      {11, "LoSlot0"},  {18, "LoSlot7"},      {19, "MedSlot0"},  {34, "HiSlot7"},     {92, "RigSlot0"},
-      {132, "SubSystemSlot7"}, {5, "Cargo"}, {87, "DroneBay"}, {158, "FighterBay"}, {100, std::nullopt},
-      {10, std::nullopt}, {-1, std::nullopt},
+      {11, "LoSlot0"},     {18, "LoSlot7"},         {19, "MedSlot0"},   {34, "HiSlot7"},
+      {92, "RigSlot0"},    {132, "SubSystemSlot7"}, {5, "Cargo"},       {87, "DroneBay"},
+      {158, "FighterBay"}, {100, std::nullopt},     {10, std::nullopt}, {-1, std::nullopt},
   };
   for (const auto& [flag, name] : cases) EXPECT_EQ(esi_flag_slot_name(flag), name) << flag;
 }

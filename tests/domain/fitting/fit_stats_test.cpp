@@ -219,7 +219,9 @@ TEST(FitActivityGuess, MiningBeforeRepairsBeforeTackle) {
   };
   // Miner II: 60 m3 a minute; a Mining Drone II 50 m3 a minute.
   const Case cases[] = {
-      {"[Tristan, Miner]\nMiner II\nWarp Scrambler II\nMining Drone II x2", {FitActivity::mining}, 1 + 2 * 50 / 60.0},
+      {"[Tristan, Miner]\nMiner II\nWarp Scrambler II\nMining Drone II x2",
+       {FitActivity::mining},
+       1 + 2 * 50 / 60.0},
       {"[Tristan, Ratter]\nSmall Armor Repairer II\nWarp Scrambler II", {FitActivity::pve}, 0},
       {"[Tristan, Tackle]\nWarp Scrambler II /offline", {FitActivity::pvp}, 0},
       {"[Tristan, Plain]\n1MN Afterburner II", {FitActivity::pve}, 0},
@@ -278,8 +280,9 @@ TEST(FitCapacitor, StableLevelsTimeToEmptyAndScore) {
 
 TEST(FitCapacitor, TimeToEmptyReadsInWholeMinutesAndSeconds) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0m 0s"}, {59.4, "0m 59s"}, {59.6, "1m 0s"}, {92.5, "1m 33s"}, {119.6, "2m 0s"},
-      {3600.099999997821, "60m 0s"}, {-3, "0m 0s"}, {NAN, "0m 0s"},
+      {0, "0m 0s"},     {59.4, "0m 59s"}, {59.6, "1m 0s"},
+      {92.5, "1m 33s"}, {119.6, "2m 0s"}, {3600.099999997821, "60m 0s"},
+      {-3, "0m 0s"},    {NAN, "0m 0s"},
   };
   for (auto [seconds, text] : cases) EXPECT_EQ(format_minutes_seconds(seconds), text) << seconds;
 }

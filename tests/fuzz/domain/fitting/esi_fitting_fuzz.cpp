@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto tables = brelvix::testing::universe::fitting_universe();
-  auto fitting = nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
+  auto fitting =
+      nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
   if (fitting.is_discarded()) return 0;
   auto text = brelvix::domain::esi_fitting_to_eft_text(tables, fitting);
   if (text) (void)brelvix::domain::resolve_eft_fit(tables, *text);
