@@ -8,11 +8,6 @@
 namespace brelvix::base {
 namespace {
 
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
 
 bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -20,7 +15,7 @@ bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 size_t space_before(std::string_view text, size_t end) {
   for (size_t len = 1; len <= 3 && len <= end; ++len) {
     char32_t cp;
-    if (decode_utf8_char(text, end - len, cp) == len) return is_unicode_space(cp) ? len : 0;
+    if (decode_utf8_char(text, end - len, cp) == len) return is_white_space(cp) ? len : 0;
   }
   return 0;
 }
@@ -32,7 +27,7 @@ std::string_view trim(std::string_view text) {
   while (begin < text.size()) {
     char32_t cp;
     size_t len = decode_utf8_char(text, begin, cp);
-    if (len == 0 || !is_unicode_space(cp)) break;
+    if (len == 0 || !is_white_space(cp)) break;
     begin += len;
   }
   size_t end = text.size();

@@ -20,6 +20,9 @@ std::u32string decode_utf8(std::string_view text);
 
 std::string encode_utf8(std::u32string_view text);
 
+// The Unicode White_Space property.
+bool is_white_space(char32_t c);
+
 bool is_uppercase_letter(char32_t c);
 bool is_lowercase_letter(char32_t c);
 char32_t to_lowercase(char32_t c);

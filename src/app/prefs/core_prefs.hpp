@@ -1,0 +1,41 @@
+// The preferences whose shape the core owns: the market hub, the saved places, the watched
+// staples, the mission marks and the PLEX vault counts. The stored document is changed
+// through `pref_update`, so two quick actions never lose one.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "domain/hubs.hpp"
+
+namespace brelvix::app {
+
+using Json = nlohmann::json;
+
+// The chosen hub; Jita when nothing (readable) is stored.
+const domain::TradeHub& market_hub_from_db(const std::filesystem::path& db_path);
+const domain::TradeHub& current_market_hub();
+std::expected<std::reference_wrapper<const domain::TradeHub>, std::string> set_market_hub(int64_t station_id);
+
+std::expected<void, std::string> saved_place_add(std::string_view name, int64_t location_id, int64_t system_id);
+std::expected<void, std::string> saved_place_remove(int64_t location_id);
+
+// Staples: member name = type id in decimal; value = {added, name}.
+std::vector<std::pair<int64_t, std::string>> staples_by_name(const Json& staples);
+Json staples_update(const Json& current, int64_t type_id, std::optional<std::string_view> name, double added);
+std::optional<std::pair<int64_t, std::string>> staple_entry_name(std::string_view member, const Json& value);
+
+Json mission_marks_update(const Json& current, std::string_view mission_key, std::string_view mark,
+                          std::string_view note, std::string_view date);
+
+Json plex_vault_update(const std::vector<std::pair<std::string, std::string>>& fields);
+
+}  // namespace brelvix::app
