@@ -1,0 +1,125 @@
+#include "core/sde/dogma_reading.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+namespace brelvix::core {
+namespace {
+
+bool tracked_dogma_key(int depth, std::string_view key) {
+  if (depth == 1) return key == "_key" || key == "dogmaAttributes" || key == "dogmaEffects";
+  // The objects inside the two lists.
+  if (depth == 3) return key == "attributeID" || key == "value" || key == "effectID" || key == "isDefault";
+  return false;
+}
+
+// The list under `key`: empty when absent, an error when it is anything but a list of objects.
+template <class Item, class Read>
+std::expected<std::vector<Item>, std::string> read_list(const Json& record, std::string_view key, Read read) {
+  std::vector<Item> items;
+  const Json* list = sde_member(record, key);
+  if (!list) return items;
+  if (!list->is_array()) return std::unexpected(fmt::format("invalid type: {}, expected a sequence for `{}`",
+                                                            list->type_name(), key));
+  items.reserve(list->size());
+  for (const Json& element : *list) {
+    if (!element.is_object()) {
+      return std::unexpected(fmt::format("invalid type: {}, expected a record in `{}`", element.type_name(), key));
+    }
+    items.push_back(read(element));
+  }
+  return items;
+}
+
+}  // namespace
+
+std::expected<DogmaLine, std::string> DogmaLine::deserialize(std::string_view line) {
+  auto parsed = parse_sde_line(line, tracked_dogma_key);
+  if (!parsed) return std::unexpected(parsed.error());
+  if (!parsed->is_object()) {
+    return std::unexpected(fmt::format("invalid type: {}, expected a dogma record", parsed->type_name()));
+  }
+  DogmaLine dogma;
+  dogma.type_id = sde_integer(*parsed, "_key");
+  auto attributes = read_list<DogmaAttr>(*parsed, "dogmaAttributes", [](const Json& element) {
+    const Json* value = sde_member(element, "value");
+    return DogmaAttr{sde_integer(element, "attributeID"), value ? sde_json_f64(*value) : std::nullopt};
+  });
+  if (!attributes) return std::unexpected(attributes.error());
+  auto effects = read_list<DogmaEffect>(*parsed, "dogmaEffects", [](const Json& element) {
+    const Json* is_default = sde_member(element, "isDefault");
+    return DogmaEffect{sde_integer(element, "effectID"), is_default && sde_json_bool(*is_default)};
+  });
+  if (!effects) return std::unexpected(effects.error());
+  dogma.attributes = std::move(*attributes);
+  dogma.effects = std::move(*effects);
+  return dogma;
+}
+
+std::vector<int64_t> fitting_type_ids(const std::vector<TypeInfoRow>& type_info) {
+  std::vector<int64_t> ids;
+  for (const TypeInfoRow& row : type_info) {
+    if (std::ranges::find(DOGMA_CATEGORIES, row.category_id) != DOGMA_CATEGORIES.end()) ids.push_back(row.id);
+  }
+  std::ranges::sort(ids);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+std::expected<KeptDogma, std::string> read_kept_dogma(const SdeArchive& archive,
+                                                      const std::unordered_set<int64_t>& kept_types) {
+  KeptDogma kept;
+  auto read = archive.for_each_line("typeDogma.jsonl", [&](std::string_view line) -> std::expected<void, std::string> {
+    auto dogma = DogmaLine::deserialize(line);
+    if (!dogma) return std::unexpected(dogma.error());
+    if (dogma->type_id && kept_types.contains(*dogma->type_id)) kept[*dogma->type_id] = std::move(*dogma);
+    return {};
+  });
+  if (!read) return std::unexpected(read.error());
+  return kept;
+}
+
+std::vector<WhTypeRow> collect_wormhole_attributes(const std::map<int64_t, std::string>& wormhole_codes,
+                                                   const KeptDogma& kept) {
+  std::vector<WhTypeRow> rows;
+  for (const auto& [type_id, code] : wormhole_codes) {
+    std::unordered_map<int64_t, double> values;
+    if (auto record = kept.find(type_id); record != kept.end()) {
+      for (const DogmaAttr& attribute : record->second.attributes) {
+        if (attribute.attribute_id && attribute.value) values[*attribute.attribute_id] = *attribute.value;
+      }
+    }
+    std::array<std::optional<double>, WORMHOLE_ATTRIBUTE_IDS.size()> found;
+    for (size_t i = 0; i < WORMHOLE_ATTRIBUTE_IDS.size(); ++i) {
+      if (auto value = values.find(WORMHOLE_ATTRIBUTE_IDS[i]); value != values.end()) found[i] = value->second;
+    }
+    rows.push_back({code, type_id, found[0], found[1], found[2], found[3], found[4]});
+  }
+  return rows;
+}
+
+void append_dogma_rows(const KeptDogma& kept, const std::vector<int64_t>& fitting_types, SdeItemTables& tables) {
+  for (int64_t type_id : fitting_types) {
+    auto record = kept.find(type_id);
+    if (record == kept.end()) continue;
+    for (const DogmaAttr& attribute : record->second.attributes) {
+      tables.type_attrs.push_back({type_id, attribute.attribute_id.value_or(0), attribute.value.value_or(0.0)});
+    }
+    for (const DogmaEffect& effect : record->second.effects) {
+      tables.type_effects.push_back({type_id, effect.effect_id.value_or(0), effect.is_default});
+    }
+  }
+  for (int64_t type_id : fitting_types) {
+    auto mass = tables.type_mass.find(type_id);
+    if (mass == tables.type_mass.end()) continue;
+    auto record = kept.find(type_id);
+    bool has_own_mass = record != kept.end() && std::ranges::any_of(record->second.attributes, [](const DogmaAttr& a) {
+                          return a.attribute_id == MASS_ATTRIBUTE_ID;
+                        });
+    if (!has_own_mass) tables.type_attrs.push_back({type_id, MASS_ATTRIBUTE_ID, mass->second});
+  }
+}
+
+}  // namespace brelvix::core
