@@ -56,6 +56,33 @@ bool is_owner_item(const DogmaItem& item) {
   return item.kind == ItemKind::charge || item.kind == ItemKind::drone;
 }
 
+// Item indices under a key (a group or a skill), each key's items in index order. A fit has a
+// few dozen such items, so a sorted list beats a hash map of lists.
+class ItemsByKey {
+ public:
+  void add(int64_t key, uint32_t item) { entries_.emplace_back(key, item); }
+  void sort() {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    keys_.reserve(entries_.size());
+    items_.reserve(entries_.size());
+    for (const auto& [key, item] : entries_) {
+      keys_.push_back(key);
+      items_.push_back(item);
+    }
+  }
+  std::span<const uint32_t> find(int64_t key) const {
+    auto [first, last] = std::equal_range(keys_.begin(), keys_.end(), key);
+    return std::span(items_).subspan(static_cast<size_t>(first - keys_.begin()),
+                                     static_cast<size_t>(last - first));
+  }
+
+ private:
+  std::vector<std::pair<int64_t, uint32_t>> entries_;
+  std::vector<int64_t> keys_;
+  std::vector<uint32_t> items_;
+};
+
 }  // namespace
 
 DogmaFit DogmaFit::build(const DogmaTables& tables, const Fit& fit) {
@@ -92,9 +119,7 @@ void DogmaFit::index_modifiers() {
   // Who can be a target, worked out once so that each modifier finds its targets directly.
   std::vector<uint32_t> location_items;
   std::vector<uint32_t> first_charge(count, NO_ITEM);
-  std::unordered_map<int64_t, std::vector<uint32_t>> location_by_group;
-  std::unordered_map<int64_t, std::vector<uint32_t>> location_by_skill;
-  std::unordered_map<int64_t, std::vector<uint32_t>> owner_by_skill;
+  ItemsByKey location_by_group, location_by_skill, owner_by_skill;
   for (uint32_t i = 0; i < count; ++i) {
     const DogmaItem& item = items_[i];
     if (item.kind == ItemKind::charge && first_charge[item.module_item] == NO_ITEM) {
@@ -104,7 +129,7 @@ void DogmaFit::index_modifiers() {
     if (!location && !owner) continue;
     if (location) {
       location_items.push_back(i);
-      if (auto group = tables_->type_group(item.type_id)) location_by_group[group->group_id].push_back(i);
+      if (auto group = tables_->type_group(item.type_id)) location_by_group.add(group->group_id, i);
     }
     std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
     size_t required_count = 0;
@@ -118,28 +143,26 @@ void DogmaFit::index_modifiers() {
         continue;
       }
       required[required_count++] = skill;
-      if (location) location_by_skill[skill].push_back(i);
-      if (owner) owner_by_skill[skill].push_back(i);
+      if (location) location_by_skill.add(skill, i);
+      if (owner) owner_by_skill.add(skill, i);
     }
   }
+  location_by_group.sort();
+  location_by_skill.sort();
+  owner_by_skill.sort();
 
   struct Pending {
     Key target;
     ModifierLink link;
   };
   std::vector<Pending> pending;
+  pending.reserve(count * 4);
   auto add_targets = [&](std::span<const uint32_t> targets, const Modifier& modifier, uint32_t source) {
     for (uint32_t target : targets) {
       pending.push_back({{target, modifier.modifiedAttributeID},
                          {source, modifier.modifyingAttributeID, modifier.operation}});
     }
   };
-  auto listed = [](const auto& map, int64_t key) -> std::span<const uint32_t> {
-    auto it = map.find(key);
-    if (it == map.end()) return {};
-    return it->second;
-  };
-
   for (uint32_t source = 0; source < count; ++source) {
     const DogmaItem& item = items_[source];
     auto effect_list = tables_->type_effects.find(item.type_id);
@@ -167,32 +190,27 @@ void DogmaFit::index_modifiers() {
           if (ship_domain) add_targets(location_items, modifier, source);
         } else if (modifier.func == "LocationGroupModifier") {
           if (ship_domain && modifier.groupID)
-            add_targets(listed(location_by_group, *modifier.groupID), modifier, source);
+            add_targets(location_by_group.find(*modifier.groupID), modifier, source);
         } else if (modifier.func == "LocationRequiredSkillModifier") {
-          if (ship_domain && skill) add_targets(listed(location_by_skill, *skill), modifier, source);
+          if (ship_domain && skill) add_targets(location_by_skill.find(*skill), modifier, source);
         } else if (modifier.func == "OwnerRequiredSkillModifier") {
-          if (skill) add_targets(listed(owner_by_skill, *skill), modifier, source);
+          if (skill) add_targets(owner_by_skill.find(*skill), modifier, source);
         }
       }
     }
   }
 
-  std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-    return a.target.item != b.target.item ? a.target.item < b.target.item
-                                          : a.target.attribute < b.target.attribute;
-  });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const Pending& a, const Pending& b) { return a.target < b.target; });
   links_.reserve(pending.size());
-  index_.reserve(pending.size());
-  for (size_t i = 0; i < pending.size();) {
-    size_t end = i;
-    while (end < pending.size() && pending[end].target == pending[i].target) {
-      links_.push_back(pending[end].link);
-      ++end;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (i == 0 || pending[i].target != pending[i - 1].target) {
+      targets_.push_back(pending[i].target);
+      link_starts_.push_back(static_cast<uint32_t>(i));
     }
-    index_.emplace(pending[i].target, LinkRange{static_cast<uint32_t>(i), static_cast<uint32_t>(end)});
-    i = end;
+    links_.push_back(pending[i].link);
   }
-  memo_.reserve(256);
+  link_starts_.push_back(static_cast<uint32_t>(links_.size()));
 }
 
 std::optional<size_t> DogmaFit::charge_of(size_t module_item) const {
@@ -203,9 +221,10 @@ std::optional<size_t> DogmaFit::charge_of(size_t module_item) const {
 }
 
 std::span<const ModifierLink> DogmaFit::links_on(Key key) const {
-  auto it = index_.find(key);
-  if (it == index_.end()) return {};
-  return std::span(links_).subspan(it->second.begin, it->second.end - it->second.begin);
+  auto it = std::lower_bound(targets_.begin(), targets_.end(), key);
+  if (it == targets_.end() || *it != key) return {};
+  auto k = static_cast<size_t>(it - targets_.begin());
+  return std::span(links_).subspan(link_starts_[k], link_starts_[k + 1] - link_starts_[k]);
 }
 
 bool DogmaFit::item_requires_skill(size_t item, int64_t skill_type_id) const {
@@ -235,7 +254,7 @@ bool DogmaFit::penalised_source(uint32_t source) const {
 
 double DogmaFit::eval_attribute(size_t item, int64_t attribute) const {
   const Key key{static_cast<uint32_t>(item), attribute};
-  if (auto hit = memo_.find(key); hit != memo_.end()) return hit->second;
+  if (const double* known = memo_.find(key)) return *known;
   if (attribute == SKILL_LEVEL_ATTRIBUTE && items_[item].kind == ItemKind::skill) {
     return base_value(item, attribute);
   }
@@ -247,7 +266,7 @@ double DogmaFit::eval_attribute(size_t item, int64_t attribute) const {
   bool stackable = info == tables_->attributes.end() || info->second.stackable;
   double value = apply_modifiers(key, base_value(item, attribute), stackable);
   in_progress_.pop_back();
-  memo_.emplace(key, value);
+  memo_.insert(key, value);
   return value;
 }
 

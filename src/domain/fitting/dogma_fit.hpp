@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "domain/fitting/attribute_memo.hpp"
 #include "domain/fitting/dogma_tables.hpp"
 #include "domain/fitting/fit.hpp"
 
@@ -50,24 +50,7 @@ class DogmaFit {
   std::optional<size_t> charge_of(size_t module_item) const;
 
  private:
-  struct Key {
-    uint32_t item;
-    int64_t attribute;
-    friend bool operator==(Key, Key) = default;
-  };
-  struct KeyHash {
-    size_t operator()(Key key) const {
-      uint64_t h = (static_cast<uint64_t>(key.item) << 40) ^ static_cast<uint64_t>(key.attribute);
-      h ^= h >> 33;
-      h *= 0xff51afd7ed558ccdULL;
-      h ^= h >> 33;
-      return static_cast<size_t>(h);
-    }
-  };
-  struct LinkRange {
-    uint32_t begin;
-    uint32_t end;
-  };
+  using Key = AttributeKey;
 
   DogmaFit(const DogmaTables& tables) : tables_(&tables) {}
   void add_items(const Fit& fit);
@@ -79,8 +62,9 @@ class DogmaFit {
   std::vector<DogmaItem> items_;
   const DogmaTables* tables_;
   std::vector<ModifierLink> links_;  // grouped by target, each group in the order added
-  std::unordered_map<Key, LinkRange, KeyHash> index_;
-  mutable std::unordered_map<Key, double, KeyHash> memo_;
+  std::vector<Key> targets_;  // sorted; the links of targets_[k] start at link_starts_[k]
+  std::vector<uint32_t> link_starts_;  // one more entry than targets_: the end of the last group
+  mutable AttributeMemo memo_;
   mutable std::vector<Key> in_progress_;  // the cycle guard; evaluation depth stays small
 };
 

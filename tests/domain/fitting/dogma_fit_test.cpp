@@ -199,5 +199,21 @@ TEST(DogmaTargets, FollowTheModifierKindAndItsFilter) {
   EXPECT_EQ(dogma.eval_attribute(7, PLAIN), 11);           // the owner modifier reaches drones
 }
 
+TEST(AttributeMemo, KeepsEveryValueAcrossGrowth) {
+  AttributeMemo memo;
+  for (uint32_t item = 0; item < 100; ++item) {
+    for (int64_t attribute = 0; attribute < 50; ++attribute) memo.insert({item, attribute * 7}, item + attribute);
+  }
+  for (uint32_t item = 0; item < 100; ++item) {
+    for (int64_t attribute = 0; attribute < 50; ++attribute) {
+      const double* value = memo.find({item, attribute * 7});
+      ASSERT_TRUE(value);
+      EXPECT_EQ(*value, item + attribute);
+    }
+  }
+  EXPECT_FALSE(memo.find({0, 1}));
+  EXPECT_FALSE(memo.find({100, 0}));
+}
+
 }  // namespace
 }  // namespace brelvix::domain
