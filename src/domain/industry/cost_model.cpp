@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "domain/industry/material_quantity.hpp"
-#include "domain/industry/numeric.hpp"
+#include "base/numeric.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -63,7 +63,7 @@ CostBreakdown cost_blueprint_runs(const ManufacturingBlueprint& blueprint, int32
   // Every job pays a fixed 4 % of the item value on top of the index and the tax.
   cost.job_fee = ((cost_factor * context.cost_index + context.facility_tax) + 0.04) * item_value *
                  static_cast<double>(n);
-  cost.units = saturating_mul(std::max<int64_t>(blueprint.product_qty, 1), n);
+  cost.units = base::saturating_mul(std::max<int64_t>(blueprint.product_qty, 1), n);
   double units = static_cast<double>(cost.units);
   cost.output_value = unit_price * units;
   cost.sales_fees = context.sales_fee * cost.output_value;

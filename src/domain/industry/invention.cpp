@@ -4,7 +4,7 @@
 #include <compare>
 
 #include "domain/industry/material_quantity.hpp"
-#include "domain/industry/numeric.hpp"
+#include "base/numeric.hpp"
 
 namespace brelvix::domain {
 
@@ -35,7 +35,7 @@ std::optional<InventionOption> evaluate_invention_option(const InventionCostInpu
                                    inputs.encryption_level, multiplier);
   // Written so that a NaN chance also gives no option instead of NaN costs.
   if (!(option.chance > 0) || inputs.units_per_run <= 0) return std::nullopt;
-  option.runs = std::max<int64_t>(saturating_add(inputs.base_runs, runs_modifier), 1);
+  option.runs = std::max<int64_t>(base::saturating_add(inputs.base_runs, runs_modifier), 1);
   double runs = static_cast<double>(option.runs);
 
   // The structure's job cost bonus does not apply to invention.
@@ -55,7 +55,7 @@ std::optional<InventionOption> evaluate_invention_option(const InventionCostInpu
   double cost_factor = std::clamp(inputs.cost_factor, 0.0, 1.0);
   option.job_fee =
       inputs.estimated_item_value * (cost_factor * inputs.cost_index + inputs.facility_tax + 0.04) * runs;
-  option.units = saturating_mul(inputs.units_per_run, option.runs);
+  option.units = base::saturating_mul(inputs.units_per_run, option.runs);
   double units = static_cast<double>(option.units);
   double total_cost = option.invention_cost + option.material_cost + option.job_fee;
   option.profit = units * inputs.net_price - total_cost;

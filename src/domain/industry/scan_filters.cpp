@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "domain/industry/numeric.hpp"
+#include "base/numeric.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -61,7 +61,7 @@ void dedupe_courier_contracts(std::vector<CourierContract>& contracts) {
   using Key = std::tuple<std::string, int64_t, int64_t, int64_t>;
   std::set<Key> seen;
   std::erase_if(contracts, [&](const CourierContract& contract) {
-    Key key{contract.issued, contract.start_location_id, contract.end_location_id, saturating_i64(contract.reward)};
+    Key key{contract.issued, contract.start_location_id, contract.end_location_id, base::saturating_i64(contract.reward)};
     return !seen.insert(std::move(key)).second;
   });
 }

@@ -1,5 +1,7 @@
 #include "domain/lp/lp_balance_plans.hpp"
 
+#include "base/numeric.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,19 +17,12 @@ constexpr double DAYS_PLANNED = 7;  // the week of hub sales the page speaks of
 // Units of each type the balances handled so far plan to list.
 using TakenUnits = std::unordered_map<int64_t, double>;
 
-// NaN gives 0 and anything beyond the type its largest value, never UB.
-int64_t saturating_floor(double value) {
-  if (!(value >= 0)) return 0;
-  constexpr double beyond = 9223372036854775808.0;  // 2^63
-  if (value >= beyond) return std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(std::floor(value));
-}
 
 int64_t sellable_redemptions(const ValuedLpOffer& offer, double share, const TakenUnits& taken) {
   auto it = taken.find(offer.type_id);
   double free_units = std::max(
       offer.daily_volume * share * DAYS_PLANNED - (it == taken.end() ? 0 : it->second), 0.0);
-  return saturating_floor(free_units / static_cast<double>(std::max<int64_t>(offer.quantity, 1)));
+  return base::saturating_floor(free_units / static_cast<double>(std::max<int64_t>(offer.quantity, 1)));
 }
 
 LpBalancePlan plan_balance(const LpBalance& balance, const LpScanResult& result,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.hpp"
 #include "domain/market/market_numbers.hpp"
 #include "domain/market/order_fees.hpp"
 #include "domain/market/price_tick.hpp"
@@ -73,7 +74,7 @@ std::vector<DealRow> build_deal_rows(const OrderBook& book, const HistoryStats& 
                                      double cap_days) {
   const double daily_volume = stats.avg_daily_volume;
   if (!(daily_volume >= 2) || stats.days < 15 || book.sells.empty()) return {};
-  const int64_t cap = std::max<int64_t>(saturating_units(std::floor(cap_days * daily_volume)), 1);
+  const int64_t cap = std::max<int64_t>(base::saturating_i64(std::floor(cap_days * daily_volume)), 1);
 
   DealWalk walk{book, name, daily_volume, book.best_buy_volume >= 1 ? std::min(cap, book.best_buy_volume) : cap, {}};
   const double net_bid = instant_sale_net(book.best_buy, sales_tax_pct);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.hpp"
 #include "domain/market/market_numbers.hpp"
 #include "domain/market/order_fees.hpp"
 #include "domain/market/price_tick.hpp"
@@ -92,12 +93,12 @@ int64_t size_flip_order(double units_per_day, double buy_price, bool has_budget,
   } else if (trend_7d_pct >= 5) {
     days += 1;
   }
-  int64_t units = std::max<int64_t>(saturating_units(std::ceil(units_per_day * days)), 1);
+  int64_t units = std::max<int64_t>(base::saturating_i64(std::ceil(units_per_day * days)), 1);
   if (daily_volume != 0) {
     // Never more than half a day's trade.
-    units = std::min(units, saturating_units(std::trunc(larger_of(daily_volume * 0.5, 1))));
+    units = std::min(units, base::saturating_i64(std::trunc(larger_of(daily_volume * 0.5, 1))));
   }
-  if (buy_price > 0 && has_budget) units = std::min(units, saturating_units(std::floor(budget / buy_price)));
+  if (buy_price > 0 && has_budget) units = std::min(units, base::saturating_i64(std::floor(budget / buy_price)));
   return units;
 }
 

@@ -1,12 +1,9 @@
 // Number rules every market computation shares: the IEEE 754 total order for sorting prices,
-// smaller-of and larger-of choices that pass over a value that is not a number, and the one
-// safe way to turn a computed unit count into a whole number.
+// and smaller-of and larger-of choices that pass over a value that is not a number.
 #pragma once
 
 #include <cmath>
 #include <compare>
-#include <cstdint>
-#include <limits>
 
 namespace brelvix::domain {
 
@@ -27,14 +24,5 @@ inline double larger_of(double a, double b) {
   return b > a ? b : a;
 }
 
-// A whole-valued double as a signed 64-bit count, saturating at both ends; not-a-number is 0.
-// Converting an out-of-range double directly would be undefined behaviour.
-inline int64_t saturating_units(double whole) {
-  if (std::isnan(whole)) return 0;
-  constexpr double limit = 9223372036854775808.0;  // 2^63
-  if (whole >= limit) return std::numeric_limits<int64_t>::max();
-  if (whole < -limit) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(whole);
-}
 
 }  // namespace brelvix::domain

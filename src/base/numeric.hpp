@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace brelvix::domain {
+namespace brelvix::base {
 
 inline int64_t saturating_i64(double value) {
   if (std::isnan(value)) return 0;
@@ -16,6 +16,12 @@ inline int64_t saturating_i64(double value) {
   if (value >= kLimit) return std::numeric_limits<int64_t>::max();
   if (value < -kLimit) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(value);
+}
+
+// Whole units of a non-negative amount rounded down; NaN and negatives give 0.
+inline int64_t saturating_floor(double value) {
+  if (!(value >= 0)) return 0;
+  return saturating_i64(std::floor(value));
 }
 
 inline int64_t saturating_add(int64_t a, int64_t b) {
@@ -30,4 +36,4 @@ inline int64_t saturating_mul(int64_t a, int64_t b) {
   return (a < 0) == (b < 0) ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::base
