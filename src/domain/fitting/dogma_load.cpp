@@ -11,6 +11,8 @@ namespace brelvix::domain {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
+// Each connection is used by one thread, so SQLite need not lock around every call.
+const int READ_ONLY = SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX;
 
 bool is_integer(const SQLite::Column& column) { return column.getType() == SQLite::INTEGER; }
 bool is_real(const SQLite::Column& column) {
@@ -132,7 +134,7 @@ bool file_exists(const std::filesystem::path& path) {
 
 std::optional<std::string> current_build(const std::filesystem::path& universe_db) {
   try {
-    SQLite::Database db(universe_db.string(), SQLite::OPEN_READONLY, BUSY_TIMEOUT_MS);
+    SQLite::Database db(universe_db.string(), READ_ONLY, BUSY_TIMEOUT_MS);
     return read_build(db);
   } catch (const SQLite::Exception&) {
     return std::nullopt;
@@ -145,7 +147,7 @@ DogmaTablesResult load_dogma_tables(const std::filesystem::path& universe_db) {
   if (!file_exists(universe_db)) return std::unexpected(std::string(NOT_IMPORTED_TEXT));
   auto tables = std::make_shared<DogmaTables>();
   try {
-    SQLite::Database db(universe_db.string(), SQLite::OPEN_READONLY, BUSY_TIMEOUT_MS);
+    SQLite::Database db(universe_db.string(), READ_ONLY, BUSY_TIMEOUT_MS);
     // One read transaction, so that the build and all six tables come from the same state.
     db.exec("BEGIN");
     tables->build = read_build(db);
