@@ -53,11 +53,17 @@ void fill(httplib::Response& res, const FakeResponse& response) {
   res.status = response.status;
   for (const auto& [name, value] : response.headers) res.set_header(name, value);
   size_t size = body_size(response);
-  if (response.break_after) {
-    auto provider = provider_for(response, std::min(size, *response.break_after));
-    res.set_chunked_content_provider(response.content_type, [provider](size_t offset, httplib::DataSink& sink) {
-      return provider(offset, 65536, sink);
-    });
+  if (response.chunked || response.break_after) {
+    size_t limit = std::min(size, response.break_after.value_or(size));
+    bool breaks = response.break_after.has_value();
+    auto provider = provider_for(response, limit);
+    res.set_chunked_content_provider(response.content_type,
+                                     [provider, limit, breaks](size_t offset, httplib::DataSink& sink) {
+                                       if (offset < limit) return provider(offset, 65536, sink);
+                                       if (breaks) return false;
+                                       sink.done();
+                                       return true;
+                                     });
     return;
   }
   res.set_content_provider(response.announced_length.value_or(size), response.content_type,

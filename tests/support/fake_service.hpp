@@ -34,6 +34,8 @@ struct FakeResponse {
   // The Content-Length to claim; when it is more than the body, the connection closes after
   // the body, as a transfer that ended early.
   std::optional<size_t> announced_length{};
+  // Sends the body chunked, without a Content-Length.
+  bool chunked = false;
   // Sends the body chunked and drops the connection after this many bytes of it (0: right
   // after the head), as a transfer that broke.
   std::optional<size_t> break_after{};
