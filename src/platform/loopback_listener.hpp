@@ -1,0 +1,52 @@
+// A TCP listener on 127.0.0.1 that is polled rather than waited on, and its connections: the
+// sign-in's callback takes one browser redirect at a time through it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brelvix::platform {
+
+class LoopbackConnection {
+ public:
+  LoopbackConnection(LoopbackConnection&& other) noexcept;
+  LoopbackConnection& operator=(LoopbackConnection&& other) noexcept;
+  LoopbackConnection(const LoopbackConnection&) = delete;
+  LoopbackConnection& operator=(const LoopbackConnection&) = delete;
+  ~LoopbackConnection();
+
+  // One read of at most `max_bytes`, waiting at most `timeout`; empty on failure or silence.
+  std::string read_once(size_t max_bytes, std::chrono::seconds timeout);
+  // Writes everything; false when the peer went away.
+  bool write_all(std::string_view bytes);
+
+ private:
+  friend class LoopbackListener;
+  explicit LoopbackConnection(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+class LoopbackListener {
+ public:
+  // Binds 127.0.0.1 on the port; the error is the system's message.
+  static std::expected<LoopbackListener, std::string> bind(uint16_t port);
+
+  LoopbackListener(LoopbackListener&& other) noexcept;
+  LoopbackListener& operator=(LoopbackListener&& other) noexcept;
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+  ~LoopbackListener();
+
+  // A pending connection, none when nobody is waiting, or the system's message.
+  std::expected<std::optional<LoopbackConnection>, std::string> try_accept();
+
+ private:
+  explicit LoopbackListener(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace brelvix::platform
