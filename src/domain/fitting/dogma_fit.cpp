@@ -83,6 +83,87 @@ class ItemsByKey {
   std::vector<uint32_t> items_;
 };
 
+// Who each kind of modifier can reach in one fit, worked out once so that every modifier finds
+// its targets directly.
+struct TargetLists {
+  std::vector<uint32_t> location_items;  // modules and charges
+  std::vector<uint32_t> first_charge;  // by module item; NO_ITEM for other items
+  ItemsByKey location_by_group, location_by_skill, owner_by_skill;
+};
+
+TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables& tables) {
+  TargetLists lists;
+  const auto count = static_cast<uint32_t>(items.size());
+  lists.first_charge.assign(count, NO_ITEM);
+  for (uint32_t i = 0; i < count; ++i) {
+    const DogmaItem& item = items[i];
+    if (item.kind == ItemKind::charge && lists.first_charge[item.module_item] == NO_ITEM) {
+      lists.first_charge[item.module_item] = i;
+    }
+    bool location = is_location_item(item), owner = is_owner_item(item);
+    if (!location && !owner) continue;
+    if (location) {
+      lists.location_items.push_back(i);
+      if (auto group = tables.type_group(item.type_id)) lists.location_by_group.add(group->group_id, i);
+    }
+    std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
+    size_t required_count = 0;
+    for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
+      auto value = tables.find_type_attribute(item.type_id, attribute);
+      if (!value) continue;
+      int64_t skill = saturating_i64(*value);
+      // A type naming one skill in two attributes is still one target.
+      auto listed = required.begin() + static_cast<ptrdiff_t>(required_count);
+      if (std::find(required.begin(), listed, skill) != listed) continue;
+      required[required_count++] = skill;
+      if (location) lists.location_by_skill.add(skill, i);
+      if (owner) lists.owner_by_skill.add(skill, i);
+    }
+  }
+  lists.location_by_group.sort();
+  lists.location_by_skill.sort();
+  lists.owner_by_skill.sort();
+  return lists;
+}
+
+// The items one modifier of the item `source` acts on; a single target is held in `single`.
+std::span<const uint32_t> modifier_targets(const TargetLists& lists, const Modifier& modifier,
+                                           const std::vector<DogmaItem>& items, uint32_t source,
+                                           uint32_t& single) {
+  const DogmaItem& item = items[source];
+  std::optional<int64_t> skill = modifier.skillTypeID;
+  if (skill && *skill == -1) skill = item.type_id;
+  const bool ship_domain = modifier.domain == "shipID";
+  if (modifier.func == "ItemModifier") {
+    if (modifier.domain == "itemID") {
+      single = source;
+    } else if (ship_domain) {
+      single = SHIP_ITEM;
+    } else if (modifier.domain == "charID") {
+      single = CHARACTER_ITEM;
+    } else if (modifier.domain == "otherID") {
+      if (item.kind == ItemKind::module) single = lists.first_charge[source];
+      else if (item.kind == ItemKind::charge) single = item.module_item;
+    }
+    if (single == NO_ITEM) return {};
+    return std::span<const uint32_t>(&single, 1);
+  }
+  if (modifier.func == "LocationModifier") {
+    return ship_domain ? std::span<const uint32_t>(lists.location_items) : std::span<const uint32_t>();
+  }
+  if (modifier.func == "LocationGroupModifier") {
+    return ship_domain && modifier.groupID ? lists.location_by_group.find(*modifier.groupID)
+                                           : std::span<const uint32_t>();
+  }
+  if (modifier.func == "LocationRequiredSkillModifier") {
+    return ship_domain && skill ? lists.location_by_skill.find(*skill) : std::span<const uint32_t>();
+  }
+  if (modifier.func == "OwnerRequiredSkillModifier") {
+    return skill ? lists.owner_by_skill.find(*skill) : std::span<const uint32_t>();
+  }
+  return {};
+}
+
 }  // namespace
 
 DogmaFit DogmaFit::build(const DogmaTables& tables, const Fit& fit) {
@@ -97,8 +178,9 @@ void DogmaFit::add_items(const Fit& fit) {
   items_.push_back({ItemKind::character, CHARACTER_TYPE, STATE_ONLINE, 0, 0});
   items_.push_back({ItemKind::ship, fit.ship_type_id, STATE_ONLINE, 0, 0});
   const auto first_module = static_cast<uint32_t>(items_.size());
-  for (const auto& module : fit.modules)
+  for (const auto& module : fit.modules) {
     items_.push_back({ItemKind::module, module.type_id, module.state, 0, 0});
+  }
   for (size_t m = 0; m < fit.modules.size(); ++m) {
     const auto& module = fit.modules[m];
     if (!module.charge) continue;
@@ -116,53 +198,13 @@ void DogmaFit::add_items(const Fit& fit) {
 
 void DogmaFit::index_modifiers() {
   const auto count = static_cast<uint32_t>(items_.size());
-  // Who can be a target, worked out once so that each modifier finds its targets directly.
-  std::vector<uint32_t> location_items;
-  std::vector<uint32_t> first_charge(count, NO_ITEM);
-  ItemsByKey location_by_group, location_by_skill, owner_by_skill;
-  for (uint32_t i = 0; i < count; ++i) {
-    const DogmaItem& item = items_[i];
-    if (item.kind == ItemKind::charge && first_charge[item.module_item] == NO_ITEM) {
-      first_charge[item.module_item] = i;
-    }
-    bool location = is_location_item(item), owner = is_owner_item(item);
-    if (!location && !owner) continue;
-    if (location) {
-      location_items.push_back(i);
-      if (auto group = tables_->type_group(item.type_id)) location_by_group.add(group->group_id, i);
-    }
-    std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
-    size_t required_count = 0;
-    for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
-      auto value = tables_->find_type_attribute(item.type_id, attribute);
-      if (!value) continue;
-      int64_t skill = saturating_i64(*value);
-      // A type naming one skill in two attributes is still one target.
-      if (std::find(required.begin(), required.begin() + required_count, skill) !=
-          required.begin() + required_count) {
-        continue;
-      }
-      required[required_count++] = skill;
-      if (location) location_by_skill.add(skill, i);
-      if (owner) owner_by_skill.add(skill, i);
-    }
-  }
-  location_by_group.sort();
-  location_by_skill.sort();
-  owner_by_skill.sort();
-
+  const TargetLists lists = target_lists(items_, *tables_);
   struct Pending {
     Key target;
     ModifierLink link;
   };
   std::vector<Pending> pending;
   pending.reserve(count * 4);
-  auto add_targets = [&](std::span<const uint32_t> targets, const Modifier& modifier, uint32_t source) {
-    for (uint32_t target : targets) {
-      pending.push_back({{target, modifier.modifiedAttributeID},
-                         {source, modifier.modifyingAttributeID, modifier.operation}});
-    }
-  };
   for (uint32_t source = 0; source < count; ++source) {
     const DogmaItem& item = items_[source];
     auto effect_list = tables_->type_effects.find(item.type_id);
@@ -173,33 +215,16 @@ void DogmaFit::index_modifiers() {
         continue;
       }
       for (const Modifier& modifier : effect->second.modifiers) {
-        std::optional<int64_t> skill = modifier.skillTypeID;
-        if (skill && *skill == -1) skill = item.type_id;
-        const bool ship_domain = modifier.domain == "shipID";
-        if (modifier.func == "ItemModifier") {
-          uint32_t target = NO_ITEM;
-          if (modifier.domain == "itemID") target = source;
-          else if (ship_domain) target = SHIP_ITEM;
-          else if (modifier.domain == "charID") target = CHARACTER_ITEM;
-          else if (modifier.domain == "otherID") {
-            if (item.kind == ItemKind::module) target = first_charge[source];
-            else if (item.kind == ItemKind::charge) target = item.module_item;
-          }
-          if (target != NO_ITEM) add_targets(std::span(&target, 1), modifier, source);
-        } else if (modifier.func == "LocationModifier") {
-          if (ship_domain) add_targets(location_items, modifier, source);
-        } else if (modifier.func == "LocationGroupModifier") {
-          if (ship_domain && modifier.groupID)
-            add_targets(location_by_group.find(*modifier.groupID), modifier, source);
-        } else if (modifier.func == "LocationRequiredSkillModifier") {
-          if (ship_domain && skill) add_targets(location_by_skill.find(*skill), modifier, source);
-        } else if (modifier.func == "OwnerRequiredSkillModifier") {
-          if (skill) add_targets(owner_by_skill.find(*skill), modifier, source);
+        uint32_t single = NO_ITEM;
+        for (uint32_t target : modifier_targets(lists, modifier, items_, source, single)) {
+          pending.push_back({{target, modifier.modifiedAttributeID},
+                             {source, modifier.modifyingAttributeID, modifier.operation}});
         }
       }
     }
   }
 
+  // Grouped by target; the stable sort keeps each group in the order the links were added.
   std::stable_sort(pending.begin(), pending.end(),
                    [](const Pending& a, const Pending& b) { return a.target < b.target; });
   links_.reserve(pending.size());
