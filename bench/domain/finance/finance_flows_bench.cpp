@@ -1,11 +1,6 @@
 // Flows and FIFO matching over a year of archive: 100,000 journal entries and 100,000
 // market transactions of 10 pilots. Reports the heap the call needs at its peak beside the
 // time.
-#include <malloc.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -13,38 +8,7 @@
 
 #include "domain/finance/day_text.hpp"
 #include "domain/finance/finance_flows.hpp"
-
-namespace {
-
-std::atomic<size_t> live_bytes{0};
-std::atomic<size_t> peak_bytes{0};
-
-void note_allocation(void* p) {
-  size_t now = live_bytes += malloc_usable_size(p);
-  size_t peak = peak_bytes.load();
-  while (now > peak && !peak_bytes.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-// Counting replacements of the global operators. GCC sees free() meet a pointer from
-// operator new once both are inlined and warns, though the pair is matched here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  note_allocation(p);
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  live_bytes -= malloc_usable_size(p);
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+#include "heap_meter.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -99,10 +63,9 @@ const FinanceInputs& archive() {
 template <typename Run>
 void measure(benchmark::State& state, Run run) {
   const FinanceInputs& in = archive();
-  size_t baseline = live_bytes.load();
-  peak_bytes = baseline;
+  bench::PeakHeap peak;
   for (auto _ : state) benchmark::DoNotOptimize(run(in));
-  state.counters["peak_heap_MiB"] = static_cast<double>(peak_bytes.load() - baseline) / (1024.0 * 1024.0);
+  peak.report(state);
   state.counters["rows"] = static_cast<double>(in.journal.size() + in.transactions.size());
 }
 

@@ -1,12 +1,8 @@
 // The flip scan's heaviest pure steps over a synthetic region the size of The Forge:
 // 300,000 orders over 15,000 types, building the hub's books and searching them for flip
 // and deal candidates. Reports the peak heap each step needs beyond what it was given.
-#include <malloc.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <unordered_set>
 #include <vector>
@@ -17,37 +13,7 @@
 #include "domain/market/flip_rows.hpp"
 #include "domain/market/order_book.hpp"
 #include "domain/market/price_tick.hpp"
-
-namespace {
-
-std::atomic<int64_t> heap_now{0};
-std::atomic<int64_t> heap_peak{0};
-
-void note_allocation(void* p) {
-  int64_t now = heap_now.fetch_add(static_cast<int64_t>(malloc_usable_size(p))) +
-                static_cast<int64_t>(malloc_usable_size(p));
-  int64_t peak = heap_peak.load();
-  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-// The replaced pair below is malloc and free underneath; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  note_allocation(p);
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  heap_now.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#include "heap_meter.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -100,22 +66,16 @@ const Region& synthetic_region() {
   return region;
 }
 
-// Peak heap in use during the run, beyond what was in use when it started.
-void report_peak_heap(benchmark::State& state, int64_t baseline) {
-  state.counters["peak_heap_MiB"] = static_cast<double>(heap_peak.load() - baseline) / (1024.0 * 1024.0);
-}
-
 void BM_BuildHubOrderBooks(benchmark::State& state) {
   const Region& region = synthetic_region();
-  int64_t baseline = heap_now.load();
-  heap_peak.store(baseline);
+  bench::PeakHeap peak;
   size_t books = 0;
   for (auto _ : state) {
     OrderBooks built = build_hub_order_books(region.orders, region.own, HUB_STATION);
     books = built.size();
     benchmark::DoNotOptimize(built);
   }
-  report_peak_heap(state, baseline);
+  peak.report(state);
   state.counters["books"] = static_cast<double>(books);
   state.SetItemsProcessed(state.iterations() * ORDER_COUNT);
 }
@@ -123,8 +83,7 @@ BENCHMARK(BM_BuildHubOrderBooks)->Unit(benchmark::kMillisecond);
 
 void BM_FlipCandidatePass(benchmark::State& state) {
   const OrderBooks books = build_hub_order_books(synthetic_region().orders, synthetic_region().own, HUB_STATION);
-  int64_t baseline = heap_now.load();
-  heap_peak.store(baseline);
+  bench::PeakHeap peak;
   size_t flips = 0;
   size_t deals = 0;
   for (auto _ : state) {
@@ -135,7 +94,7 @@ void BM_FlipCandidatePass(benchmark::State& state) {
     benchmark::DoNotOptimize(flip_candidates);
     benchmark::DoNotOptimize(deal_candidates);
   }
-  report_peak_heap(state, baseline);
+  peak.report(state);
   state.counters["flip_candidates"] = static_cast<double>(flips);
   state.counters["deal_candidates"] = static_cast<double>(deals);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(books.size()));
