@@ -52,7 +52,7 @@ class DogmaFit {
  private:
   using Key = AttributeKey;
 
-  DogmaFit(const DogmaTables& tables) : tables_(&tables) {}
+  explicit DogmaFit(const DogmaTables& tables) : tables_(&tables) {}
   void add_items(const Fit& fit);
   void index_modifiers();
   std::span<const ModifierLink> links_on(Key key) const;
