@@ -26,6 +26,15 @@ std::optional<uint32_t> read_pid_file(const std::filesystem::path& path) {
   return static_cast<uint32_t>(*pid);
 }
 
+// Only our own programs are ended: a pid file can outlive its server, and the number may
+// since name any other process, even one that merely runs from a folder called brelvix.
+bool is_dashboard_program(const std::filesystem::path& exe) {
+  std::string name = exe.filename().string();
+  constexpr std::string_view deleted = " (deleted)";
+  if (name.ends_with(deleted)) name.resize(name.size() - deleted.size());
+  return name == "brelvix" || name == "Brelvix";
+}
+
 void remove_quietly(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
@@ -55,14 +64,13 @@ int cli_stop(std::ostream& out, std::ostream& err) {
     out << "Dashboard was not running.\n";
     return 0;
   }
-  // Only a process of ours is ended: a stale file may name a pid that was reused since.
   auto exe = platform::process_executable_path(*pid);
-  if (!exe || base::ascii_lower(exe->string()).find("brelvix") == std::string::npos) {
+  if (!exe || !is_dashboard_program(*exe)) {
     remove_quietly(pid_path);
     out << "Dashboard was not running (stale pid file removed).\n";
     return 0;
   }
-  auto ended = platform::terminate_process_tree(*pid);
+  auto ended = platform::terminate_process(*pid);
   remove_quietly(pid_path);
   if (!ended) {
     err << fmt::format("Couldn't stop pid {}.\n", *pid);

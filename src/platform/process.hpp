@@ -15,8 +15,7 @@ uint32_t current_process_id();
 // be read.
 std::optional<std::filesystem::path> process_executable_path(uint32_t pid);
 
-// Asks the process (and its process group, when it leads one) to end. The error is the
-// operating system's message.
-std::expected<void, std::string> terminate_process_tree(uint32_t pid);
+// Asks that one process to end. The error is the operating system's message.
+std::expected<void, std::string> terminate_process(uint32_t pid);
 
 }  // namespace brelvix::platform

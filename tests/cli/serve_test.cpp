@@ -1,4 +1,5 @@
 // The real program over a real socket: start, guard, pid file, a second start, stop.
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -89,6 +90,32 @@ TEST(Stop, LeavesForeignProcessesAndRemovesBadPidFiles) {
     EXPECT_EQ(result.out, c.out) << c.content;
     EXPECT_FALSE(std::filesystem::exists(pid_file)) << c.content;
   }
+}
+
+TEST(Stop, LeavesAProgramThatOnlyRunsFromABrelvixFolder) {
+  testing::TempHome home;
+  auto folder = home.root() / "brelvix-tools";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file("/bin/sleep", folder / "sleep");
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::execl((folder / "sleep").c_str(), "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::filesystem::create_directories(home.data());
+  std::ofstream(home.data() / "server.pid") << child;
+  // Wait until the child runs the copied program, not this test program.
+  auto exe = std::filesystem::path("/proc") / std::to_string(child) / "exe";
+  for (int i = 0; i < 500; ++i) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(exe, ignored).filename() == "sleep") break;
+    ::usleep(10000);
+  }
+  auto result = run_program(home.home(), 1, "stop");
+  EXPECT_EQ(result.out, "Dashboard was not running (stale pid file removed).\n");
+  EXPECT_EQ(::kill(child, 0), 0) << "the other program keeps running";
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 TEST(ListCommands, PrintTheirLines) {

@@ -17,11 +17,9 @@ std::optional<std::filesystem::path> process_executable_path(uint32_t pid) {
   return path;
 }
 
-std::expected<void, std::string> terminate_process_tree(uint32_t pid) {
+std::expected<void, std::string> terminate_process(uint32_t pid) {
   auto target = static_cast<pid_t>(pid);
   if (target <= 0) return std::unexpected(std::string("invalid process id"));
-  // Signal the whole group when the process leads one, so its children end with it.
-  if (::getpgid(target) == target && ::kill(-target, SIGTERM) == 0) return {};
   if (::kill(target, SIGTERM) == 0) return {};
   return std::unexpected(std::string(std::strerror(errno)));
 }
