@@ -1,0 +1,200 @@
+#include "core/esi/esi_client.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/clock.hpp"
+#include "base/unicode.hpp"
+#include "core/build_settings.hpp"
+#include "core/config.hpp"
+#include "core/esi/esi_headers.hpp"
+#include "core/esi/esi_memory_cache.hpp"
+#include "core/esi/esi_throttle.hpp"
+
+namespace brelvix::core {
+namespace {
+
+constexpr std::chrono::seconds REQUEST_TIMEOUT{30};
+
+bool is_retry_status(long status) { return status == 429 || status == 502 || status == 503 || status == 504; }
+
+uint16_t status_of(const http::Response& response) { return static_cast<uint16_t>(response.status); }
+
+double unix_now() { return base::unix_seconds(base::clock().now()); }
+
+QueryPairs without_empty_values(const QueryPairs& query) {
+  QueryPairs kept;
+  for (const auto& pair : query) {
+    if (!pair.second.empty()) kept.push_back(pair);
+  }
+  return kept;
+}
+
+nlohmann::json parse_or_null(std::string_view body) {
+  nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+  return value.is_discarded() ? nlohmann::json() : value;
+}
+
+// A GET failure names ESI's own "error" text when the body carries one.
+std::string get_error_message(std::string_view body) {
+  nlohmann::json value = parse_or_null(body);
+  if (value.is_object()) {
+    auto error = value.find("error");
+    if (error != value.end() && error->is_string()) return error->get<std::string>();
+  }
+  return lossy_utf8(body);
+}
+
+}  // namespace
+
+std::string lossy_utf8(std::string_view bytes) { return base::encode_utf8(base::decode_utf8(bytes)); }
+
+std::string compact_json(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string esi_request_path(std::string_view path) {
+  if (path.starts_with('/')) return std::string(path);
+  return fmt::format("/{}", path);
+}
+
+http::Headers esi_auth_headers(const std::optional<TokenSource>& token_source) {
+  if (!token_source) return {};
+  std::string value = fmt::format("Bearer {}", (*token_source)());
+  if (!is_valid_header_value(value)) return {};
+  return {{"Authorization", std::move(value)}};
+}
+
+std::expected<EsiClient, EsiError> EsiClient::create(std::optional<TokenSource> token_source) {
+  std::string contact = config_read()->contact;
+  if (auto missing = contact_missing_message(contact)) return std::unexpected(EsiError::plain("", std::string(*missing)));
+  std::string user_agent = fmt::format("brelvix/{} ({})", PROGRAM_VERSION, contact);
+  if (!is_valid_header_value(user_agent)) {
+    return std::unexpected(EsiError::plain("", std::string(CONTACT_NOT_SENDABLE_MESSAGE)));
+  }
+  return EsiClient(std::move(token_source), service_base_url(Service::Esi), std::move(user_agent));
+}
+
+std::expected<EsiClient, EsiError> EsiClient::anonymous() { return create(std::nullopt); }
+
+std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing) const {
+  http::Request request;
+  request.method = outgoing.method;
+  request.url = base_url_ + outgoing.path;
+  if (std::string query = www_form_urlencode(without_empty_values(*outgoing.query)); !query.empty()) {
+    request.url += "?" + query;
+  }
+  request.body = outgoing.body;
+  request.user_agent = user_agent_;
+  request.timeouts.connect = REQUEST_TIMEOUT;
+  request.timeouts.overall = REQUEST_TIMEOUT;
+  for (uint32_t attempt = 0;; ++attempt) {
+    request.headers = {{"X-Compatibility-Date", std::string(ESI_COMPATIBILITY_DATE)}, {"Accept-Language", "en"}};
+    for (http::Header& header : esi_auth_headers(token_source_)) request.headers.push_back(std::move(header));
+    request.headers.insert(request.headers.end(), outgoing.extra_headers.begin(), outgoing.extra_headers.end());
+    bool last = attempt >= retries_;
+    auto response = http::send(request);
+    if (!response) {
+      // A body that broke off is never retried: the answer came, its reading failed.
+      if (last || response.error().kind == http::HttpErrorKind::Body) {
+        return std::unexpected(EsiError::plain(outgoing.path, response.error().message));
+      }
+      esi_sleep_seconds(std::ldexp(1.0, static_cast<int>(attempt)));
+      continue;
+    }
+    esi_throttle_from_headers(response->headers);
+    if (last || !is_retry_status(response->status)) return std::move(*response);
+    esi_sleep_seconds(esi_retry_wait_seconds(response->headers, attempt));
+  }
+}
+
+std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const QueryPairs& query) const {
+  std::string sent_path = esi_request_path(path);
+  std::string identity = token_source_ ? esi_cache_identity((*token_source_)()) : std::string();
+  std::string key = esi_cache_key(identity, sent_path, query);
+  std::shared_ptr<const EsiCacheEntry> entry = esi_memory_cache_find(key);
+  if (entry && entry->expires > unix_now()) return EsiResponse{parse_or_null(entry->body), entry->headers, entry->status};
+
+  Outgoing outgoing{"GET", sent_path, &query, {}, {}};
+  if (entry && entry->etag && is_valid_header_value(*entry->etag)) {
+    outgoing.extra_headers.push_back({"If-None-Match", *entry->etag});
+  }
+  auto response = send(outgoing);
+  if (!response) return std::unexpected(response.error());
+
+  if (response->status == 304 && entry) {
+    EsiCacheEntry revalidated{entry->status, merge_revalidated_headers(entry->headers, response->headers),
+                              entry->body, entry->etag, esi_cache_expires(response->headers, unix_now())};
+    EsiResponse answer{parse_or_null(revalidated.body), revalidated.headers, revalidated.status};
+    esi_memory_cache_store(key, std::move(revalidated));
+    return answer;
+  }
+  if (response->status >= 400) {
+    return std::unexpected(EsiError::make(status_of(*response), sent_path, get_error_message(response->body)));
+  }
+  EsiResponse answer{parse_or_null(response->body), response->headers, status_of(*response)};
+  std::optional<std::string> etag = esi_cache_etag(response->headers);
+  double expires = esi_cache_expires(response->headers, unix_now());
+  if ((etag || expires > 0) && response->body.size() <= ESI_CACHE_MAX_BODY_BYTES) {
+    esi_memory_cache_store(key, EsiCacheEntry{answer.status, std::move(response->headers), std::move(response->body),
+                                              std::move(etag), expires});
+  }
+  return answer;
+}
+
+std::expected<nlohmann::json, EsiError> EsiClient::get_json(std::string_view path, const QueryPairs& query) const {
+  auto response = get(path, query);
+  if (!response) return std::unexpected(response.error());
+  return std::move(response->body);
+}
+
+std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& response, std::string_view path) {
+  uint16_t status = status_of(response);
+  if (status >= 400) return std::unexpected(EsiError::make(status, std::string(path), lossy_utf8(response.body)));
+  try {
+    return nlohmann::json::parse(response.body);
+  } catch (const nlohmann::json::exception& error) {
+    return std::unexpected(EsiError::make(status, std::string(path), error.what()));
+  }
+}
+
+std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::send_json_body(std::string method,
+                                                                                  std::string_view path,
+                                                                                  const nlohmann::json& body,
+                                                                                  const QueryPairs& query) const {
+  Outgoing outgoing{std::move(method), esi_request_path(path), &query, compact_json(body),
+                    {{"Content-Type", "application/json"}}};
+  auto response = send(outgoing);
+  if (!response) return std::unexpected(response.error());
+  if (response->status == 204) return std::nullopt;
+  auto value = esi_response_json(*response, outgoing.path);
+  if (!value) return std::unexpected(value.error());
+  return std::optional<nlohmann::json>(std::move(*value));
+}
+
+std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::post_json(std::string_view path,
+                                                                             const nlohmann::json& body,
+                                                                             const QueryPairs& query) const {
+  return send_json_body("POST", path, body, query);
+}
+
+std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::put_json(std::string_view path,
+                                                                            const nlohmann::json& body,
+                                                                            const QueryPairs& query) const {
+  return send_json_body("PUT", path, body, query);
+}
+
+std::expected<void, EsiError> EsiClient::delete_request(std::string_view path, const QueryPairs& query) const {
+  Outgoing outgoing{"DELETE", esi_request_path(path), &query, {}, {}};
+  auto response = send(outgoing);
+  if (!response) return std::unexpected(response.error());
+  if (response->status == 204) return {};
+  auto value = esi_response_json(*response, outgoing.path);
+  if (!value) return std::unexpected(value.error());
+  return {};
+}
+
+}  // namespace brelvix::core

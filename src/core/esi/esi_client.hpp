@@ -1,0 +1,107 @@
+// EsiClient: the one way the system talks to ESI. It sends the contact in the User-Agent and
+// the compatibility date, the pilot's bearer token when it has a token source, slows down on
+// the error and rate limits, retries transport failures and "come back later" statuses, keeps
+// GET answers in the memory cache and joins paged lists. Every call blocks its thread.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/esi/esi_error.hpp"
+#include "core/esi/form_encoding.hpp"
+#include "core/http/http_client.hpp"
+
+namespace brelvix::core {
+
+inline constexpr std::string_view CONTACT_NOT_SENDABLE_MESSAGE =
+    "EVE_CONTACT can't be sent as a User-Agent. Open /access and save a plain email or URL.";
+
+// Called for every attempt (and once for a GET's cache key) for the access token to send;
+// empty text when there is none. May be called from any thread.
+using TokenSource = std::function<std::string()>;
+
+struct EsiResponse {
+  // JSON null when the body is not JSON.
+  nlohmann::json body;
+  http::Headers headers;
+  uint16_t status = 0;
+};
+
+class EsiClient {
+ public:
+  // Fails before any request when the contact is unset or can't be a header value.
+  static std::expected<EsiClient, EsiError> create(std::optional<TokenSource> token_source);
+  static std::expected<EsiClient, EsiError> anonymous();
+
+  // The cached GET.
+  std::expected<EsiResponse, EsiError> get(std::string_view path, const QueryPairs& query = {}) const;
+  std::expected<nlohmann::json, EsiError> get_json(std::string_view path, const QueryPairs& query = {}) const;
+
+  // Every page that X-Pages announces, joined into one array in page order.
+  std::expected<EsiResponse, EsiError> get_all_pages(std::string_view path, const QueryPairs& query = {}) const;
+  std::expected<nlohmann::json, EsiError> get_all_pages_json(std::string_view path,
+                                                              const QueryPairs& query = {}) const;
+
+  // None for a 204 answer.
+  std::expected<std::optional<nlohmann::json>, EsiError> post_json(std::string_view path, const nlohmann::json& body,
+                                                                    const QueryPairs& query = {}) const;
+  std::expected<std::optional<nlohmann::json>, EsiError> put_json(std::string_view path, const nlohmann::json& body,
+                                                                   const QueryPairs& query = {}) const;
+  std::expected<void, EsiError> delete_request(std::string_view path, const QueryPairs& query = {}) const;
+
+  // Posts at most 1000 ids to /universe/names and puts the names into `names` as they come;
+  // a 404 halves the list until the ids ESI can't name stand alone and are skipped.
+  std::expected<void, EsiError> resolve_names(const std::vector<int64_t>& ids,
+                                              std::map<int64_t, std::string>& names) const;
+
+  bool has_token_source() const { return token_source_.has_value(); }
+
+ private:
+  EsiClient(std::optional<TokenSource> token_source, std::string base_url, std::string user_agent)
+      : token_source_(std::move(token_source)), base_url_(std::move(base_url)), user_agent_(std::move(user_agent)) {}
+
+  struct Outgoing {
+    std::string method;
+    std::string path;
+    const QueryPairs* query = nullptr;
+    std::string body;
+    http::Headers extra_headers;
+  };
+  // The attempt loop; the answer of the last attempt whatever its status.
+  std::expected<http::Response, EsiError> send(const Outgoing& outgoing) const;
+  std::expected<std::optional<nlohmann::json>, EsiError> send_json_body(std::string method, std::string_view path,
+                                                                         const nlohmann::json& body,
+                                                                         const QueryPairs& query) const;
+
+  std::optional<TokenSource> token_source_;
+  std::string base_url_;
+  std::string user_agent_;
+  uint32_t retries_ = 3;
+};
+
+// Path with a leading "/" ("" becomes "/").
+std::string esi_request_path(std::string_view path);
+
+// The Authorization header of one attempt; none without a token source or for a token that
+// can't be a header value.
+http::Headers esi_auth_headers(const std::optional<TokenSource>& token_source);
+
+// The result of a POST, PUT or DELETE answer other than 204.
+std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& response, std::string_view path);
+
+// Text with each byte that is no valid UTF-8 replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+// The compact JSON text the system stores: no white space, members in key order, invalid
+// UTF-8 replaced.
+std::string compact_json(const nlohmann::json& value);
+
+}  // namespace brelvix::core

@@ -1,0 +1,53 @@
+#include "core/esi/esi_paging.hpp"
+
+#include <string>
+
+#include "base/text.hpp"
+#include "core/esi/esi_client.hpp"
+#include "core/esi/esi_headers.hpp"
+
+namespace brelvix::core {
+namespace {
+
+std::optional<int64_t> page_count(const http::Headers& headers) {
+  auto value = header_value(headers, "X-Pages");
+  if (!value || !is_visible_ascii(*value)) return std::nullopt;
+  return base::parse_i64(*value);
+}
+
+}  // namespace
+
+QueryPairs remove_page_param(const QueryPairs& query) {
+  QueryPairs kept;
+  for (const auto& pair : query) {
+    if (pair.first != "page") kept.push_back(pair);
+  }
+  return kept;
+}
+
+std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const QueryPairs& query) const {
+  auto first = get(path, query);
+  if (!first) return first;
+  auto pages = page_count(first->headers);
+  if (!pages || *pages < 2 || !first->body.is_array()) return first;
+
+  nlohmann::json items = std::move(first->body);
+  for (int64_t page = 2; page <= *pages; ++page) {
+    QueryPairs paged = remove_page_param(query);
+    paged.emplace_back("page", std::to_string(page));
+    auto answer = get(path, paged);
+    if (!answer) return std::unexpected(answer.error());
+    if (!answer->body.is_array()) continue;
+    for (nlohmann::json& item : answer->body) items.push_back(std::move(item));
+  }
+  return EsiResponse{std::move(items), std::move(first->headers), first->status};
+}
+
+std::expected<nlohmann::json, EsiError> EsiClient::get_all_pages_json(std::string_view path,
+                                                                       const QueryPairs& query) const {
+  auto response = get_all_pages(path, query);
+  if (!response) return std::unexpected(response.error());
+  return std::move(response->body);
+}
+
+}  // namespace brelvix::core

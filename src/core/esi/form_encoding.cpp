@@ -1,0 +1,69 @@
+#include "core/esi/form_encoding.hpp"
+
+namespace brelvix::core {
+namespace {
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+bool is_ascii_alphanumeric(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void append_escaped(std::string& out, unsigned char c) {
+  out += '%';
+  out += HEX_DIGITS[c >> 4];
+  out += HEX_DIGITS[c & 0x0F];
+}
+
+void append_www_form(std::string& out, std::string_view text) {
+  for (unsigned char c : text) {
+    if (is_ascii_alphanumeric(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      append_escaped(out, c);
+    }
+  }
+}
+
+}  // namespace
+
+std::string percent_encode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (is_ascii_alphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      append_escaped(out, c);
+    }
+  }
+  return out;
+}
+
+std::string encode_form_pair(std::string_view key, std::string_view value) {
+  return percent_encode(key) + "=" + percent_encode(value);
+}
+
+std::string form_urlencode(const QueryPairs& pairs) {
+  std::string out;
+  for (const auto& [key, value] : pairs) {
+    if (!out.empty()) out += '&';
+    out += encode_form_pair(key, value);
+  }
+  return out;
+}
+
+std::string www_form_urlencode(const QueryPairs& pairs) {
+  std::string out;
+  for (const auto& [key, value] : pairs) {
+    if (!out.empty()) out += '&';
+    append_www_form(out, key);
+    out += '=';
+    append_www_form(out, value);
+  }
+  return out;
+}
+
+}  // namespace brelvix::core

@@ -1,0 +1,165 @@
+#include "core/esi/static_cache.hpp"
+
+#include <system_error>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "base/clock.hpp"
+#include "core/config.hpp"
+#include "core/esi/esi_client.hpp"
+
+namespace brelvix::core {
+namespace {
+
+constexpr std::string_view SCHEMA_SQL = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE IF NOT EXISTS static (key TEXT PRIMARY KEY, body TEXT NOT NULL, fetched_at REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS ttl (key TEXT PRIMARY KEY, body TEXT NOT NULL, expires REAL NOT NULL);
+)sql";
+
+// SQLite allows far more, but a slice this size keeps each statement small.
+constexpr size_t KEYS_PER_STATEMENT = 500;
+
+double unix_now() { return base::unix_seconds(base::clock().now()); }
+
+nlohmann::json parse_or_null(const std::string& body) {
+  nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+  return value.is_discarded() ? nlohmann::json() : value;
+}
+
+std::string placeholders(size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ",?";
+  return text;
+}
+
+void read_slice(SQLite::Database& db, const std::vector<std::string>& keys, size_t from, size_t count,
+                std::map<std::string, nlohmann::json>& found) {
+  try {
+    SQLite::Statement query(db, "SELECT key, body FROM static WHERE key IN (" + placeholders(count) + ")");
+    for (size_t i = 0; i < count; ++i) query.bind(static_cast<int>(i + 1), keys[from + i]);
+    while (query.executeStep()) {
+      try {
+        found.insert_or_assign(query.getColumn(0).getString(), parse_or_null(query.getColumn(1).getString()));
+      } catch (const SQLite::Exception&) {
+        // An unreadable row is skipped; the others still count.
+      }
+    }
+  } catch (const SQLite::Exception&) {
+    // A failed slice contributes nothing; the next is still read.
+  }
+}
+
+}  // namespace
+
+StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  StaticCacheDb cache(std::move(path));
+  if (auto db = cache.connect()) {
+    try {
+      (*db)->exec(std::string(SCHEMA_SQL));
+    } catch (const SQLite::Exception&) {
+      // Later operations meet the same failure and report it.
+    }
+  }
+  return cache;
+}
+
+std::expected<std::unique_ptr<SQLite::Database>, std::string> StaticCacheDb::connect() const {
+  try {
+    auto db = std::make_unique<SQLite::Database>(
+        path_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
+    db->setBusyTimeout(30000);
+    return db;
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
+}
+
+StaticCacheDb open_static_cache() {
+  std::filesystem::path path = config_read()->cache_path;
+  return StaticCacheDb::open(std::move(path));
+}
+
+std::map<std::string, nlohmann::json> static_get_many(const StaticCacheDb& cache, const std::vector<std::string>& keys) {
+  std::map<std::string, nlohmann::json> found;
+  if (keys.empty()) return found;
+  auto db = cache.connect();
+  if (!db) return found;
+  for (size_t from = 0; from < keys.size(); from += KEYS_PER_STATEMENT) {
+    read_slice(**db, keys, from, std::min(KEYS_PER_STATEMENT, keys.size() - from), found);
+  }
+  return found;
+}
+
+std::optional<nlohmann::json> static_get(const StaticCacheDb& cache, const std::string& key) {
+  auto found = static_get_many(cache, {key});
+  auto entry = found.find(key);
+  if (entry == found.end()) return std::nullopt;
+  return std::move(entry->second);
+}
+
+std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, const StaticCachePairs& pairs) {
+  auto db = cache.connect();
+  if (!db) return std::unexpected(db.error());
+  try {
+    SQLite::Statement insert(**db, "INSERT OR REPLACE INTO static VALUES (?1, ?2, ?3)");
+    for (const auto& [key, value] : pairs) {
+      insert.reset();
+      insert.bind(1, key);
+      insert.bind(2, compact_json(value));
+      insert.bind(3, unix_now());
+      insert.exec();
+    }
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
+  return {};
+}
+
+std::expected<nlohmann::json, EsiError> static_get_or_fetch(const StaticCacheDb& cache, const EsiClient& client,
+                                                            std::string_view path) {
+  std::string key(path);
+  if (auto stored = static_get(cache, key)) return std::move(*stored);
+  auto body = client.get_json(path);
+  if (!body) return std::unexpected(body.error());
+  // A body that can't be kept is fetched again next time; the caller still gets it now.
+  (void)static_put_many(cache, {{key, *body}});
+  return body;
+}
+
+std::expected<std::optional<nlohmann::json>, std::string> ttl_get(const StaticCacheDb& cache, const std::string& key) {
+  auto db = cache.connect();
+  if (!db) return std::unexpected(db.error());
+  try {
+    SQLite::Statement query(**db, "SELECT body, expires FROM ttl WHERE key = ?1");
+    query.bind(1, key);
+    if (!query.executeStep()) return std::nullopt;
+    std::string body = query.getColumn(0).getString();
+    double expires = query.getColumn(1).getDouble();
+    if (expires > unix_now()) return std::optional<nlohmann::json>(parse_or_null(body));
+    return std::nullopt;
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
+}
+
+std::expected<void, std::string> ttl_put(const StaticCacheDb& cache, const std::string& key,
+                                         const nlohmann::json& value, double ttl_seconds) {
+  auto db = cache.connect();
+  if (!db) return std::unexpected(db.error());
+  try {
+    SQLite::Statement insert(**db, "INSERT OR REPLACE INTO ttl VALUES (?1, ?2, ?3)");
+    insert.bind(1, key);
+    insert.bind(2, compact_json(value));
+    insert.bind(3, ttl_seconds + unix_now());
+    insert.exec();
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
+  return {};
+}
+
+}  // namespace brelvix::core

@@ -1,0 +1,66 @@
+// static_cache.db: ESI answers kept between runs. `static` rows never expire (item types,
+// structures, killmails, resolved names); `ttl` rows carry an expiry chosen by the feature
+// that owns their key prefix. The handle holds only the path; each operation opens its own
+// connection, so any thread and both programs may use the file at once.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/esi/esi_error.hpp"
+
+namespace SQLite {
+class Database;
+}
+
+namespace brelvix::core {
+
+class EsiClient;
+
+class StaticCacheDb {
+ public:
+  // Creates the folder and the schema; failures are left for later operations to meet.
+  static StaticCacheDb open(std::filesystem::path path);
+
+  // Read-write, created when missing, 30-second busy timeout. The error is SQLite's.
+  std::expected<std::unique_ptr<SQLite::Database>, std::string> connect() const;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  explicit StaticCacheDb(std::filesystem::path path) : path_(std::move(path)) {}
+  std::filesystem::path path_;
+};
+
+using StaticCachePairs = std::vector<std::pair<std::string, nlohmann::json>>;
+
+// The cache at the configuration's `cache_path`.
+StaticCacheDb open_static_cache();
+
+// The `static` rows found; a body that isn't JSON reads as null. Never fails: what can't be
+// read is absent.
+std::map<std::string, nlohmann::json> static_get_many(const StaticCacheDb& cache, const std::vector<std::string>& keys);
+std::optional<nlohmann::json> static_get(const StaticCacheDb& cache, const std::string& key);
+
+// Each pair is its own statement; the rows before a failure stay.
+std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, const StaticCachePairs& pairs);
+
+// The stored body of the ESI path, else one GET whose body is kept for good.
+std::expected<nlohmann::json, EsiError> static_get_or_fetch(const StaticCacheDb& cache, const EsiClient& client,
+                                                            std::string_view path);
+
+// A value whose expiry lies strictly after now; none for a missing or stale row.
+std::expected<std::optional<nlohmann::json>, std::string> ttl_get(const StaticCacheDb& cache, const std::string& key);
+std::expected<void, std::string> ttl_put(const StaticCacheDb& cache, const std::string& key,
+                                         const nlohmann::json& value, double ttl_seconds);
+
+}  // namespace brelvix::core

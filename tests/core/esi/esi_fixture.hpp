@@ -1,0 +1,100 @@
+// What the ESI tests share: a home folder with a contact, a fake ESI the client points at,
+// and a clock that records every wait instead of sleeping.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/clock.hpp"
+#include "core/config.hpp"
+#include "support/fake_service.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_home.hpp"
+
+namespace brelvix::core {
+
+// Moves on by every wait at once and remembers it, in seconds.
+class RecordingClock final : public base::Clock {
+ public:
+  std::chrono::system_clock::time_point now() override {
+    std::lock_guard lock(mutex_);
+    return wall_;
+  }
+  std::chrono::steady_clock::time_point monotonic_now() override {
+    std::lock_guard lock(mutex_);
+    return std::chrono::steady_clock::time_point(wall_.time_since_epoch());
+  }
+  void sleep_for(std::chrono::nanoseconds duration) override {
+    std::lock_guard lock(mutex_);
+    waits_.push_back(std::chrono::duration<double>(duration).count());
+    wall_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(duration);
+  }
+  void advance(std::chrono::seconds duration) {
+    std::lock_guard lock(mutex_);
+    wall_ += duration;
+  }
+  std::vector<double> waits() {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
+  double unix_now() { return base::unix_seconds(now()); }
+
+ private:
+  std::mutex mutex_;
+  // Mid-2026, so HTTP dates of that year read as now.
+  std::chrono::system_clock::time_point wall_{std::chrono::seconds(1'781'000'000)};
+  std::vector<double> waits_;
+};
+
+class EsiTest : public ::testing::Test {
+ protected:
+  EsiTest() { core::config_reload(); }
+  ~EsiTest() override { core::config_reload(); }
+
+  testing::TempHome home_;
+  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
+  testing::FakeService fake_;
+  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
+  RecordingClock clock_;
+  base::ScopedClock installed_clock_{clock_};
+};
+
+inline std::string base64url(std::string_view bytes) {
+  static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (unsigned char c : bytes) {
+    buffer = (buffer << 8) | c;
+    bits += 8;
+    while (bits >= 6) {
+      bits -= 6;
+      out += ALPHABET[(buffer >> bits) & 0x3F];
+    }
+  }
+  if (bits > 0) out += ALPHABET[(buffer << (6 - bits)) & 0x3F];
+  return out;
+}
+
+// An unsigned JWT with these claims, as SSO shapes its access tokens.
+inline std::string jwt_with_claims(std::string_view claims) {
+  return base64url(R"({"alg":"RS256"})") + "." + base64url(claims) + ".signature";
+}
+
+inline std::string pilot_token(long long character_id) {
+  return jwt_with_claims("{\"sub\":\"CHARACTER:EVE:" + std::to_string(character_id) + "\"}");
+}
+
+// A path no other test uses, so the process-wide cache never answers from another test.
+inline std::string unique_path(const std::string& base) {
+  static int counter = 0;
+  return base + std::to_string(++counter) + "/";
+}
+
+}  // namespace brelvix::core
