@@ -20,19 +20,84 @@ bool is_real(const SQLite::Column& column) {
 }
 bool is_text(const SQLite::Column& column) { return column.getType() == SQLite::TEXT; }
 
-// Runs one statement over all its rows. A row whose columns have the wrong types is skipped
-// by `read_row`; a failure while stepping keeps the rows read so far. Only a statement that
-// cannot be prepared is an error, and it carries the database's message.
-template <typename ReadRow>
-std::optional<std::string> read_rows(SQLite::Database& db, const char* sql, ReadRow read_row) {
+void read_type_attribute(SQLite::Statement& row, DogmaTables& tables) {
+  auto type = row.getColumn(0), attribute = row.getColumn(1), value = row.getColumn(2);
+  if (!is_integer(type) || !is_integer(attribute) || !is_real(value)) return;
+  tables.add_type_attribute(type.getInt64(), attribute.getInt64(), value.getDouble());
+}
+
+void read_type_effect(SQLite::Statement& row, DogmaTables& tables) {
+  auto type = row.getColumn(0), effect = row.getColumn(1);
+  if (!is_integer(type) || !is_integer(effect)) return;
+  tables.type_effects[type.getInt64()].push_back(effect.getInt64());
+}
+
+void read_effect(SQLite::Statement& row, DogmaTables& tables) {
+  auto id = row.getColumn(0), category = row.getColumn(1), modifiers = row.getColumn(2);
+  if (!is_integer(id) || !is_integer(category) || !is_text(modifiers)) return;
+  EffectInfo effect{category.getInt64(), {}};
+  if (auto list = parse_modifiers(modifiers.getString())) effect.modifiers = std::move(*list);
+  tables.effects[id.getInt64()] = std::move(effect);
+}
+
+void read_attribute(SQLite::Statement& row, DogmaTables& tables) {
+  auto id = row.getColumn(0), fallback = row.getColumn(1), stackable = row.getColumn(2),
+       high_is_good = row.getColumn(3), name = row.getColumn(4);
+  if (!is_integer(id) || !is_real(fallback) || !is_integer(stackable) || !is_integer(high_is_good) ||
+      !is_text(name)) {
+    return;
+  }
+  tables.attribute_names[id.getInt64()] = name.getString();
+  tables.attributes[id.getInt64()] =
+      AttributeInfo{fallback.getDouble(), stackable.getInt64() != 0, high_is_good.getInt64() != 0};
+}
+
+void read_type_info(SQLite::Statement& row, DogmaTables& tables) {
+  auto id = row.getColumn(0), name = row.getColumn(1), group = row.getColumn(2), category = row.getColumn(3),
+       meta = row.getColumn(4), group_name = row.getColumn(5);
+  if (!is_integer(id) || !is_text(name) || !is_integer(group) || !is_integer(category) ||
+      !(is_integer(meta) || meta.isNull()) || !is_text(group_name)) {
+    return;
+  }
+  std::optional<int64_t> meta_group;
+  if (!meta.isNull()) meta_group = meta.getInt64();
+  tables.add_type_info(id.getInt64(), name.getString(), TypeGroup{group.getInt64(), category.getInt64()},
+                       meta_group, group_name.getString());
+}
+
+void read_variant(SQLite::Statement& row, DogmaTables& tables) {
+  auto type = row.getColumn(0), parent = row.getColumn(1);
+  if (!is_integer(type) || !is_integer(parent)) return;
+  tables.add_variant(type.getInt64(), parent.getInt64());
+}
+
+struct TableRead {
+  const char* sql;
+  void (*read_row)(SQLite::Statement&, DogmaTables&);
+  bool required;  // older databases have no variants table: no type then has variants
+};
+
+constexpr TableRead TABLE_READS[] = {
+    {"SELECT type_id, attr_id, value FROM type_attrs", read_type_attribute, true},
+    {"SELECT type_id, effect_id FROM type_effects", read_type_effect, true},
+    {"SELECT id, category, modifiers FROM dogma_effects", read_effect, true},
+    {"SELECT id, default_value, stackable, high_is_good, name FROM dogma_attrs", read_attribute, true},
+    {"SELECT id, name, group_id, category_id, meta_group, group_name FROM type_info", read_type_info, true},
+    {"SELECT type_id, parent_id FROM type_variants", read_variant, false},
+};
+
+// Runs one statement over all its rows. A row whose columns have the wrong types is skipped;
+// a failure while stepping keeps the rows read so far. Only a statement that cannot be
+// prepared is an error, and it carries the database's message.
+std::optional<std::string> read_rows(SQLite::Database& db, const TableRead& table, DogmaTables& tables) {
   std::optional<SQLite::Statement> statement;
   try {
-    statement.emplace(db, sql);
+    statement.emplace(db, table.sql);
   } catch (const SQLite::Exception& e) {
     return std::string(e.what());
   }
   try {
-    while (statement->executeStep()) read_row(*statement);
+    while (statement->executeStep()) table.read_row(*statement, tables);
   } catch (const SQLite::Exception&) {
   }
   return std::nullopt;
@@ -51,79 +116,11 @@ std::optional<std::string> read_build(SQLite::Database& db) {
 }
 
 std::optional<std::string> read_tables(SQLite::Database& db, DogmaTables& tables) {
-  if (auto error =
-          read_rows(db, "SELECT type_id, attr_id, value FROM type_attrs", [&](SQLite::Statement& row) {
-            auto type = row.getColumn(0), attr = row.getColumn(1), value = row.getColumn(2);
-            if (!is_integer(type) || !is_integer(attr) || !is_real(value)) return;
-            tables.add_type_attribute(type.getInt64(), attr.getInt64(), value.getDouble());
-          })) {
-    return error;
+  for (const TableRead& table : TABLE_READS) {
+    auto error = read_rows(db, table, tables);
+    if (error && table.required) return error;
   }
   tables.finish_attributes();
-
-  if (auto error = read_rows(db, "SELECT type_id, effect_id FROM type_effects", [&](SQLite::Statement& row) {
-        auto type = row.getColumn(0), effect = row.getColumn(1);
-        if (!is_integer(type) || !is_integer(effect)) return;
-        tables.type_effects[type.getInt64()].push_back(effect.getInt64());
-      })) {
-    return error;
-  }
-
-  if (auto error =
-          read_rows(db, "SELECT id, category, modifiers FROM dogma_effects", [&](SQLite::Statement& row) {
-            auto id = row.getColumn(0), category = row.getColumn(1), modifiers = row.getColumn(2);
-            if (!is_integer(id) || !is_integer(category) || !is_text(modifiers)) {
-              return;
-            }
-            EffectInfo effect{category.getInt64(), {}};
-            if (auto list = parse_modifiers(modifiers.getString())) {
-              effect.modifiers = std::move(*list);
-            }
-            tables.effects[id.getInt64()] = std::move(effect);
-          })) {
-    return error;
-  }
-
-  if (auto error =
-          read_rows(db, "SELECT id, default_value, stackable, high_is_good, name FROM dogma_attrs",
-                    [&](SQLite::Statement& row) {
-                      auto id = row.getColumn(0), fallback = row.getColumn(1), stackable = row.getColumn(2),
-                           high_is_good = row.getColumn(3), name = row.getColumn(4);
-                      if (!is_integer(id) || !is_real(fallback) || !is_integer(stackable) ||
-                          !is_integer(high_is_good) || !is_text(name)) {
-                        return;
-                      }
-                      tables.attribute_names[id.getInt64()] = name.getString();
-                      tables.attributes[id.getInt64()] = AttributeInfo{
-                          fallback.getDouble(), stackable.getInt64() != 0, high_is_good.getInt64() != 0};
-                    })) {
-    return error;
-  }
-
-  if (auto error = read_rows(
-          db, "SELECT id, name, group_id, category_id, meta_group, group_name FROM type_info",
-          [&](SQLite::Statement& row) {
-            auto id = row.getColumn(0), name = row.getColumn(1), group = row.getColumn(2),
-                 category = row.getColumn(3), meta = row.getColumn(4), group_name = row.getColumn(5);
-            if (!is_integer(id) || !is_text(name) || !is_integer(group) || !is_integer(category) ||
-                !(is_integer(meta) || meta.isNull()) || !is_text(group_name)) {
-              return;
-            }
-            std::optional<int64_t> meta_group;
-            if (!meta.isNull()) meta_group = meta.getInt64();
-            tables.add_type_info(id.getInt64(), name.getString(),
-                                 TypeGroup{group.getInt64(), category.getInt64()}, meta_group,
-                                 group_name.getString());
-          })) {
-    return error;
-  }
-
-  // Older databases have no variants table; that only means no type has variants.
-  read_rows(db, "SELECT type_id, parent_id FROM type_variants", [&](SQLite::Statement& row) {
-    auto type = row.getColumn(0), parent = row.getColumn(1);
-    if (!is_integer(type) || !is_integer(parent)) return;
-    tables.add_variant(type.getInt64(), parent.getInt64());
-  });
   return std::nullopt;
 }
 
