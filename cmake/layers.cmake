@@ -1,7 +1,8 @@
 # One library per layer. Files directly in src/<layer> form brelvix_<layer>_common and each
 # sub-folder its own static brelvix_<layer>_<folder>, so a feature and its tests build without
-# the others; brelvix_<layer> links them all. A folder may hold a `deps.cmake` naming the other
-# feature libraries it uses (FEATURE_TARGET is set while it is read).
+# the others; brelvix_<layer> links them all. Each feature links its layer's common library; a
+# folder may hold a `deps.cmake` naming the other feature libraries it uses (FEATURE_TARGET is
+# set while it is read).
 
 function(brelvix_feature_library layer feature dir out_var)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -37,6 +38,10 @@ function(brelvix_layer layer)
   endforeach()
   foreach(target ${objects})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    # Every feature may use its layer's common code.
+    if(common_target AND NOT target STREQUAL common_target)
+      target_link_libraries(${target} PUBLIC ${common_target})
+    endif()
   endforeach()
   # Feature libraries that use another feature say so in deps.cmake.
   foreach(target ${objects})

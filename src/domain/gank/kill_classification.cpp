@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "domain/gank/json_fields.hpp"
+#include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
 namespace {

@@ -2,9 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "domain/industry/json_fields.hpp"
+#include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
+namespace {
+
+std::string location_type_of(const nlohmann::json& asset) {
+  const std::string* text = json_text(asset, "location_type");
+  return text ? *text : std::string();
+}
+
+}  // namespace
 
 PriceMap collect_adjusted_prices(const nlohmann::json& prices) {
   PriceMap adjusted;
@@ -19,7 +27,7 @@ PriceMap collect_adjusted_prices(const nlohmann::json& prices) {
 void read_asset_row(const nlohmann::json& asset, AssetLocations& locations) {
   locations.insert_or_assign(json_integer(asset, "item_id").value_or(0),
                              AssetLocation{json_integer(asset, "location_id").value_or(0),
-                                           json_text(asset, "location_type").value_or("")});
+                                           location_type_of(asset)});
 }
 
 }  // namespace brelvix::domain

@@ -7,7 +7,7 @@
 
 #include "core/settings.hpp"
 
-#include "domain/industry/json_fields.hpp"
+#include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -15,9 +15,9 @@ namespace {
 using nlohmann::json;
 
 std::optional<std::string> non_empty_text(const json& object, const char* key) {
-  auto text = json_text(object, key);
-  if (text && text->empty()) return std::nullopt;
-  return text;
+  const std::string* text = json_text(object, key);
+  if (!text || text->empty()) return std::nullopt;
+  return *text;
 }
 
 // A number the player may set to 0 or more; a negative one keeps the default.

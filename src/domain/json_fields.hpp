@@ -1,5 +1,5 @@
-// Lenient reads of members of outside JSON (zKillboard entries, ESI lists): a member of the
-// wrong type reads as missing, so no reader here ever throws.
+// Lenient reads of members of outside JSON (preferences, ESI answers, zKillboard entries): a
+// member of the wrong type reads as missing, so no reader here ever throws.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +17,15 @@ const nlohmann::json* json_member(const nlohmann::json& object, std::string_view
 // A JSON integer within the signed 64-bit range; none for anything else.
 std::optional<int64_t> json_integer(const nlohmann::json* value);
 
+std::optional<int64_t> json_integer(const nlohmann::json& object, std::string_view name);
+
 // The member as a signed 64-bit integer; 0 when missing, fractional, of another type or out
 // of range.
 int64_t json_i64(const nlohmann::json& object, std::string_view name);
 
 // Any JSON number, integer or fractional, as a float.
 std::optional<double> json_number(const nlohmann::json* value);
+std::optional<double> json_number(const nlohmann::json& object, std::string_view name);
 
 // The member's text when it is a JSON string.
 const std::string* json_text(const nlohmann::json& object, std::string_view name);

@@ -1,4 +1,4 @@
-#include "domain/gank/json_fields.hpp"
+#include "domain/json_fields.hpp"
 
 #include <limits>
 
@@ -26,6 +26,10 @@ std::optional<int64_t> json_integer(const json* value) {
   return std::nullopt;
 }
 
+std::optional<int64_t> json_integer(const json& object, std::string_view name) {
+  return json_integer(json_member(object, name));
+}
+
 int64_t json_i64(const json& object, std::string_view name) {
   return json_integer(json_member(object, name)).value_or(0);
 }
@@ -33,6 +37,10 @@ int64_t json_i64(const json& object, std::string_view name) {
 std::optional<double> json_number(const json* value) {
   if (!value || !value->is_number()) return std::nullopt;
   return value->get<double>();
+}
+
+std::optional<double> json_number(const json& object, std::string_view name) {
+  return json_number(json_member(object, name));
 }
 
 const std::string* json_text(const json& object, std::string_view name) {
