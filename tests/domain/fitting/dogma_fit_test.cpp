@@ -154,6 +154,8 @@ TEST(DogmaEffects, ApplyByTheItemsState) {
   }
   builder.type(201, "Module", 60, 7, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}},
                effects);
+  builder.type(202, "Charge", 83, 8, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}},
+               effects);
   builder.type(300, "Drone", 100, 18, {{4000, 1}, {4001, 10}, {4002, 100}, {4003, 1000}, {4004, 10000}},
                effects);
   auto tables = builder.build();
@@ -161,6 +163,11 @@ TEST(DogmaEffects, ApplyByTheItemsState) {
   for (auto [state, want] : module_cases) {
     Fit fit{SHIP, {{201, state, {}}}, {}, {}, {}};
     EXPECT_EQ(DogmaFit::build(tables, fit).eval_attribute(SHIP_ITEM, PLAIN), want) << int(state);
+  }
+  // A charge takes its module's state: the same effects count twice.
+  for (auto [state, want] : module_cases) {
+    Fit fit{SHIP, {{201, state, 202}}, {}, {}, {}};
+    EXPECT_EQ(DogmaFit::build(tables, fit).eval_attribute(SHIP_ITEM, PLAIN), 2 * want) << int(state);
   }
   for (auto [active, want] : {std::pair{false, 11.0}, std::pair{true, 111.0}}) {
     Fit fit{SHIP, {}, {}, {{300, active}}, {}};
