@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/numeric.hpp"
 #include "domain/fitting/float_order.hpp"
 
 namespace brelvix::domain {
@@ -111,7 +112,7 @@ TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables&
     for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
       auto value = tables.find_type_attribute(item.type_id, attribute);
       if (!value) continue;
-      int64_t skill = saturating_i64(*value);
+      int64_t skill = base::saturating_i64(*value);
       // A type naming one skill in two attributes is still one target.
       auto listed = required.begin() + static_cast<ptrdiff_t>(required_count);
       if (std::find(required.begin(), listed, skill) != listed) continue;
@@ -255,7 +256,7 @@ std::span<const ModifierLink> DogmaFit::links_on(Key key) const {
 bool DogmaFit::item_requires_skill(size_t item, int64_t skill_type_id) const {
   for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
     auto value = tables_->find_type_attribute(items_[item].type_id, attribute);
-    if (value && saturating_i64(*value) == skill_type_id) return true;
+    if (value && base::saturating_i64(*value) == skill_type_id) return true;
   }
   return false;
 }

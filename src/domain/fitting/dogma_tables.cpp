@@ -1,19 +1,10 @@
 #include "domain/fitting/dogma_tables.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
-#include "domain/fitting/unicode_lower.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
-
-int64_t saturating_i64(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-  if (value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(value);
-}
 
 const double* TypeAttributes::find(int64_t attribute) const {
   auto it = std::lower_bound(values_.begin(), values_.end(), attribute,
@@ -77,7 +68,7 @@ void DogmaTables::add_type_info(int64_t type_id, const std::string& name, TypeGr
   if (meta_group) meta_groups[type_id] = *meta_group;
   type_names[type_id] = name;
   group_names.try_emplace(group.group_id, group_name);
-  types_by_name[unicode_lower(name)] = type_id;
+  types_by_name[base::utf8_lower(name)] = type_id;
 }
 
 void DogmaTables::add_variant(int64_t type_id, int64_t parent_id) {

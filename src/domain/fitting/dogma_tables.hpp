@@ -52,10 +52,6 @@ class TypeAttributes {
   std::vector<std::pair<int64_t, double>> values_;
 };
 
-// A stored number used as an id: the fraction dropped, saturating at the ends of the range,
-// not-a-number as 0.
-int64_t saturating_i64(double value);
-
 struct DogmaTables {
   std::unordered_map<int64_t, TypeAttributes> type_attrs;
   std::unordered_map<int64_t, std::vector<int64_t>> type_effects;

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
-#include "domain/fitting/unicode_lower.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -119,7 +119,7 @@ std::expected<EftFit, std::string> parse_eft_fit(std::string_view text) {
 }
 
 std::optional<int64_t> lookup_type_by_name(const DogmaTables& tables, std::string_view name) {
-  auto it = tables.types_by_name.find(unicode_lower(name));
+  auto it = tables.types_by_name.find(base::utf8_lower(name));
   if (it == tables.types_by_name.end()) return std::nullopt;
   return it->second;
 }

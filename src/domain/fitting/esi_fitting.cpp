@@ -9,8 +9,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "base/numeric.hpp"
 #include "base/text.hpp"
 #include "domain/fitting/eft_text.hpp"
+#include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -35,35 +37,14 @@ constexpr SlotFlag SLOT_FLAGS[] = {{11, 18, "LoSlot"},
                                    {92, 99, "RigSlot"},
                                    {125, 132, "SubSystemSlot"}};
 
-// A JSON number that is a whole signed 64-bit value; 3.0 and 2^63 are not.
-std::optional<int64_t> json_integer(const json& value) {
-  if (value.is_number_unsigned()) {
-    auto u = value.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-    return static_cast<int64_t>(u);
-  }
-  if (value.is_number_integer()) return value.get<int64_t>();
-  return std::nullopt;
-}
-
-const json* member(const json& object, const char* key) {
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
-
-std::optional<int64_t> integer_member(const json& object, const char* key) {
-  const json* value = member(object, key);
-  return value ? json_integer(*value) : std::nullopt;
-}
-
 std::vector<EsiFitItem> read_items(const json& items) {
   std::vector<EsiFitItem> out;
   for (const json& element : items) {
     if (!element.is_object()) continue;
-    const json* flag = member(element, "flag");
-    auto type_id = integer_member(element, "type_id");
-    if (!flag || !flag->is_string() || !type_id) continue;
-    out.push_back({flag->get<std::string>(), *type_id, integer_member(element, "quantity").value_or(1)});
+    const std::string* flag = json_text(element, "flag");
+    auto type_id = json_integer(element, "type_id");
+    if (!flag || !type_id) continue;
+    out.push_back({*flag, *type_id, json_integer(element, "quantity").value_or(1)});
   }
   return out;
 }
@@ -86,7 +67,7 @@ std::optional<int64_t> pick_charge(const DogmaTables& tables, int64_t weapon,
   for (int64_t attribute : CHARGE_GROUP_ATTRIBUTES) {
     auto value = tables.find_type_attribute(weapon, attribute);
     if (!value) continue;
-    int64_t group = saturating_i64(*value);
+    int64_t group = base::saturating_i64(*value);
     if (group > 0) groups.push_back(group);
   }
   if (groups.empty()) return std::nullopt;
@@ -142,14 +123,14 @@ std::vector<std::string> bay_lines(const DogmaTables& tables, std::span<const Es
 
 std::optional<std::string> esi_fitting_to_eft_text(const DogmaTables& tables, const json& fitting) {
   if (!fitting.is_object()) return std::nullopt;
-  auto ship = integer_member(fitting, "ship_type_id");
+  auto ship = json_integer(fitting, "ship_type_id");
   if (!ship) return std::nullopt;
   auto ship_name = tables.type_name(*ship);
   if (!ship_name) return std::nullopt;
-  const json* items_json = member(fitting, "items");
+  const json* items_json = json_member(fitting, "items");
   if (!items_json || !items_json->is_array()) return std::nullopt;
-  const json* name = member(fitting, "name");
-  std::string fit_name = name && name->is_string() ? name->get<std::string>() : std::string();
+  const std::string* name = json_text(fitting, "name");
+  std::string fit_name = name ? *name : std::string();
 
   auto items = read_items(*items_json);
   std::vector<CargoCharge> cargo;

@@ -2,7 +2,6 @@
 
 #include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/fixture_universe.hpp"
-#include "domain/fitting/unicode_lower.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -121,6 +120,16 @@ Autocanon 200 mm)");
             "setting): names in other languages aren't recognised.");
 }
 
+TEST(EftResolve, LooksNamesUpWhateverTheirLetterCase) {
+  auto tables = fitting_universe();
+  tables.add_type_info(990001, "Ærøskøbing Ärger Ammo", {PROJECTILE_AMMO_GROUP, 8}, std::nullopt, "Ammo");
+  for (auto name : {"Ærøskøbing Ärger Ammo", "ærøskøbing ärger ammo", "ÆRØSKØBING ÄRGER AMMO"}) {
+    EXPECT_EQ(lookup_type_by_name(tables, name), 990001) << name;
+  }
+  EXPECT_EQ(lookup_type_by_name(tables, "GYROSTABILIZER ii"), GYROSTABILIZER);
+  EXPECT_FALSE(lookup_type_by_name(tables, " Gyrostabilizer II"));  // no trimming here
+}
+
 TEST(EftResolve, NamesTheUnknownShipAsWritten) {
   auto tables = fitting_universe();
   auto resolved = resolve_eft_fit(tables, "[Riftr , x]\nGyrostabilizer II");
@@ -165,21 +174,6 @@ Hammerhead II x1)");
   // Types without a slot effect are not written; an unknown type is written by its id.
   Fit bare{999, {{NANITE_PASTE, STATE_ONLINE, std::nullopt}}, {}, {}, {}};
   EXPECT_EQ(fit_to_eft_text(tables, bare, "Bare"), "[999, Bare]");
-}
-
-TEST(UnicodeLower, FoldsLettersBeyondAscii) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Rifter II", "rifter ii"},
-      {"ÆØÅ ÄÖÜ", "æøå äöü"},
-      {"ΣΑΡΚ", "σαρκ"},
-      {"ЖУК", "жук"},
-      {"İ", "i\xCC\x87"},
-      {"\xFF"
-       "A",
-       "\xFF"
-       "a"},
-  };
-  for (auto [text, want] : cases) EXPECT_EQ(unicode_lower(text), want) << text;
 }
 
 }  // namespace
