@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cmath>
 
 #include "base/numeric.hpp"
-#include "domain/fitting/float_order.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -39,10 +39,11 @@ double stacking_weight(size_t place) {
   return std::exp(-(ratio * ratio));
 }
 
-// The strongest factor first: each later one counts for less.
+// The strongest factor first, each later one counting for less; the total order of floats
+// keeps the sort well defined when a factor is not a number.
 double penalised_product(std::vector<double>& factors, bool bonus) {
   std::sort(factors.begin(), factors.end(), [bonus](double a, double b) {
-    return bonus ? total_order_key(a) > total_order_key(b) : total_order_key(a) < total_order_key(b);
+    return bonus ? std::is_gt(std::strong_order(a, b)) : std::is_lt(std::strong_order(a, b));
   });
   double product = 1.0;
   for (size_t k = 0; k < factors.size(); ++k) product *= 1.0 + (factors[k] - 1.0) * stacking_weight(k);

@@ -1,11 +1,11 @@
 #include "domain/fitting/stats_common.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
-#include "domain/fitting/float_order.hpp"
 
 namespace brelvix::domain::stats {
 namespace {
@@ -37,7 +37,7 @@ std::vector<size_t> pick_drones(const DogmaFit& dogma, std::span<const DroneCand
   std::vector<size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return total_order_key(candidates[a].value) > total_order_key(candidates[b].value);
+    return std::is_gt(std::strong_order(candidates[a].value, candidates[b].value));
   });
   uint64_t limit = drone_limit(dogma.eval_attribute(CHARACTER_ITEM, MAX_ACTIVE_DRONES));
   double bandwidth = dogma.eval_attribute(SHIP_ITEM, DRONE_BANDWIDTH);
