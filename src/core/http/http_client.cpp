@@ -134,6 +134,10 @@ std::optional<uint64_t> announced_length(CURL* handle) {
 
 std::string errno_text() { return std::strerror(errno); }
 
+HttpError too_large_error(uint64_t max_bytes) {
+  return HttpError{HttpErrorKind::Body, fmt::format("the response is larger than {} bytes", max_bytes)};
+}
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -201,13 +205,19 @@ std::expected<Response, HttpError> send(const Request& request) {
   Response response;
   Transfer transfer;
   transfer.handle = handle.get();
+  bool too_large = false;
   transfer.on_body = [&](std::string_view chunk) {
+    if (chunk.size() > request.max_body_bytes - response.body.size()) {
+      too_large = true;
+      return false;
+    }
     response.body.append(chunk);
     return true;
   };
   auto headers = configure(transfer, request);
   if (!headers) return std::unexpected(headers.error());
   CURLcode code = curl_easy_perform(handle.get());
+  if (too_large) return std::unexpected(too_large_error(request.max_body_bytes));
   if (code != CURLE_OK) {
     auto kind = transfer.body_started ? HttpErrorKind::Body : HttpErrorKind::Transport;
     return std::unexpected(HttpError{kind, curl_message(code, transfer)});
@@ -239,7 +249,7 @@ std::expected<DownloadResult, HttpError> download_to_file(const Request& request
       done.content_length = announced_length(handle.get());
     }
     if (chunk.size() > max_bytes - done.written) {
-      stopped = HttpError{HttpErrorKind::Body, fmt::format("the download is larger than {} bytes", max_bytes)};
+      stopped = too_large_error(max_bytes);
       return false;
     }
     if (!file.write(chunk)) {

@@ -40,6 +40,8 @@ struct Request {
   bool follow_redirects = false;
   // Asks for gzip; a byte-exact download (a length check) turns it off.
   bool accept_gzip = true;
+  // A body held in memory beyond this fails (downloads to a file have their own cap).
+  uint64_t max_body_bytes = uint64_t{256} << 20;
 };
 
 struct Response {

@@ -115,6 +115,18 @@ TEST(HttpSend, TransportFailuresAreErrors) {
   EXPECT_EQ(fake.count("GET", "/x"), 0u);
 }
 
+TEST(HttpSend, ABodyBeyondTheCallersCapFails) {
+  FakeService fake;
+  fake.on("GET", "/big", FakeResponse{.body = std::string(5000, 'b')});
+  Request request = get(fake, "/big");
+  request.max_body_bytes = 4999;
+  auto response = send(request);
+  ASSERT_FALSE(response);
+  EXPECT_EQ(response.error().kind, HttpErrorKind::Body);
+  request.max_body_bytes = 5000;
+  EXPECT_TRUE(send(request));
+}
+
 class HttpDownload : public ::testing::Test {
  protected:
   std::filesystem::path dir_ = testing::make_temp_dir("brelvix-http-");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.hpp"
 #include "core/config.hpp"
 #include "core/sde/universe_db.hpp"
 #include "core/sde/universe_save.hpp"
@@ -119,6 +120,25 @@ TEST_F(UniverseDb, AReaderOfTheOldFileKeepsWorkingAndTheNextOpenSeesTheNewBuild)
   auto fresh = open_universe_db_read_only(path_);
   ASSERT_TRUE(fresh);
   EXPECT_EQ((*fresh)->execAndGet("SELECT count(*) FROM regions WHERE id = 20000001").getInt(), 1);
+}
+
+TEST_F(UniverseDb, WhenTheLiveFileCannotBeReplacedTheCopyIsTriedAndItsFailureReturned) {
+  base::ManualClock clock;
+  base::ScopedClock installed(clock);
+  testing::SdeLogCapture log;
+  std::filesystem::create_directories(path_ / "in the way");
+  auto start = clock.monotonic_now();
+
+  auto saved = save_universe_db(path_, 3001, small_map(10000001));
+
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(clock.monotonic_now() - start, std::chrono::seconds(5)) << "20 tries, 250 ms apart";
+  auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("warning universe.db is in use (")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("); copying the new map in one transaction")) << lines[0];
+  EXPECT_TRUE(std::filesystem::is_directory(path_ / "in the way"));
+  EXPECT_FALSE(std::filesystem::exists(path_.string() + ".tmp"));
 }
 
 TEST_F(UniverseDb, ReadOnlyOpenNeverCreatesAndCannotWrite) {
