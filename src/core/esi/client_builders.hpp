@@ -1,7 +1,9 @@
 // Ready ESI clients for the features, with their failure already turned into the text to
-// show: a public client, and the token source of a fixed access token.
+// show: public, or authorised as one pilot with a token fetched now (fixed) or on every
+// attempt (live, for long-lived clients that outlast a token).
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 
@@ -12,7 +14,13 @@ namespace brelvix::core {
 // Returns a copy of `token` on every call.
 TokenSource fixed_token_source(std::string token);
 
-// A client without a token; the error is the EsiError's display text.
+// The pilot's current token on every call; empty text when it can't be had.
+TokenSource live_token_source(int64_t character_id);
+std::string live_token_source_call(int64_t character_id);
+
+// The error is the refresh failure's message or the EsiError's display text.
+std::expected<EsiClient, std::string> esi_client_for_character(int64_t character_id);
+std::expected<EsiClient, std::string> esi_client_for_character_live(int64_t character_id);
 std::expected<EsiClient, std::string> esi_client_public();
 
 }  // namespace brelvix::core

@@ -11,8 +11,8 @@
 
 #include "base/text.hpp"
 #include "core/esi/esi_headers.hpp"
-#include "core/esi/jwt_claims.hpp"
 #include "core/esi/siphash.hpp"
+#include "core/pilots/token_response.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -29,7 +29,7 @@ MemoryCache& esi_memory_cache() {
 }
 
 std::optional<int64_t> pilot_id_of_token(std::string_view token) {
-  auto claims = jwt_claims(token);
+  auto claims = decode_jwt_payload(token);
   if (!claims || !claims->is_object()) return std::nullopt;
   auto sub = claims->find("sub");
   if (sub == claims->end() || !sub->is_string()) return std::nullopt;
