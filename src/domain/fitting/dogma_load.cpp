@@ -129,6 +129,15 @@ bool file_exists(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error);
 }
 
+std::optional<DogmaTablesCache::FileStamp> file_stamp(const std::filesystem::path& path) {
+  std::error_code error;
+  auto modified = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return DogmaTablesCache::FileStamp{modified, size};
+}
+
 std::optional<std::string> current_build(const std::filesystem::path& universe_db) {
   try {
     SQLite::Database db(universe_db.string(), READ_ONLY, BUSY_TIMEOUT_MS);
@@ -158,13 +167,21 @@ DogmaTablesResult load_dogma_tables(const std::filesystem::path& universe_db) {
 
 DogmaTablesResult DogmaTablesCache::get(const std::filesystem::path& universe_db) {
   std::lock_guard lock(mutex_);
+  auto stamp = file_stamp(universe_db);
+  if (!stamp) return std::unexpected(std::string(NOT_IMPORTED_TEXT));
   if (tables_ && path_ == universe_db) {
-    if (!file_exists(universe_db)) return std::unexpected(std::string(NOT_IMPORTED_TEXT));
-    if (current_build(universe_db) == tables_->build) return tables_;
+    if (stamp == stamp_) return tables_;
+    // The file was written, perhaps only its check time: reload only for another build.
+    if (current_build(universe_db) == tables_->build) {
+      stamp_ = stamp;
+      return tables_;
+    }
   }
   auto loaded = load_dogma_tables(universe_db);
   if (loaded) {
     path_ = universe_db;
+    // Taken before the load: a file changed meanwhile is looked at again next time.
+    stamp_ = stamp;
     tables_ = *loaded;
   }
   return loaded;

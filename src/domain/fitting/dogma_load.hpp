@@ -3,10 +3,12 @@
 // call, and a failed load is tried again rather than remembered.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "domain/fitting/dogma_tables.hpp"
@@ -30,9 +32,17 @@ class DogmaTablesCache {
  public:
   DogmaTablesResult get(const std::filesystem::path& universe_db);
 
+  // When and how large the file was; an unchanged file needs no look at its build.
+  struct FileStamp {
+    std::filesystem::file_time_type modified;
+    uintmax_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+
  private:
   std::mutex mutex_;
   std::filesystem::path path_;
+  std::optional<FileStamp> stamp_;
   DogmaTablesRef tables_;
 };
 

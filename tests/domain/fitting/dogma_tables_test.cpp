@@ -187,6 +187,8 @@ TEST_F(DogmaDatabase, CacheKeepsOnlyGoodLoadsAndFollowsTheBuild) {
   auto first = cache.get(path());
   ASSERT_TRUE(first);
   EXPECT_EQ(cache.get(path()).value(), *first);  // the same build is not read again
+  exec("INSERT INTO meta VALUES ('checked_at', '1766300000')");
+  EXPECT_EQ(cache.get(path()).value(), *first);  // a new check time is not a new build
 
   exec(
       "UPDATE meta SET value = '3000002' WHERE key = 'build'; UPDATE type_attrs SET value = 400 WHERE "
