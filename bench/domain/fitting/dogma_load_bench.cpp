@@ -137,7 +137,7 @@ void BM_LoadDogmaTables(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDogmaTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A page asking for the tables once they are held: a look at the build, no reload.
+// A page asking for the tables once they are held: a look at the file, no reload.
 void BM_CachedDogmaTables(benchmark::State& state) {
   const auto& path = database().path;
   brelvix::domain::DogmaTablesCache cache;
