@@ -1,16 +1,48 @@
 #include "app/server/route_table.hpp"
 
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "app/server/nav_table.hpp"
 #include "app/server/static_assets.hpp"
 
 namespace brelvix::app {
+namespace {
 
-Router build_router() {
+std::shared_ptr<const ServerState> make_state(ServerServices services) {
+  auto shell = ShellTemplate::compile(std::string(builtin_asset("shell.html")), services.shell);
+  if (!shell) throw std::logic_error("shell template: " + shell.error());
+  ScreenFunction screens = services.render_screen;
+  if (!screens) {
+    screens = [pilots = services.shell.pilots](const ScreenRequest& request) { return render_screen(request, pilots); };
+  }
+  return std::make_shared<const ServerState>(ServerState{std::move(*shell), services.pool, std::move(screens)});
+}
+
+RouteHandler with_state(std::shared_ptr<const ServerState> state,
+                        HttpResponse (*handler)(const ServerState&, HttpRequest&)) {
+  return [state = std::move(state), handler](HttpRequest& request) { return handler(*state, request); };
+}
+
+}  // namespace
+
+Router build_router(ServerServices services) {
+  auto state = make_state(std::move(services));
   Router router;
   router.add("GET", "/static/shell.js", serve_shell_js);
   router.add("GET", "/static/style.css", serve_style_css);
   router.add("GET", "/static/icon.ico", serve_icon);
   router.add("GET", "/static/fonts/{name}", serve_font);
   router.add("GET", "/health", handle_health);
+  std::set<std::string_view> registered;
+  for (const NavEntry& entry : NAV_TABLE) {
+    // My orders shares the flip finder's route; the `tab` query picks the screen.
+    std::string_view path = strip_query(entry.path);
+    if (registered.insert(path).second) router.add("GET", path, with_state(state, handle_nav_page));
+  }
+  router.add("GET", "/character/{character_id}", with_state(state, handle_character_page));
+  router.add("GET", "/character/{character_id}/{tab}", with_state(state, handle_character_tab_page));
   router.add("GET", "/ui/status", handle_ui_status);
   return router;
 }

@@ -2,21 +2,44 @@
 
 #include <fmt/format.h>
 
+#include "app/jobs/job_scheduler.hpp"
+#include "app/jobs/job_work.hpp"
+#include "app/jobs/star_map_refresh.hpp"
+#include "app/jobs/worker_pool.hpp"
 #include "app/server/http_transport.hpp"
+#include "app/server/job_table.hpp"
 #include "app/server/route_table.hpp"
 #include "app/server/session.hpp"
 #include "core/config.hpp"
 #include "core/log.hpp"
+#include "core/sde/star_map_update.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 
 namespace brelvix::app {
+namespace {
+
+// Page bodies, actions, the fifteen jobs and the star-map check share the pool; it matches
+// the transport's threads so that every waiting request can have its blocking work running.
+constexpr size_t BLOCKING_THREADS = 64;
+
+std::vector<ScheduledJob> scheduled_jobs() {
+  std::vector<ScheduledJob> jobs;
+  for (size_t i = 0; i < JOB_TABLE.size(); ++i) {
+    jobs.push_back({JOB_TABLE[i].id, std::chrono::seconds(JOB_TABLE[i].every_secs),
+                    std::chrono::seconds(first_run_delay_secs(i))});
+  }
+  return jobs;
+}
+
+}  // namespace
 
 std::expected<void, std::string> serve_dashboard() {
   if (session_token().empty()) {
     return std::unexpected(std::string("Windows couldn't provide a secure random session token; refusing to serve."));
   }
-  Router router = build_router();
+  WorkerPool pool(BLOCKING_THREADS);
+  Router router = build_router({.pool = pool});
   HttpTransport transport(router);
   uint16_t port = dashboard_port();
   // Bind before anything else changes: a second start on a busy port must leave the running
@@ -26,6 +49,13 @@ std::expected<void, std::string> serve_dashboard() {
   auto pid_path = core::config_read()->data_dir / "server.pid";
   // A pid file that can't be written only costs `stop`; serving goes on.
   (void)platform::replace_file(pid_path, std::to_string(platform::current_process_id()), 0600);
+  JobWork work = default_job_work();
+  StarMapSource star_map = default_star_map_source();
+  core::install_star_map_refresh([star_map, scans = work.scans](bool force, std::string_view failure_note) {
+    refresh_star_map(force, failure_note, star_map, scans);
+  });
+  pool.post(core::run_star_map_check_task);
+  JobScheduler scheduler(scheduled_jobs(), pool, [&work](std::string_view id) { run_background_job(id, work); });
   transport.serve();
   return {};
 }

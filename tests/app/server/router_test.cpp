@@ -90,7 +90,8 @@ TEST(Router, RefusesBodiesOfTheWrongTypeOrSizeBeforeTheHandler) {
 
 TEST(BuildRouter, GuardsEveryPathIncludingTheFallback) {
   testing::ScopedEnv port("BRELVIX_PORT", "8770");
-  Router router = build_router();
+  WorkerPool pool{2};
+  Router router = build_router({.pool = pool});
   auto get = [&](std::string_view target, bool with_token) {
     HttpRequest request = HttpRequest::from_target("GET", target);
     request.headers.emplace_back("host", "127.0.0.1:8770");

@@ -14,7 +14,8 @@ namespace {
 
 struct Assets : ::testing::Test {
   testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
-  Router router = build_router();
+  WorkerPool pool{2};
+  Router router = build_router({.pool = pool});
   HttpResponse get(std::string_view target) {
     HttpRequest request = HttpRequest::from_target("GET", target);
     request.headers.emplace_back("host", "127.0.0.1:8770");

@@ -1,0 +1,39 @@
+// The screen renderer: turns a screen id, the pilot, the tab and the request's query into the
+// body of one page, with the note banner in front. Blocking (screens read databases and ESI),
+// so it runs on the worker pool. Rendering never fails as a whole: problems become text.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/screens/pilot_summaries.hpp"
+
+namespace brelvix::app {
+
+using QueryMap = std::map<std::string, std::string, std::less<>>;
+
+struct ScreenRequest {
+  std::string screen_id;  // a navigation slug, or "character" for a pilot's pages
+  std::optional<int64_t> character_id;
+  std::optional<std::string> tab;
+  QueryMap query;
+};
+
+std::string render_screen(const ScreenRequest& request);
+
+// The same, with the pilots from `pilots`.
+std::string render_screen(const ScreenRequest& request, const PilotSource& pilots);
+
+// The banner of the query's `note` (a failure when `bad` is "1"), or the empty text.
+std::string render_note_banner(const QueryMap& query);
+
+// The key's value, or the empty text.
+std::string_view query_value(const QueryMap& query, std::string_view key);
+
+// A `panel` section with the heading in an `h2` and `body_html` unchanged in a `scroll` div.
+std::string simple_panel(std::string_view heading, std::string_view body_html);
+
+}  // namespace brelvix::app

@@ -1,0 +1,51 @@
+// Reading URL-encoded bodies and queries. A typed form names its fields: absent ones take
+// their defaults, unlisted keys are ignored, and a missing required field, a field given
+// twice or a number that doesn't read refuses the request with 422.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/screens/screen_renderer.hpp"
+#include "app/server/http.hpp"
+
+namespace brelvix::app {
+
+// Every (key, value) pair in order; never refused (bad escapes stay as written, bytes that
+// are not UTF-8 become U+FFFD).
+using FormPairs = std::vector<std::pair<std::string, std::string>>;
+FormPairs read_form_pairs(std::string_view body);
+
+// A query string as a map, the last value of a repeated key winning; 400 when an escape
+// doesn't decode.
+std::expected<QueryMap, HttpResponse> read_query_map(std::string_view query);
+
+enum class FieldKind { Text, Integer };
+
+struct FormField {
+  std::string_view name;
+  FieldKind kind = FieldKind::Text;
+  bool required = false;
+};
+
+class TypedForm {
+ public:
+  static std::expected<TypedForm, HttpResponse> read(std::string_view body, std::span<const FormField> fields);
+
+  // The field's text, empty when absent.
+  std::string text(std::string_view name) const;
+  // The field's number, none when absent.
+  std::optional<int64_t> integer(std::string_view name) const;
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+}  // namespace brelvix::app

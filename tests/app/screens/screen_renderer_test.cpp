@@ -1,0 +1,66 @@
+#include "app/screens/screen_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brelvix::app {
+namespace {
+
+const std::string PLACEHOLDER =
+    R"(<section class="panel"><header><h2>Screen</h2></header><div class="scroll"><p>This screen is in the shell )"
+    R"(registry. Its ESI loader is the next piece of the port, so this page does not call ESI yet.</p></div></section>)";
+
+std::string character_panel(std::string_view body) {
+  return R"(<section class="panel"><header><h2>Character</h2></header><div class="scroll">)" + std::string(body) +
+         "</div></section>";
+}
+
+TEST(NoteBanner, ShowsTheTrimmedEscapedNote) {
+  struct Case {
+    QueryMap query;
+    std::string banner;
+  };
+  const Case cases[] = {
+      {{{"note", " Saved "}, {"bad", "1"}}, R"(<p class="alert bad" role="status">Saved</p>)"},
+      {{{"note", "Saved"}, {"bad", "true"}}, R"(<p class="alert" role="status">Saved</p>)"},
+      {{{"note", "<b>'"}}, R"(<p class="alert" role="status">&lt;b&gt;&#39;</p>)"},
+      {{{"note", "  "}, {"bad", "1"}}, ""},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(render_note_banner(c.query), c.banner) << c.banner;
+}
+
+TEST(RenderScreen, ScreensNotInTheBuildGetThePlaceholderAfterTheBanner) {
+  EXPECT_EQ(render_screen({"lp", std::nullopt, std::nullopt, {{"note", "Hi"}}}),
+            R"(<p class="alert" role="status">Hi</p>)" + PLACEHOLDER);
+  EXPECT_EQ(render_screen({"no-such-screen", std::nullopt, std::nullopt, {}}), PLACEHOLDER);
+}
+
+TEST(RenderScreen, PilotPagesNeedAStoredPilot) {
+  PilotSource two = [] { return PilotList(std::vector<PilotSummary>{{5, "Ava", "", "", true}}); };
+  PilotSource broken = [] { return PilotList(std::unexpected(std::string("bad file"))); };
+  struct Case {
+    std::optional<int64_t> id;
+    PilotSource pilots;
+    std::string body;
+  };
+  const Case cases[] = {
+      {std::nullopt, two, character_panel("<p>Missing character.</p>")},
+      {5, broken, character_panel("<p>Couldn't open the character file.</p>")},
+      {6, two, character_panel("<p>That pilot is not logged in on this machine.</p>")},
+      {5, two, PLACEHOLDER},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(render_screen({"character", c.id, "overview", {}}, c.pilots), c.body) << c.body;
+  }
+  EXPECT_EQ(render_screen({"character", 6, "wallet", {{"note", "x"}}}, two),
+            R"(<p class="alert" role="status">x</p>)" + character_panel("<p>That pilot is not logged in on this machine.</p>"));
+}
+
+TEST(QueryValue, IsEmptyWhenAbsent) {
+  QueryMap query{{"q", "map"}};
+  EXPECT_EQ(query_value(query, "q"), "map");
+  EXPECT_EQ(query_value(query, "x"), "");
+}
+
+}  // namespace
+}  // namespace brelvix::app

@@ -1,0 +1,101 @@
+#include "app/server/action_answers.hpp"
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "app/server/form_reader.hpp"
+
+namespace brelvix::app {
+namespace {
+
+std::string repeat(std::string_view piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(RedirectWithNote, AddsTheTrimmedCutEncodedNote) {
+  struct Case {
+    std::string path;
+    std::string note;
+    bool ok;
+    std::string location;
+  };
+  const Case cases[] = {
+      {"/pi", "  Saved.  ", true, "/pi?note=Saved."},
+      {"/flips?tab=staples", "Couldn't save the staple.", false,
+       "/flips?tab=staples&note=Couldn%27t%20save%20the%20staple.&bad=1"},
+      {"/pi", "", false, "/pi"},
+      {"/pi", " \t\n\xC2\xA0", false, "/pi"},
+      {"/x", "-._~'+ /", true, "/x?note=-._~%27%2B%20%2F"},
+      {"/x", repeat("a", 700), true, "/x?note=" + repeat("a", 600)},
+      {"/x", repeat("é", 600), true, "/x?note=" + repeat("%C3%A9", 600)},
+      {"/x", repeat("é", 601), true, "/x?note=" + repeat("%C3%A9", 600)},
+  };
+  for (const auto& c : cases) {
+    auto answer = redirect_with_note(c.path, c.note, c.ok);
+    EXPECT_EQ(answer.status, 303) << c.note;
+    EXPECT_EQ(answer.header("location"), c.location) << c.note;
+    EXPECT_EQ(answer.body, "");
+  }
+  auto broken = redirect_with_note("/industry?tab=a\nb", "Saved.", true);
+  EXPECT_EQ(broken.status, 500);
+  EXPECT_EQ(broken.body, "failed to parse header value");
+}
+
+TEST(RunActionThenRedirect, RunsOnThePoolAndTurnsAThrowIntoTheGeneralFailure) {
+  WorkerPool pool(1);
+  auto saved = run_action_then_redirect(pool, "/lp", [] { return NoteResult::success("Saved."); });
+  EXPECT_EQ(saved.header("location"), "/lp?note=Saved.");
+  auto failed = run_action_then_redirect(pool, "/lp", []() -> NoteResult { throw std::runtime_error("x"); });
+  EXPECT_EQ(failed.header("location"), "/lp?note=Couldn%27t%20save%20that.&bad=1");
+  auto industry = industry_action_redirect(pool, "make", [] { return NoteResult::failure("No."); });
+  EXPECT_EQ(industry.header("location"), "/industry?tab=make&note=No.&bad=1");
+}
+
+TEST(RedirectToMapSystem, CentresOnRealSystemsOnly) {
+  EXPECT_EQ(redirect_to_map_system(0, NoteResult::success("")).header("location"), "/map");
+  EXPECT_EQ(redirect_to_map_system(-5, NoteResult::failure("x")).header("location"), "/map?note=x&bad=1");
+  EXPECT_EQ(redirect_to_map_system(30000142, NoteResult::success("")).header("location"), "/map?sys=30000142");
+}
+
+TEST(JsonActionReply, WritesItsKeysInAscendingOrder) {
+  EXPECT_EQ(json_action_reply(false, "Sign in first.", true).json(),
+            R"({"href":"/access","label":"EVE access","message":"Sign in first.","ok":false})");
+  EXPECT_EQ(json_action_reply(true, "", false).json(), R"({"message":"","ok":true})");
+  auto response = json_action_reply(false, "x", false).response();
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.header("content-type"), "application/json");
+}
+
+TEST(FormReaders, ReadPairsLenientlyAndTypedFormsStrictly) {
+  EXPECT_EQ(read_form_pairs("a=1&&b=x+y%21&a=2&c&bad=%ZZ%FF"),
+            (FormPairs{{"a", "1"}, {"b", "x y!"}, {"a", "2"}, {"c", ""}, {"bad", "%ZZ\xEF\xBF\xBD"}}));
+  const FormField fields[] = {{"id", FieldKind::Integer, true}, {"role"}};
+  auto form = TypedForm::read("id=-7&other=1", fields);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->integer("id"), -7);
+  EXPECT_EQ(form->text("role"), "");
+  EXPECT_EQ(form->integer("role"), std::nullopt);
+  struct Case {
+    const char* body;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {"role=x", "Failed to deserialize form body: missing field `id`"},
+      {"id=1&id=2", "Failed to deserialize form body: duplicate field `id`"},
+      {"id=1x", "Failed to deserialize form body: id: invalid digit found in string"},
+  };
+  for (const auto& c : refused) {
+    auto answer = TypedForm::read(c.body, fields);
+    ASSERT_FALSE(answer) << c.body;
+    EXPECT_EQ(answer.error().status, 422) << c.body;
+    EXPECT_EQ(answer.error().body, c.reason) << c.body;
+  }
+  EXPECT_EQ(read_query_map("a=1&a=2&b=%20x+"), (QueryMap{{"a", "2"}, {"b", " x "}}));
+  EXPECT_EQ(read_query_map("a=%E").error().status, 400);
+}
+
+}  // namespace
+}  // namespace brelvix::app
