@@ -1,0 +1,14 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop/log_file.hpp"
+#include "desktop/run_desktop.hpp"
+
+int main() {
+  auto result = brelvix::desktop::run_desktop();
+  if (!result) brelvix::desktop::append_app_log(result.error());
+  std::fflush(nullptr);
+  // The server thread and its workers run until this moment: ending without static
+  // destructors keeps them from meeting torn-down globals.
+  std::_Exit(result ? *result : EXIT_FAILURE);
+}

@@ -1,0 +1,50 @@
+#include "desktop/run_desktop.hpp"
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "app/server/session.hpp"
+#include "core/config.hpp"
+#include "desktop/desktop_window.hpp"
+#include "desktop/log_file.hpp"
+#include "desktop/readiness.hpp"
+#include "desktop/second_instance.hpp"
+#include "desktop/server_thread.hpp"
+#include "platform/single_instance.hpp"
+
+namespace brelvix::desktop {
+namespace {
+
+void start_server_thread(OutcomeSender sender) {
+  try {
+    // Detached: the server serves until the process ends, and the process ends when the
+    // window closes; nothing waits for it.
+    std::thread(run_dashboard_server_thread, std::move(sender)).detach();
+  } catch (const std::system_error&) {
+    // Without the server there is nothing to show; nothing is logged, as for any thread
+    // that can't be started.
+    std::_Exit(EXIT_FAILURE);
+  }
+}
+
+}  // namespace
+
+std::expected<int, std::string> run_desktop() {
+  install_file_logger();
+  auto claim = platform::claim_single_instance(core::config_read()->home_dir);
+  if (!claim) return std::unexpected("CreateMutexW: " + claim.error());
+  if (*claim == platform::InstanceClaim::AlreadyRunning) {
+    handle_second_instance();
+    return 0;
+  }
+  auto [sender, receiver] = make_startup_channel();
+  start_server_thread(std::move(sender));
+  uint16_t port = app::dashboard_port();
+  if (auto ready = wait_for_dashboard(port, receiver, system_readiness_probes()); !ready) {
+    return std::unexpected(ready.error());
+  }
+  return open_desktop_window(port);
+}
+
+}  // namespace brelvix::desktop
