@@ -3,60 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include <fmt/format.h>
 
 namespace brelvix::core {
-namespace {
-
-bool tracked_dogma_key(int depth, std::string_view key) {
-  if (depth == 1) return key == "_key" || key == "dogmaAttributes" || key == "dogmaEffects";
-  // The objects inside the two lists.
-  if (depth == 3) return key == "attributeID" || key == "value" || key == "effectID" || key == "isDefault";
-  return false;
-}
-
-// The list under `key`: empty when absent, an error when it is anything but a list of objects.
-template <class Item, class Read>
-std::expected<std::vector<Item>, std::string> read_list(const Json& record, std::string_view key, Read read) {
-  std::vector<Item> items;
-  const Json* list = sde_member(record, key);
-  if (!list) return items;
-  if (!list->is_array()) return std::unexpected(fmt::format("invalid type: {}, expected a sequence for `{}`",
-                                                            list->type_name(), key));
-  items.reserve(list->size());
-  for (const Json& element : *list) {
-    if (!element.is_object()) {
-      return std::unexpected(fmt::format("invalid type: {}, expected a record in `{}`", element.type_name(), key));
-    }
-    items.push_back(read(element));
-  }
-  return items;
-}
-
-}  // namespace
-
-std::expected<DogmaLine, std::string> DogmaLine::deserialize(std::string_view line) {
-  auto parsed = parse_sde_line(line, tracked_dogma_key);
-  if (!parsed) return std::unexpected(parsed.error());
-  if (!parsed->is_object()) {
-    return std::unexpected(fmt::format("invalid type: {}, expected a dogma record", parsed->type_name()));
-  }
-  DogmaLine dogma;
-  dogma.type_id = sde_integer(*parsed, "_key");
-  auto attributes = read_list<DogmaAttr>(*parsed, "dogmaAttributes", [](const Json& element) {
-    const Json* value = sde_member(element, "value");
-    return DogmaAttr{sde_integer(element, "attributeID"), value ? sde_json_f64(*value) : std::nullopt};
-  });
-  if (!attributes) return std::unexpected(attributes.error());
-  auto effects = read_list<DogmaEffect>(*parsed, "dogmaEffects", [](const Json& element) {
-    const Json* is_default = sde_member(element, "isDefault");
-    return DogmaEffect{sde_integer(element, "effectID"), is_default && sde_json_bool(*is_default)};
-  });
-  if (!effects) return std::unexpected(effects.error());
-  dogma.attributes = std::move(*attributes);
-  dogma.effects = std::move(*effects);
-  return dogma;
-}
 
 std::vector<int64_t> fitting_type_ids(const std::vector<TypeInfoRow>& type_info) {
   std::vector<int64_t> ids;
@@ -74,7 +22,11 @@ std::expected<KeptDogma, std::string> read_kept_dogma(const SdeArchive& archive,
   auto read = archive.for_each_line("typeDogma.jsonl", [&](std::string_view line) -> std::expected<void, std::string> {
     auto dogma = DogmaLine::deserialize(line);
     if (!dogma) return std::unexpected(dogma.error());
-    if (dogma->type_id && kept_types.contains(*dogma->type_id)) kept[*dogma->type_id] = std::move(*dogma);
+    if (!dogma->type_id || !kept_types.contains(*dogma->type_id)) return {};
+    // Kept records stay until the rows are made; the lists grew by doubling.
+    dogma->attributes.shrink_to_fit();
+    dogma->effects.shrink_to_fit();
+    kept[*dogma->type_id] = std::move(*dogma);
     return {};
   });
   if (!read) return std::unexpected(read.error());

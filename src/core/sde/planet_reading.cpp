@@ -2,42 +2,53 @@
 
 #include <fmt/format.h>
 
+#include "core/sde/sde_record_reader.hpp"
+
 namespace brelvix::core {
 namespace {
 
-bool tracked_planet_key(int depth, std::string_view key) {
-  return depth == 1 && (key == "_key" || key == "solarSystemID" || key == "typeID" || key == "celestialIndex");
-}
+class PlanetLineHandler final : public SdeRecordHandler {
+ public:
+  std::optional<int64_t> id, system_id, type_id, celestial_index;
 
-std::expected<int64_t, std::string> required_integer(const Json& record, std::string_view key) {
-  const Json* value = sde_member(record, key);
-  if (!value) return std::unexpected(fmt::format("missing field `{}`", key));
-  auto number = sde_json_i64(*value);
-  if (!number) return std::unexpected(fmt::format("invalid type: {}, expected i64 for `{}`", value->type_name(), key));
-  return *number;
-}
+  SdeKeyUse key_use(const SdePath& parent, std::string_view key) const override {
+    bool known = key == "_key" || key == "solarSystemID" || key == "typeID" || key == "celestialIndex";
+    return parent.empty() && known ? SdeKeyUse::ReadUnique : SdeKeyUse::Skip;
+  }
+
+  std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
+    const char* found = kind == SdeOpen::Object ? "map" : "sequence";
+    if (path.empty()) return kind == SdeOpen::Object ? std::nullopt : std::optional<std::string>("invalid type: sequence, expected a planet record");
+    if (path.size() == 1) return fmt::format("invalid type: {}, expected i64 for `{}`", found, path[0].key);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> on_scalar(const SdePath& path, const SdeScalar& value) override {
+    if (path.empty()) return fmt::format("invalid type: {}, expected a planet record", value.type_name());
+    if (path.size() != 1) return std::nullopt;
+    const std::string& key = path[0].key;
+    // An explicit null index counts as no index.
+    if (key == "celestialIndex" && value.kind == SdeScalar::Kind::Null) return std::nullopt;
+    auto number = value.as_i64();
+    if (!number) return fmt::format("invalid type: {}, expected i64 for `{}`", value.type_name(), key);
+    if (key == "_key") id = number;
+    else if (key == "solarSystemID") system_id = number;
+    else if (key == "typeID") type_id = number;
+    else celestial_index = number;
+    return std::nullopt;
+  }
+};
 
 }  // namespace
 
 std::expected<PlanetLine, std::string> PlanetLine::deserialize(std::string_view line) {
-  auto parsed = parse_sde_line(line, tracked_planet_key);
-  if (!parsed) return std::unexpected(parsed.error());
-  if (!parsed->is_object()) {
-    return std::unexpected(fmt::format("invalid type: {}, expected a planet record", parsed->type_name()));
+  PlanetLineHandler handler;
+  if (auto read = read_sde_record(line, handler); !read) return std::unexpected(read.error());
+  for (auto [field, name] : {std::pair{&handler.id, "_key"}, std::pair{&handler.system_id, "solarSystemID"},
+                             std::pair{&handler.type_id, "typeID"}}) {
+    if (!*field) return std::unexpected(fmt::format("missing field `{}`", name));
   }
-  auto id = required_integer(*parsed, "_key");
-  if (!id) return std::unexpected(id.error());
-  auto system = required_integer(*parsed, "solarSystemID");
-  if (!system) return std::unexpected(system.error());
-  auto type = required_integer(*parsed, "typeID");
-  if (!type) return std::unexpected(type.error());
-  PlanetLine planet{*id, *system, *type, 0};
-  if (const Json* index = sde_member(*parsed, "celestialIndex"); index && !index->is_null()) {
-    auto number = required_integer(*parsed, "celestialIndex");
-    if (!number) return std::unexpected(number.error());
-    planet.celestial_index = *number;
-  }
-  return planet;
+  return PlanetLine{*handler.id, *handler.system_id, *handler.type_id, handler.celestial_index.value_or(0)};
 }
 
 std::expected<std::vector<PlanetRow>, std::string> read_sde_planets(const SdeArchive& archive) {

@@ -13,7 +13,7 @@ namespace brelvix::core {
 std::expected<void, std::string> LineSplitter::emit(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (base::trim(line).empty()) return {};
-  if (!base::is_valid_utf8(line)) return std::unexpected(std::string("stream did not contain valid UTF-8"));
+  // Bytes that are not UTF-8 are left to the JSON parser, which rejects them in and out of strings.
   return handler_(line);
 }
 

@@ -1,20 +1,8 @@
 #include "core/sde/sde_json.hpp"
 
 #include <limits>
-#include <stdexcept>
-#include <vector>
-
-#include <fmt/format.h>
 
 namespace brelvix::core {
-namespace {
-
-class DuplicateKey : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-}  // namespace
 
 std::optional<int64_t> sde_json_i64(const Json& value) {
   if (value.is_number_unsigned()) {
@@ -99,34 +87,6 @@ std::optional<int64_t> sde_wormhole_class(const Json& record, std::string_view k
 std::expected<Json, std::string> parse_sde_line(std::string_view line) {
   try {
     return Json::parse(line);
-  } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
-  }
-}
-
-std::expected<Json, std::string> parse_sde_line(std::string_view line, const KeyRule& tracked) {
-  // Keys met so far per open object, indexed by the object's depth. The parser reports no end
-  // of an object it dropped, so each start and key trims what lies deeper.
-  std::vector<std::vector<std::string>> seen_keys;
-  auto on_event = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      seen_keys.resize(static_cast<size_t>(depth));
-      seen_keys.emplace_back();
-      return true;
-    }
-    if (event != Json::parse_event_t::key) return true;
-    const auto& key = parsed.get_ref<const std::string&>();
-    if (!tracked(depth, key)) return depth != 1;
-    seen_keys.resize(static_cast<size_t>(depth));
-    auto& seen = seen_keys.back();
-    for (const std::string& earlier : seen) {
-      if (earlier == key) throw DuplicateKey(fmt::format("duplicate field `{}`", key));
-    }
-    seen.push_back(key);
-    return true;
-  };
-  try {
-    return Json::parse(line, on_event);
   } catch (const std::exception& e) {
     return std::unexpected(std::string(e.what()));
   }

@@ -1,11 +1,9 @@
-// The lenient value rules by which every static data record is read: a value of the wrong
-// kind, null or a missing key gives the rule's fallback, never an error. Also the strict line
-// parse of the typed records, where a known key named twice makes the line bad.
+// The lenient value rules by which every static data record read whole is read: a value of
+// the wrong kind, null or a missing key gives the rule's fallback, never an error.
 #pragma once
 
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,13 +39,7 @@ bool sde_flag(const Json& record, std::string_view key);
 // An integer other than 0.
 std::optional<int64_t> sde_wormhole_class(const Json& record, std::string_view key);
 
-// Says, for a key at a nesting depth (1: the line's own object), whether the record reads it:
-// untracked keys at depth 1 are dropped unread, and a tracked key named twice in one object
-// makes the line bad.
-using KeyRule = std::function<bool(int depth, std::string_view key)>;
-
-// One line as JSON, or the parser's message.
+// One line of a file read whole, or the parser's message.
 std::expected<Json, std::string> parse_sde_line(std::string_view line);
-std::expected<Json, std::string> parse_sde_line(std::string_view line, const KeyRule& tracked);
 
 }  // namespace brelvix::core

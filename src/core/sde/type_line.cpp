@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "core/sde/sde_json.hpp"
+#include <fmt/format.h>
+
+#include "core/sde/sde_record_reader.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -11,38 +13,67 @@ constexpr std::array<std::string_view, 11> TYPE_KEYS = {
     "_key",        "name",        "groupID",      "published", "marketGroupID",        "volume",
     "metaGroupID", "portionSize", "variationParentTypeID", "metaLevel", "mass"};
 
-// Only the line's own eleven keys are read and checked for duplicates; nested objects keep
-// their last value.
-bool tracked_type_key(int depth, std::string_view key) {
-  if (depth != 1) return false;
-  for (std::string_view known : TYPE_KEYS) {
-    if (known == key) return true;
+class TypeLineHandler final : public SdeRecordHandler {
+ public:
+  TypeLine type;
+
+  SdeKeyUse key_use(const SdePath& parent, std::string_view key) const override {
+    if (parent.empty()) {
+      for (std::string_view known : TYPE_KEYS) {
+        if (known == key) return SdeKeyUse::ReadUnique;
+      }
+      return SdeKeyUse::Skip;
+    }
+    // Inside `name` only `en` counts, and a later one replaces an earlier one.
+    if (parent.size() == 1 && parent[0].key == "name" && key == "en") return SdeKeyUse::Read;
+    return SdeKeyUse::Skip;
   }
-  return false;
-}
+
+  static bool is_name_en(const SdePath& path) {
+    return path.size() == 2 && path[0].key == "name" && !path[1].element && path[1].key == "en";
+  }
+
+  std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
+    if (path.empty()) {
+      if (kind == SdeOpen::Object) return std::nullopt;
+      return std::string("invalid type: sequence, expected a type record");
+    }
+    if (is_name_en(path)) type.name.reset();  // a later `en` that is no string
+    return std::nullopt;
+  }
+
+  std::optional<std::string> on_scalar(const SdePath& path, const SdeScalar& value) override {
+    if (path.empty()) return fmt::format("invalid type: {}, expected a type record", value.type_name());
+    if (is_name_en(path)) {
+      if (value.kind == SdeScalar::Kind::String) {
+        type.name = std::string(value.text);
+      } else {
+        type.name.reset();
+      }
+      return std::nullopt;
+    }
+    if (path.size() != 1) return std::nullopt;  // inside a field of the wrong kind
+    const std::string& key = path[0].key;
+    if (key == "_key") type.type_id = value.as_i64();
+    else if (key == "groupID") type.group_id = value.as_i64();
+    else if (key == "published") type.published = value.is_true();
+    else if (key == "marketGroupID") type.market_group_id = value.as_i64();
+    else if (key == "volume") type.volume = value.as_f64();
+    else if (key == "metaGroupID") type.meta_group_id = value.as_i64();
+    else if (key == "portionSize") type.portion_size = value.as_i64();
+    else if (key == "variationParentTypeID") type.variation_parent_type_id = value.as_i64();
+    else if (key == "metaLevel") type.meta_level = value.as_i64();
+    else if (key == "mass") type.mass = value.as_f64();
+    return std::nullopt;
+  }
+};
 
 }  // namespace
 
 std::expected<TypeLine, std::string> TypeLine::deserialize(std::string_view line) {
-  auto parsed = parse_sde_line(line, tracked_type_key);
-  if (!parsed) return std::unexpected(parsed.error());
-  const Json& record = *parsed;
-  if (!record.is_object()) {
-    return std::unexpected("invalid type: " + std::string(record.type_name()) + ", expected a type record");
-  }
-  TypeLine type;
-  type.type_id = sde_integer(record, "_key");
-  if (const Json* name = sde_member(record, "name")) type.name = sde_json_name_en(*name);
-  type.group_id = sde_integer(record, "groupID");
-  if (const Json* published = sde_member(record, "published")) type.published = sde_json_bool(*published);
-  type.market_group_id = sde_integer(record, "marketGroupID");
-  if (const Json* volume = sde_member(record, "volume")) type.volume = sde_json_f64(*volume);
-  type.meta_group_id = sde_integer(record, "metaGroupID");
-  type.portion_size = sde_integer(record, "portionSize");
-  type.variation_parent_type_id = sde_integer(record, "variationParentTypeID");
-  type.meta_level = sde_integer(record, "metaLevel");
-  if (const Json* mass = sde_member(record, "mass")) type.mass = sde_json_f64(*mass);
-  return type;
+  TypeLineHandler handler;
+  if (auto read = read_sde_record(line, handler); !read) return std::unexpected(read.error());
+  return std::move(handler.type);
 }
 
 }  // namespace brelvix::core

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/sde/dogma_reading.hpp"
 #include "sde_fixture.hpp"
 
 namespace brelvix::core {
@@ -165,6 +166,13 @@ TEST(TypeDogma, KeepsFittingTypesAddsMassAndChecksEveryLine) {
   const SdeItemTables& t = data.item_tables;
   EXPECT_EQ(t.type_attrs, (std::vector<TypeAttrRow>{{587, 9, 350}, {587, 0, 1}, {588, 4, 999}, {587, 4, 1067000}}));
   EXPECT_EQ(t.type_effects, (std::vector<TypeEffectRow>{{587, 11, true}, {587, 12, false}}));
+
+  auto nested = DogmaLine::deserialize(
+      R"({"_key":[[1]],"dogmaAttributes":[{"attributeID":[1],"value":{"a":1},"x":[[2]]}],"other":[1,{"a":[]}]})");
+  ASSERT_TRUE(nested) << nested.error();
+  EXPECT_FALSE(nested->type_id);
+  ASSERT_EQ(nested->attributes.size(), 1u);
+  EXPECT_FALSE(nested->attributes[0].attribute_id || nested->attributes[0].value);
 
   for (const char* bad : {R"({"_key":999999,"dogmaAttributes":5})", R"({"_key":1,"_key":1})",
                           R"({"_key":1,"dogmaEffects":[{"effectID":1,"effectID":2}]})", R"({"_key":1,"dogmaAttributes":null})",

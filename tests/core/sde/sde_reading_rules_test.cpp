@@ -114,6 +114,9 @@ TEST(TypeLineRead, FieldsReadLenientlyAndOnlyRealFaultsFail) {
       {R"({"_key":1,"volume":"5"})", [](const TypeLine& t) { return !t.volume; }},
       {R"({"_key":1,"name":{"en":"A","en":"B"}})", [](const TypeLine& t) { return t.name == "B"; }},
       {R"({})", [](const TypeLine& t) { return !t.type_id && !t.name; }},
+      {R"({"_key":[1],"volume":[5],"mass":{"v":1},"name":["x"],"groupID":{"_key":2}})",
+       [](const TypeLine& t) { return !t.type_id && !t.volume && !t.mass && !t.name && !t.group_id; }},
+      {R"({"_key":1,"name":{"en":"A","en":{"en":"B"}}})", [](const TypeLine& t) { return !t.name; }},
   };
   for (const Case& c : lenient) {
     auto read = TypeLine::deserialize(c.line);
