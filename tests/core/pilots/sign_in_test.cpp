@@ -70,12 +70,15 @@ class SignInTest : public ::testing::Test {
     base::ui_status_set("");
   }
 
-  // What the browser gets from the callback listener.
+  // What the browser gets from the callback listener, once it listens.
   httplib::Result visit(const std::string& query) {
     httplib::Client browser("127.0.0.1", port_);
-    browser.set_connection_timeout(5);
     browser.set_read_timeout(30);
-    return browser.Get("/callback?" + query);
+    for (int attempt = 0;; ++attempt) {
+      auto answer = browser.Get("/callback?" + query);
+      if (answer || answer.error() != httplib::Error::Connection || attempt == 100) return answer;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   testing::TempHome home_;
