@@ -13,6 +13,7 @@
 #include "core/esi/esi_headers.hpp"
 #include "core/esi/esi_memory_cache.hpp"
 #include "core/esi/esi_throttle.hpp"
+#include "core/settings.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -51,10 +52,6 @@ std::string get_error_message(std::string_view body) {
 }  // namespace
 
 std::string lossy_utf8(std::string_view bytes) { return base::encode_utf8(base::decode_utf8(bytes)); }
-
-std::string compact_json(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 std::string esi_request_path(std::string_view path) {
   if (path.starts_with('/')) return std::string(path);

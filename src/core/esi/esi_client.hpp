@@ -100,8 +100,4 @@ std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& 
 // Text with each byte that is no valid UTF-8 replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
-// The compact JSON text the system stores: no white space, members in key order, invalid
-// UTF-8 replaced.
-std::string compact_json(const nlohmann::json& value);
-
 }  // namespace brelvix::core

@@ -7,6 +7,7 @@
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "core/esi/esi_client.hpp"
+#include "core/settings.hpp"
 
 namespace brelvix::core {
 namespace {
