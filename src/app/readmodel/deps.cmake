@@ -1,0 +1,2 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_prefs brelvix_core_sde brelvix_core_http brelvix_core_esi
+  brelvix_core_pilots brelvix_domain_market brelvix_domain_finance)

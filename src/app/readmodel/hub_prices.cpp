@@ -1,0 +1,56 @@
+#include "app/readmodel/hub_prices.hpp"
+
+#include "app/prefs/core_prefs.hpp"
+#include "app/readmodel/fuzzwork_aggregates.hpp"
+#include "core/app_db.hpp"
+
+namespace brelvix::app {
+namespace {
+
+enum class HubPrice { Sell, Buy, SellElseBuy };
+
+std::optional<double> hub_price(const FuzzworkAggregate& aggregate, HubPrice kind) {
+  switch (kind) {
+    case HubPrice::Sell:
+      return lowest_sell(aggregate);
+    case HubPrice::Buy:
+      return highest_buy(aggregate);
+    case HubPrice::SellElseBuy:
+      if (auto sell = lowest_sell(aggregate)) return sell;
+      return highest_buy(aggregate);
+  }
+  return std::nullopt;
+}
+
+PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback) {
+  if (type_ids.empty()) return {};
+  const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
+  PriceMap prices;
+  if (auto aggregates = fuzzwork_aggregates(hub.station_id, type_ids)) {
+    prices.reserve(aggregates->size());
+    for (const auto& [type_id, aggregate] : *aggregates) {
+      if (auto price = hub_price(aggregate, kind)) prices.emplace(type_id, *price);
+    }
+  }
+  // Repeated ids count, so a list with a repeat always asks ESI.
+  if (prices.size() != type_ids.size()) {
+    if (auto market_prices = fetch_esi_market_prices()) add_esi_prices(*market_prices, type_ids, fallback, prices);
+  }
+  return prices;
+}
+
+}  // namespace
+
+PriceMap hub_sell_prices(std::span<const int64_t> type_ids) {
+  return hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly);
+}
+
+PriceMap hub_buy_prices(std::span<const int64_t> type_ids) {
+  return hub_prices(type_ids, HubPrice::Buy, EsiPriceRule::AverageElseAdjusted);
+}
+
+PriceMap hub_item_values(std::span<const int64_t> type_ids) {
+  return hub_prices(type_ids, HubPrice::SellElseBuy, EsiPriceRule::AverageElseAdjusted);
+}
+
+}  // namespace brelvix::app
