@@ -2,9 +2,15 @@
 // to `err` and returns the exit code.
 #pragma once
 
+#include <expected>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/pilots/character_store.hpp"
 
 namespace brelvix::cli {
 
@@ -18,5 +24,24 @@ int cli_screens(std::ostream& out);
 std::string cli_dashboard_url();
 
 std::vector<std::string> cli_job_names();
+
+// The stored pilots as a table with the state of their tokens.
+int cli_list_characters(std::ostream& out, std::ostream& err);
+// Gives the pilot found by id or name an account label, a role or the main flag.
+int cli_set_character(std::string_view who, std::optional<std::string> account, std::optional<std::string> role,
+                      bool main, std::ostream& out, std::ostream& err);
+// Signs a pilot in through the browser and the loopback callback.
+int cli_login(std::string_view account, std::ostream& out, std::ostream& err);
+
+// Reads an ESI path as "public", "all", "main", "@label" or one pilot and prints the answer as
+// indented JSON; when a pilot fails, the whole document goes to `err`.
+int cli_get(std::string_view who, std::string_view path, const std::vector<std::pair<std::string, std::string>>& params,
+            bool one_page, std::ostream& out, std::ostream& err);
+// "Tranquility: {} players online, server version {}"
+int cli_status(std::ostream& out, std::ostream& err);
+
+// One pilot by id, then by exact name ignoring case, then by a unique name prefix.
+std::expected<core::Character, core::StoreError> cli_select_character(const core::CharacterStore& store,
+                                                                      std::string_view query);
 
 }  // namespace brelvix::cli

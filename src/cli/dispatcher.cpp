@@ -78,7 +78,16 @@ int run(const Command& command) {
     if (plain->name == "scopes") return cli_scopes(std::cout);
     if (plain->name == "jobs") return cli_jobs(std::cout);
     if (plain->name == "screens") return cli_screens(std::cout);
+    if (plain->name == "chars") return cli_list_characters(std::cout, std::cerr);
+    if (plain->name == "status") return cli_status(std::cout, std::cerr);
   }
+  if (const auto* get = std::get_if<GetCommand>(&command)) {
+    return cli_get(get->who, get->path, get->params, get->one_page, std::cout, std::cerr);
+  }
+  if (const auto* set = std::get_if<SetCommand>(&command)) {
+    return cli_set_character(set->name, set->account, set->role, set->main, std::cout, std::cerr);
+  }
+  if (const auto* login = std::get_if<LoginCommand>(&command)) return cli_login(login->account, std::cout, std::cerr);
   return not_available_yet();
 }
 
