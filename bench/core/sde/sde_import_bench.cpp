@@ -52,6 +52,23 @@ size_t row_count(const core::SdeData& d) {
          t.pi_inputs.size() + t.pi_pins.size();
 }
 
+// Streaming "typeDogma.jsonl" alone, keeping nothing: the line reader and the record parser.
+void BM_TypeDogmaStream(benchmark::State& state) {
+  Fixture& f = fixture();
+  auto archive = core::SdeArchive::open(f.archive);
+  double rss_before = peak_rss_mib();
+  for (auto _ : state) {
+    auto kept = core::read_kept_dogma(archive.value(), {});
+    if (!kept) state.SkipWithError(kept.error().c_str());
+    benchmark::DoNotOptimize(kept);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(f.counts.dogma_bytes * state.iterations()));
+  // Runs before the import, so the peak shows what streaming the largest file costs.
+  state.counters["peak_rss_MiB_before"] = rss_before;
+  state.counters["peak_rss_MiB"] = peak_rss_mib();
+}
+BENCHMARK(BM_TypeDogmaStream)->Unit(benchmark::kSecond)->Iterations(1);
+
 void BM_SdeImport(benchmark::State& state) {
   Fixture& f = fixture();
   std::filesystem::path db = f.dir / "universe.db";
@@ -91,19 +108,6 @@ void BM_SdeImport(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = peak_rss_mib();
 }
 BENCHMARK(BM_SdeImport)->Unit(benchmark::kSecond)->Iterations(1);
-
-// Streaming "typeDogma.jsonl" alone, keeping nothing: the line reader and the record parser.
-void BM_TypeDogmaStream(benchmark::State& state) {
-  Fixture& f = fixture();
-  auto archive = core::SdeArchive::open(f.archive);
-  for (auto _ : state) {
-    auto kept = core::read_kept_dogma(archive.value(), {});
-    if (!kept) state.SkipWithError(kept.error().c_str());
-    benchmark::DoNotOptimize(kept);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(f.counts.dogma_bytes * state.iterations()));
-}
-BENCHMARK(BM_TypeDogmaStream)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
