@@ -56,6 +56,35 @@ TEST(HttpSend, ReturnsStatusHeadersAndBodyAndSendsWhatTheCallerGave) {
   EXPECT_NE(seen[0].header("Accept-Encoding").value_or("").find("gzip"), std::string::npos);
 }
 
+// A gzip member holding the text in one stored (uncompressed) deflate block.
+std::string gzip(const std::string& text) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : text) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  auto le = [](std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff\x01", 11);
+  auto size = static_cast<uint32_t>(text.size());
+  le(out, size, 2);
+  le(out, ~size & 0xFFFF, 2);
+  out += text;
+  le(out, crc, 4);
+  le(out, size, 4);
+  return out;
+}
+
+TEST(HttpSend, DecodesAGzipBody) {
+  FakeService fake;
+  fake.on("GET", "/zipped", FakeResponse{.headers = {{"Content-Encoding", "gzip"}}, .body = gzip("hello, capsuleer")});
+  auto response = send(get(fake, "/zipped"));
+  ASSERT_TRUE(response) << response.error().message;
+  EXPECT_EQ(response->body, "hello, capsuleer");
+}
+
 TEST(HttpSend, AnErrorStatusIsAResponseAndStatusErrorNamesIt) {
   FakeService fake;
   fake.on("GET", "/gone", FakeResponse{.status = 404, .body = "nope"});

@@ -150,6 +150,8 @@ TEST_F(StarMapUpdate, FailuresKeepTheInstalledBuildAndLeaveTheCheckUnstamped) {
        "SDE map update failed: UNIQUE constraint failed: regions.id"},
       {"missing file", [&] { serve_archive(archive_3002, two_systems().remove("typeDogma.jsonl")); },
        "SDE map update failed: typeDogma.jsonl: specified file not found in archive"},
+      {"not a zip", [&] { fake_.on("GET", archive_3002, FakeResponse{.body = "<html>maintenance</html>"}); },
+       "SDE map update failed: brelvix-sde-3002-"},
   };
   for (const Case& c : cases) {
     testing::SdeLogCapture log;
