@@ -1,0 +1,124 @@
+#include "x11_probe.hpp"
+
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace brelvix::testing {
+namespace {
+
+std::vector<unsigned char> property(Display* display, Window window, const char* name, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned char> bytes;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, type, &actual,
+                         &format, &count, &remaining, &data) == Success &&
+      data && actual == type) {
+    size_t unit = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+    bytes.assign(data, data + count * unit);
+  }
+  if (data) XFree(data);
+  return bytes;
+}
+
+std::vector<long> longs(const std::vector<unsigned char>& bytes) {
+  std::vector<long> values(bytes.size() / sizeof(long));
+  for (size_t i = 0; i < values.size(); ++i) values[i] = reinterpret_cast<const long*>(bytes.data())[i];
+  return values;
+}
+
+}  // namespace
+
+X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
+
+X11Probe::~X11Probe() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool X11Probe::has_window_manager() {
+  return !property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+}
+
+std::optional<Window> X11Probe::find_window_titled(std::string_view title) {
+  Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  for (long id : longs(property(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST", XA_WINDOW))) {
+    auto name = property(display_, static_cast<Window>(id), "_NET_WM_NAME", utf8);
+    if (std::string_view(reinterpret_cast<const char*>(name.data()), name.size()) == title) {
+      return static_cast<Window>(id);
+    }
+  }
+  return std::nullopt;
+}
+
+std::pair<int, int> X11Probe::size_of(Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+bool X11Probe::is_minimised(Window window) {
+  Atom hidden = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+  for (long state : longs(property(display_, window, "_NET_WM_STATE", XA_ATOM))) {
+    if (static_cast<Atom>(state) == hidden) return true;
+  }
+  return false;
+}
+
+void X11Probe::minimise(Window window) {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  XFlush(display_);
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The window's pixels through GDK, which reads any window of the display; null when it can't.
+GdkPixbuf* window_pixels(Window window) {
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(gdk_display_get_default(), window);
+  if (!foreign) return nullptr;
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_window(foreign, 0, 0, gdk_window_get_width(foreign),
+                                                 gdk_window_get_height(foreign));
+  g_object_unref(foreign);
+  return pixels;
+}
+
+bool save_window_png(Window window, const std::filesystem::path& path) {
+  GdkPixbuf* pixels = window_pixels(window);
+  bool saved = pixels && gdk_pixbuf_save(pixels, path.c_str(), "png", nullptr, nullptr);
+  if (pixels) g_object_unref(pixels);
+  return saved;
+}
+
+size_t window_colours(Window window) {
+  GdkPixbuf* pixels = window_pixels(window);
+  if (!pixels) return 0;
+  std::set<uint32_t> colours;
+  const guchar* data = gdk_pixbuf_get_pixels(pixels);
+  int channels = gdk_pixbuf_get_n_channels(pixels);
+  int stride = gdk_pixbuf_get_rowstride(pixels);
+  for (int y = 0; y < gdk_pixbuf_get_height(pixels); y += 4) {
+    for (int x = 0; x < gdk_pixbuf_get_width(pixels); x += 4) {
+      const guchar* p = data + y * stride + x * channels;
+      colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+    }
+  }
+  g_object_unref(pixels);
+  return colours.size();
+}
+
+}  // namespace brelvix::testing

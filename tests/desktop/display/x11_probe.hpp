@@ -1,0 +1,45 @@
+// What the display tests ask of the X server: the managed windows by title, their size and
+// minimised state, and a screenshot of one of them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <X11/Xlib.h>
+
+namespace brelvix::testing {
+
+class X11Probe {
+ public:
+  X11Probe();
+  ~X11Probe();
+  X11Probe(const X11Probe&) = delete;
+  X11Probe& operator=(const X11Probe&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // A window manager that speaks EWMH is running.
+  bool has_window_manager();
+
+  std::optional<Window> find_window_titled(std::string_view title);
+  std::pair<int, int> size_of(Window window);
+  bool is_minimised(Window window);
+  void minimise(Window window);
+
+ private:
+  Display* display_;
+};
+
+// Polls `done` every 20 ms, at most `limit`.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// Writes the window's pixels as a PNG; false when they can't be read.
+bool save_window_png(Window window, const std::filesystem::path& path);
+
+// How many different colours the window shows (0 when its pixels can't be read); a window
+// whose view has not painted yet shows one.
+size_t window_colours(Window window);
+
+}  // namespace brelvix::testing
