@@ -1,7 +1,5 @@
 #include "core/pilots/token_response.hpp"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "base/text.hpp"
@@ -66,8 +64,7 @@ std::expected<Character, RefreshError> parse_token_response(const Json& response
         if (scope.is_string()) pilot.scopes.push_back(scope.get<std::string>());
       }
     }
-    // A number too large for a double reads as infinity, which the file could not hold.
-    if (auto exp = claims->find("exp"); exp != claims->end() && exp->is_number() && std::isfinite(exp->get<double>())) {
+    if (auto exp = claims->find("exp"); exp != claims->end() && exp->is_number()) {
       pilot.expires_at = exp->get<double>();
     }
   }
