@@ -1,7 +1,6 @@
 #include "core/esi/name_resolution.hpp"
 
 #include <algorithm>
-#include <span>
 
 #include <fmt/format.h>
 
@@ -17,6 +16,8 @@ constexpr std::string_view NAME_KEY_PREFIX = "name:";
 
 std::string name_key(int64_t id) { return fmt::format("{}{}", NAME_KEY_PREFIX, id); }
 
+}  // namespace
+
 void read_names_answer(const nlohmann::json& answer, NameMap& names) {
   if (!answer.is_array()) return;
   for (const nlohmann::json& element : answer) {
@@ -29,8 +30,6 @@ void read_names_answer(const nlohmann::json& answer, NameMap& names) {
     }
   }
 }
-
-}  // namespace
 
 std::expected<void, EsiError> EsiClient::resolve_names(const std::vector<int64_t>& ids, NameMap& names) const {
   auto answer = post_json("/universe/names", nlohmann::json(ids));

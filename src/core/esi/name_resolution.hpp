@@ -25,6 +25,10 @@ struct PartialNames {
 
 inline constexpr size_t NAMES_PER_REQUEST = 1000;
 
+// The (id, name) pairs of a /universe/names answer; elements without an integer id and a
+// string name are skipped.
+void read_names_answer(const nlohmann::json& answer, NameMap& names);
+
 NameMap names_for_ids(const EsiClient& client, const std::vector<int64_t>& ids);
 
 // Ids from 1 to 999,999,999,999 through the cache, then ESI; new names are kept.
