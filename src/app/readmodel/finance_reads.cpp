@@ -1,0 +1,177 @@
+#include "app/readmodel/finance_reads.hpp"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "app/readmodel/sql_reading.hpp"
+#include "app/readmodel/trader_fees_for_db.hpp"
+#include "base/text.hpp"
+#include "core/settings.hpp"
+
+namespace brelvix::app {
+namespace {
+
+// Runs `read_row` on every row of the query; the first exception becomes the error text.
+template <class Row, class ReadRow>
+std::expected<std::vector<Row>, std::string> read_all(core::AppDb& db, const char* sql, ReadRow read_row) {
+  try {
+    SQLite::Statement query(db, sql);
+    std::vector<Row> rows;
+    while (query.executeStep()) rows.push_back(read_row(query));
+    return rows;
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+template <class Value, class ReadValue>
+std::expected<std::optional<Value>, std::string> read_single(core::AppDb& db, const char* sql, ReadValue read_value) {
+  try {
+    SQLite::Statement query(db, sql);
+    if (!query.executeStep() || query.getColumn(0).isNull()) return std::optional<Value>{};
+    return std::optional<Value>(required_column(read_value(query, 0), query, 0));
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::string text_at(const SQLite::Statement& q, int i) { return required_column(column_text(q, i), q, i); }
+int64_t integer_at(const SQLite::Statement& q, int i) { return required_column(column_integer(q, i), q, i); }
+double number_at(const SQLite::Statement& q, int i) { return required_column(column_number(q, i), q, i); }
+
+std::expected<std::map<int64_t, domain::NetworthSnapshot>, std::string> latest_networth(core::AppDb& db) {
+  auto rows = read_all<std::pair<int64_t, domain::NetworthSnapshot>>(
+      db, R"sql(
+SELECT n.character_id, n.wallet, n.assets, n.sell_orders, n.buy_escrow, n.date
+FROM networth n
+JOIN (SELECT character_id, MAX(date) AS date FROM networth GROUP BY character_id) latest
+  ON latest.character_id = n.character_id AND latest.date = n.date)sql",
+      [](const SQLite::Statement& q) {
+        return std::pair{integer_at(q, 0), domain::NetworthSnapshot{.date = text_at(q, 5),
+                                                                    .wallet = number_at(q, 1),
+                                                                    .assets = number_at(q, 2),
+                                                                    .sell_orders = number_at(q, 3),
+                                                                    .buy_escrow = number_at(q, 4)}};
+      });
+  if (!rows) return std::unexpected(rows.error());
+  std::map<int64_t, domain::NetworthSnapshot> latest;
+  for (auto& [character_id, snapshot] : *rows) latest.insert_or_assign(character_id, std::move(snapshot));
+  return latest;
+}
+
+std::expected<std::vector<domain::NetworthRow>, std::string> networth_history(core::AppDb& db) {
+  return read_all<domain::NetworthRow>(
+      db,
+      "SELECT date, character_id, wallet + assets + sell_orders + buy_escrow FROM networth "
+      "ORDER BY date, character_id",
+      [](const SQLite::Statement& q) {
+        return domain::NetworthRow{.date = text_at(q, 0), .character_id = integer_at(q, 1), .total = number_at(q, 2)};
+      });
+}
+
+// Never fails: a row that can't be read is passed over, a failing step ends the list.
+std::vector<domain::IndustryJobRow> finished_manufacturing_jobs(core::AppDb& db) {
+  std::vector<domain::IndustryJobRow> jobs;
+  try {
+    SQLite::Statement query(db, R"sql(
+SELECT product_type_id, end_date, units, cost + material_cost FROM industry_jobs
+WHERE activity = 1 AND status IN ('delivered', 'ready') AND product_type_id IS NOT NULL)sql");
+    while (query.executeStep()) {
+      auto product = column_integer(query, 0);
+      auto end_date = column_text(query, 1);
+      auto units = column_integer(query, 2);
+      auto cost = column_number(query, 3);
+      if (product && end_date && units && cost) jobs.push_back({*product, std::move(*end_date), *units, *cost});
+    }
+  } catch (const std::exception&) {
+  }
+  return jobs;
+}
+
+std::optional<std::string> synced_at_text(const std::filesystem::path& db_path) {
+  auto stored = core::settings_get_json(db_path, "finance_synced_at");
+  if (!stored || !*stored || !(*stored)->is_string()) return std::nullopt;
+  return (*stored)->get<std::string>();
+}
+
+}  // namespace
+
+std::filesystem::path readmodel_db_path() { return core::app_db_path(); }
+
+std::expected<std::vector<domain::JournalRow>, std::string> load_journal_rows(core::AppDb& db) {
+  return read_all<domain::JournalRow>(db, R"sql(
+SELECT date, character_id, ref_type, amount, COALESCE(first_party_id, 0), COALESCE(second_party_id, 0)
+FROM journal ORDER BY date, character_id, id)sql",
+                                      [](const SQLite::Statement& q) {
+                                        return domain::JournalRow{.date = text_at(q, 0),
+                                                                  .character_id = integer_at(q, 1),
+                                                                  .ref_type = text_at(q, 2),
+                                                                  .amount = number_at(q, 3),
+                                                                  .first_party_id = integer_at(q, 4),
+                                                                  .second_party_id = integer_at(q, 5)};
+                                      });
+}
+
+std::expected<std::vector<domain::TransactionRow>, std::string> load_transaction_rows(core::AppDb& db) {
+  return read_all<domain::TransactionRow>(db, R"sql(
+SELECT date, character_id, type_id, quantity, unit_price, is_buy
+FROM transactions ORDER BY date, character_id, transaction_id)sql",
+                                          [](const SQLite::Statement& q) {
+                                            return domain::TransactionRow{.date = text_at(q, 0),
+                                                                          .character_id = integer_at(q, 1),
+                                                                          .type_id = integer_at(q, 2),
+                                                                          .quantity = integer_at(q, 3),
+                                                                          .unit_price = number_at(q, 4),
+                                                                          .is_buy = integer_at(q, 5) != 0};
+                                          });
+}
+
+std::expected<std::optional<std::string>, std::string> first_journal_date(core::AppDb& db) {
+  return read_single<std::string>(db, "SELECT MIN(date) FROM journal", column_text);
+}
+
+std::expected<std::optional<double>, std::string> first_mining_check(core::AppDb& db) {
+  return read_single<double>(db, "SELECT min(checked_at) FROM mining_checks", column_number);
+}
+
+std::expected<FinanceFigures, std::string> load_finance_figures(const std::filesystem::path& db_path,
+                                                                const std::vector<domain::PilotRef>& pilots,
+                                                                std::string_view today) {
+  auto db = core::open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  domain::FinanceInputs inputs;
+  inputs.pilots = pilots;
+  auto latest = latest_networth(*db);
+  if (!latest) return std::unexpected(latest.error());
+  inputs.latest_snapshots = std::move(*latest);
+  auto history = networth_history(*db);
+  if (!history) return std::unexpected(history.error());
+  inputs.networth_rows = std::move(*history);
+  auto journal = load_journal_rows(*db);
+  if (!journal) return std::unexpected(journal.error());
+  inputs.journal = std::move(*journal);
+  auto transactions = load_transaction_rows(*db);
+  if (!transactions) return std::unexpected(transactions.error());
+  inputs.transactions = std::move(*transactions);
+  auto first_date = first_journal_date(*db);
+  if (!first_date) return std::unexpected(first_date.error());
+  std::optional<std::string> synced_at = synced_at_text(db_path);
+  inputs.broker_fraction = trader_fees_for_db(db_path).broker_pct / 100;
+  inputs.industry_jobs = finished_manufacturing_jobs(*db);
+
+  auto flows = domain::finance_flows(inputs, today, std::move(synced_at));
+  if (!flows) return std::unexpected(flows.error());
+  std::optional<std::string> first_day;
+  if (*first_date) first_day = std::string(base::utf8_prefix(**first_date, 10));
+  return FinanceFigures{std::move(*flows), std::move(first_day)};
+}
+
+std::expected<std::map<int64_t, domain::ItemTradeProfit>, std::string> trade_history_summary(
+    const std::filesystem::path& db_path, std::string_view since) {
+  auto db = core::open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  auto transactions = load_transaction_rows(*db);
+  if (!transactions) return std::unexpected(transactions.error());
+  return domain::finance_trade_profit(*transactions, since);
+}
+
+}  // namespace brelvix::app

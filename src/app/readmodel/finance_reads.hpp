@@ -1,0 +1,47 @@
+// The read model's queries over the wallet archive in the app database: journal,
+// transactions, net-worth snapshots, mining checks and finished manufacturing jobs, handed to
+// the finance computations for the finances screen and the market pages' trade history.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_db.hpp"
+#include "domain/finance/finance_flows.hpp"
+#include "domain/finance/trade_lots.hpp"
+
+namespace brelvix::app {
+
+// The app database every read-side caller opens its own connection on.
+std::filesystem::path readmodel_db_path();
+
+// Every row, or the database's message: one unreadable row fails the whole read.
+std::expected<std::vector<domain::JournalRow>, std::string> load_journal_rows(core::AppDb& db);
+std::expected<std::vector<domain::TransactionRow>, std::string> load_transaction_rows(core::AppDb& db);
+
+std::expected<std::optional<std::string>, std::string> first_journal_date(core::AppDb& db);
+std::expected<std::optional<double>, std::string> first_mining_check(core::AppDb& db);
+
+struct FinanceFigures {
+  domain::FinanceFlows flows;
+  // The day of the earliest journal entry: its first 10 characters.
+  std::optional<std::string> first_journal_day;
+};
+
+// Everything the finances screen shows; `today` is YYYY-MM-DD. The error is the first
+// failure's text.
+std::expected<FinanceFigures, std::string> load_finance_figures(const std::filesystem::path& db_path,
+                                                                const std::vector<domain::PilotRef>& pilots,
+                                                                std::string_view today);
+
+// Bought, sold and earned per type from `since` (YYYY-MM-DD) on.
+std::expected<std::map<int64_t, domain::ItemTradeProfit>, std::string> trade_history_summary(
+    const std::filesystem::path& db_path, std::string_view since);
+
+}  // namespace brelvix::app
