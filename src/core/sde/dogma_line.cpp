@@ -36,7 +36,9 @@ class DogmaLineHandler final : public SdeRecordHandler {
         if (!is_list(path[0].key) || kind == SdeOpen::Array) return std::nullopt;
         return fmt::format("invalid type: map, expected a sequence for `{}`", path[0].key);
       case 2:
-        if (kind != SdeOpen::Object) return fmt::format("invalid type: sequence, expected a record in `{}`", path[0].key);
+        if (kind != SdeOpen::Object) {
+          return fmt::format("invalid type: sequence, expected a record in `{}`", path[0].key);
+        }
         if (path[0].key == "dogmaAttributes") {
           dogma.attributes.emplace_back();
         } else {

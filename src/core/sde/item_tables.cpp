@@ -51,7 +51,8 @@ class ItemTableReader {
 
   std::expected<void, std::string> read_groups() {
     return for_each_keyed_record(archive_, "groups.jsonl", [&](int64_t id, const Json& record) {
-      if (auto name = sde_english_name(record)) groups_[id] = {std::move(*name), sde_integer_or(record, "categoryID", 0)};
+      auto name = sde_english_name(record);
+      if (name) groups_[id] = {std::move(*name), sde_integer_or(record, "categoryID", 0)};
     });
   }
 
@@ -109,6 +110,14 @@ class ItemTableReader {
     }
   }
 
+  // Rows of (owner, the element's `id_key`, its `amount_key`), each integer or 0.
+  static void append_triples(std::vector<TripleRow>& rows, int64_t owner, const Json& elements, std::string_view id_key,
+                             std::string_view amount_key) {
+    for (const Json& element : elements) {
+      rows.push_back({owner, sde_integer_or(element, id_key, 0), sde_integer_or(element, amount_key, 0)});
+    }
+  }
+
   void read_invention(int64_t bp_id, const Json& invention) {
     int64_t time = sde_integer_or(invention, "time", 0);
     for (const Json& product : array_member(invention, "products")) {
@@ -116,12 +125,8 @@ class ItemTableReader {
       t_.inv_activity.push_back({bp_id, sde_integer_or(product, "typeID", 0), quantity >= 1 ? quantity : 1,
                                  sde_number_or(product, "probability", 0.0), time});
     }
-    for (const Json& material : array_member(invention, "materials")) {
-      t_.inv_materials.push_back({bp_id, sde_integer_or(material, "typeID", 0), sde_integer_or(material, "quantity", 0)});
-    }
-    for (const Json& skill : array_member(invention, "skills")) {
-      t_.inv_skills.push_back({bp_id, sde_integer_or(skill, "typeID", 0), sde_integer_or(skill, "level", 0)});
-    }
+    append_triples(t_.inv_materials, bp_id, array_member(invention, "materials"), "typeID", "quantity");
+    append_triples(t_.inv_skills, bp_id, array_member(invention, "skills"), "typeID", "level");
   }
 
   void read_activity(int64_t bp_id, const char* key, const Json& activity) {
@@ -135,12 +140,8 @@ class ItemTableReader {
   }
 
   void read_manufacturing_inputs(int64_t bp_id, const Json& manufacturing) {
-    for (const Json& material : array_member(manufacturing, "materials")) {
-      t_.bp_materials.push_back({bp_id, sde_integer_or(material, "typeID", 0), sde_integer_or(material, "quantity", 0)});
-    }
-    for (const Json& skill : array_member(manufacturing, "skills")) {
-      t_.bp_skills.push_back({bp_id, sde_integer_or(skill, "typeID", 0), sde_integer_or(skill, "level", 0)});
-    }
+    append_triples(t_.bp_materials, bp_id, array_member(manufacturing, "materials"), "typeID", "quantity");
+    append_triples(t_.bp_skills, bp_id, array_member(manufacturing, "skills"), "typeID", "level");
   }
 
   std::expected<void, std::string> read_blueprints() {
@@ -184,9 +185,7 @@ class ItemTableReader {
   std::expected<void, std::string> read_type_materials() {
     return for_each_keyed_record(archive_, "typeMaterials.jsonl", [&](int64_t id, const Json& record) {
       if (!ore_types_.contains(id)) return;
-      for (const Json& material : array_member(record, "materials")) {
-        t_.reprocess.push_back({id, sde_integer_or(material, "materialTypeID", 0), sde_integer_or(material, "quantity", 0)});
-      }
+      append_triples(t_.reprocess, id, array_member(record, "materials"), "materialTypeID", "quantity");
     });
   }
 

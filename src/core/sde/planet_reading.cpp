@@ -18,7 +18,10 @@ class PlanetLineHandler final : public SdeRecordHandler {
 
   std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
     const char* found = kind == SdeOpen::Object ? "map" : "sequence";
-    if (path.empty()) return kind == SdeOpen::Object ? std::nullopt : std::optional<std::string>("invalid type: sequence, expected a planet record");
+    if (path.empty()) {
+      if (kind == SdeOpen::Object) return std::nullopt;
+      return std::string("invalid type: sequence, expected a planet record");
+    }
     if (path.size() == 1) return fmt::format("invalid type: {}, expected i64 for `{}`", found, path[0].key);
     return std::nullopt;
   }
