@@ -8,8 +8,8 @@
 #include "cli/commands.hpp"
 #include "core/pilots/login_attempt.hpp"
 #include "core/pilots/loopback_login.hpp"
+#include "core/pilots/open_in_browser.hpp"
 #include "base/unicode.hpp"
-#include "platform/browser.hpp"
 
 namespace brelvix::cli {
 namespace {
@@ -113,7 +113,7 @@ int cli_login(std::string_view account, std::ostream& out, std::ostream& err) {
   std::string address = core::build_authorize_url(*attempt);
   // Flushed now: the address is the way out when no browser opens, and the wait is long.
   out << "Opening EVE login. If the browser stays closed, visit:\n" << address << std::endl;
-  (void)platform::open_in_browser(address);
+  (void)core::open_in_browser(address);
   auto name = core::run_loopback_login(std::move(*attempt), false);
   if (!name) {
     err << name.error() << "\n";

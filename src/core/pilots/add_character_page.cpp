@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -14,7 +15,7 @@
 #include "core/log.hpp"
 #include "core/pilots/login_attempt.hpp"
 #include "core/pilots/loopback_login.hpp"
-#include "platform/browser.hpp"
+#include "core/pilots/open_in_browser.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -69,7 +70,7 @@ std::string status_as_script_string() {
 
 }  // namespace
 
-std::string render_add_character_page(std::string_view account) {
+std::expected<std::string, std::string> render_add_character_page(std::string_view account) {
   auto attempt = LoginAttempt::create(std::string(account));
   if (!attempt) return error_panel(attempt.error());
   std::string address = build_authorize_url(*attempt);
@@ -77,10 +78,16 @@ std::string render_add_character_page(std::string_view account) {
     std::lock_guard lock(pending_login_mutex);
     pending_login = std::move(*attempt);
   }
-  // The login thread ends by itself within the five-minute wait of its listener; nothing
-  // waits for it, as the panel's script watches the status line instead.
-  std::thread(login_thread_main).detach();
-  (void)platform::open_in_browser(address);  // the panel's link is the way out
+  try {
+    // The login thread ends by itself within the five-minute wait of its listener; nothing
+    // waits for it, as the panel's script watches the status line instead.
+    std::thread(login_thread_main).detach();
+  } catch (const std::system_error& e) {
+    std::lock_guard lock(pending_login_mutex);
+    pending_login.reset();
+    return std::unexpected(fmt::format("Couldn't start the login: {}", e.what()));
+  }
+  (void)open_in_browser(address);  // the panel's link is the way out
 
   std::string label = account.empty() ? std::string("unassigned until you set one") : std::string(account);
   std::string script(POLL_SCRIPT);

@@ -3,6 +3,7 @@
 // the EVE access page's switch back to the shared EVE application.
 #pragma once
 
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@
 namespace brelvix::core {
 
 // The panel's HTML (and its polling script), or an error panel when no attempt can be made.
-std::string render_add_character_page(std::string_view account);
+// Fails only when the login thread can't be started.
+std::expected<std::string, std::string> render_add_character_page(std::string_view account);
 
 // Takes the waiting attempt, if any, and runs its sign-in with the notices on.
 void login_thread_main();

@@ -15,6 +15,7 @@
 #include "core/pilots/code_exchange.hpp"
 #include "core/pilots/login_attempt.hpp"
 #include "core/pilots/loopback_login.hpp"
+#include "core/pilots/open_in_browser.hpp"
 #include "core/sso_scopes.hpp"
 #include "platform/browser.hpp"
 #include "platform/loopback_listener.hpp"
@@ -118,7 +119,7 @@ TEST_F(SignInTest, ThePanelSignsAPilotInThroughTheCallback) {
   base::ui_status_set("Loaded </script><b>");
   sso_.answer_tokens(testing::SsoClaims{.character_id = 2112, .name = "Ana Ace", .owner = "o1", .scopes = {"s"}, .exp = 4e9});
 
-  std::string panel = render_add_character_page("Main");
+  std::string panel = render_add_character_page("Main").value();
   std::string url = browser_.wait_for_url();
   ASSERT_FALSE(url.empty());
   std::string state = query_value(url, "state");
@@ -213,9 +214,19 @@ TEST_F(SignInTest, SigningInAgainKeepsMainRoleAndAccount) {
 TEST_F(SignInTest, WithoutAClientIdThePanelSaysSo) {
   testing::ScopedEnv none("EVE_CLIENT_ID", "");
   config_reload();
-  EXPECT_EQ(render_add_character_page("<x>"),
+  EXPECT_EQ(render_add_character_page("<x>").value(),
             "<section class=\"panel\"><header><h2>Add a character</h2></header><div class=\"scroll\"><p class=\"bad\">"
             "EVE_CLIENT_ID is not set. Put it in the app .env (developers.eveonline.com).</p></div></section>");
+}
+
+TEST_F(SignInTest, OpensOnlyAbsoluteWebAddresses) {
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "http://", "https:///x", "http://a b",
+                              "HTTP://x", "/relative", "http://x\n"}) {
+    EXPECT_EQ(open_in_browser(refused).error(), "Couldn't open the page in your browser (not an http or https address).")
+        << refused;
+  }
+  ASSERT_TRUE(open_in_browser("https://login.eveonline.com/x?y=1"));
+  EXPECT_EQ(browser_.wait_for_url(), "https://login.eveonline.com/x?y=1");
 }
 
 struct PortCase {
