@@ -35,11 +35,15 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-// Shortest round-trip digits, always with a fraction or an exponent ("1.0", "1e21").
+// Shortest round-trip digits, always with a fraction or an exponent ("1.0", "1e21", "1e-7").
 std::string float_text(double value) {
   if (!std::isfinite(value)) return "null";
-  std::string text = json(value).dump();
-  return replace_all(std::move(text), "e+", "e");
+  std::string text = replace_all(json(value).dump(), "e+", "e");
+  size_t exponent = text.find('e');
+  if (exponent == std::string::npos) return text;
+  size_t digits = exponent + 1 + (text[exponent + 1] == '-' ? 1 : 0);
+  while (digits + 1 < text.size() && text[digits] == '0') text.erase(digits, 1);
+  return text;
 }
 
 void write_indented(const json& value, int depth, std::string& out) {

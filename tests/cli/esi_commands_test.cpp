@@ -76,7 +76,7 @@ class EsiCommandsTest : public ::testing::Test {
 
 TEST_F(EsiCommandsTest, PublicReadsPrintIndentedJsonWithSortedMembers) {
   fake_.on("GET", "/status",
-           FakeResponse{200, {}, R"({"players":21000,"b":[1,{"a":"x\n"}],"a":{},"c":[],"d":1.0,"e":1e21})"});
+           FakeResponse{200, {}, R"({"players":21000,"b":[1,{"a":"x\n"}],"a":{},"c":[],"d":1.0,"e":1e21,"f":1e-7})"});
   for (const char* path : {"/status", "status"}) {
     Outcome outcome = get("public", path);
     EXPECT_EQ(outcome.code, 0) << outcome.err;
@@ -91,6 +91,7 @@ TEST_F(EsiCommandsTest, PublicReadsPrintIndentedJsonWithSortedMembers) {
   "c": [],
   "d": 1.0,
   "e": 1e21,
+  "f": 1e-7,
   "players": 21000
 }
 )") << path;
