@@ -52,14 +52,11 @@ std::string error_panel(std::string_view message) {
                      base::escape_html(message));
 }
 
-// The status text as a JSON string that can stand inside a script element.
+// The status text as a JSON string that can stand inside a script element. Bytes that are
+// not UTF-8 are replaced, so writing it can't fail.
 std::string status_as_script_string() {
-  std::string json;
-  try {
-    json = nlohmann::json(base::ui_status_get()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } catch (const nlohmann::json::exception&) {
-    json = "\"\"";
-  }
+  std::string json =
+      nlohmann::json(base::ui_status_get()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::string out;
   for (char c : json) {
     if (c == '<') out += "\\u003c";
