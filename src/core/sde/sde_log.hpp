@@ -1,12 +1,12 @@
-// Log records of the static data import, under the target "brelvix_core::sde". A program
-// that registered no logger of that name drops them.
+// Log records of the static data import, under the target "brelvix_core::sde", written to
+// the sinks the program installed.
 #pragma once
 
-#include <string>
 #include <utility>
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
+
+#include "core/log.hpp"
 
 namespace brelvix::core {
 
@@ -14,7 +14,7 @@ inline constexpr const char* SDE_LOG_TARGET = "brelvix_core::sde";
 
 template <class... Args>
 void sde_log(spdlog::level::level_enum level, fmt::format_string<Args...> format, Args&&... args) {
-  if (auto logger = spdlog::get(SDE_LOG_TARGET)) logger->log(level, format, std::forward<Args>(args)...);
+  log(SDE_LOG_TARGET)->log(level, format, std::forward<Args>(args)...);
 }
 
 }  // namespace brelvix::core

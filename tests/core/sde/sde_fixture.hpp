@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include <spdlog/sinks/base_sink.h>
 
 #include "core/sde/sde_archive.hpp"
 #include "core/sde/sde_log.hpp"
@@ -37,26 +40,46 @@ inline std::expected<core::SdeData, std::string> read_archive(const SdeArchiveBu
   return core::read_sde_zip(file.open());
 }
 
-// Records what the import logs while it lives.
+// The records of "brelvix_core::sde" since the capture was made, as "{level} {message}".
+// One sink serves the whole program: sinks can't be removed.
 class SdeLogCapture {
  public:
-  SdeLogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
-    spdlog::drop(core::SDE_LOG_TARGET);
-    auto logger = std::make_shared<spdlog::logger>(core::SDE_LOG_TARGET, sink_);
-    logger->set_pattern("%l %v");
-    spdlog::register_logger(logger);
-  }
-  ~SdeLogCapture() { spdlog::drop(core::SDE_LOG_TARGET); }
-  std::vector<std::string> lines() const {
-    std::vector<std::string> lines = sink_->last_formatted();
-    for (std::string& line : lines) {
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    }
-    return lines;
+  SdeLogCapture() { sink().take(); }
+  std::vector<std::string> lines() {
+    for (std::string& line : sink().take()) seen_.push_back(std::move(line));
+    return seen_;
   }
 
  private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+  class Sink final : public spdlog::sinks::base_sink<std::mutex> {
+   public:
+    std::vector<std::string> take() {
+      std::lock_guard lock(mutex_);
+      return std::exchange(lines_, {});
+    }
+
+   protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+      if (std::string_view(msg.logger_name.data(), msg.logger_name.size()) != core::SDE_LOG_TARGET) return;
+      lines_.push_back(std::string(spdlog::level::to_string_view(msg.level).data()) + " " +
+                       std::string(msg.payload.data(), msg.payload.size()));
+    }
+    void flush_() override {}
+
+   private:
+    std::vector<std::string> lines_;
+  };
+
+  static Sink& sink() {
+    static std::shared_ptr<Sink> installed = [] {
+      auto made = std::make_shared<Sink>();
+      core::install_log_sink(made);
+      return made;
+    }();
+    return *installed;
+  }
+
+  std::vector<std::string> seen_;
 };
 
 }  // namespace brelvix::testing

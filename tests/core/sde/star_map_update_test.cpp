@@ -57,7 +57,7 @@ class StarMapUpdate : public ::testing::Test {
     return result.value_or(std::nullopt);
   }
   std::filesystem::path db() const { return universe_db_path(); }
-  std::vector<std::string> warnings() const {
+  std::vector<std::string> warnings() {
     std::vector<std::string> found;
     for (const std::string& line : log_.lines()) {
       if (line.starts_with("warning ")) found.push_back(line.substr(8));
