@@ -1,1 +1,1 @@
-target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_core_common brelvix_core_http brelvix_core_pilots)
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_core_common brelvix_core_http brelvix_core_pilots brelvix_core_sde)

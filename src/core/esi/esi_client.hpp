@@ -62,8 +62,6 @@ class EsiClient {
   std::expected<void, EsiError> resolve_names(const std::vector<int64_t>& ids,
                                               std::map<int64_t, std::string>& names) const;
 
-  bool has_token_source() const { return token_source_.has_value(); }
-
  private:
   EsiClient(std::optional<TokenSource> token_source, std::string base_url, std::string user_agent)
       : token_source_(std::move(token_source)), base_url_(std::move(base_url)), user_agent_(std::move(user_agent)) {}

@@ -1,37 +1,18 @@
 #include "core/esi/universe_lookup.hpp"
 
-#include <filesystem>
-#include <memory>
-
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "core/config.hpp"
+#include "core/sde/universe_db.hpp"
 
 namespace brelvix::core {
-namespace {
-
-std::unique_ptr<SQLite::Database> open_universe() {
-  std::filesystem::path path = config_read()->data_dir / "universe.db";
-  std::error_code ignored;
-  if (!std::filesystem::exists(path, ignored)) return nullptr;
-  try {
-    auto db = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READONLY);
-    db->setBusyTimeout(5000);
-    return db;
-  } catch (const SQLite::Exception&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
 
 std::map<int64_t, std::string> type_names_from_universe(const std::vector<int64_t>& ids) {
   std::map<int64_t, std::string> names;
   if (ids.empty()) return names;
-  auto db = open_universe();
+  auto db = open_universe_db_read_only(universe_db_path());
   if (!db) return names;
   try {
-    SQLite::Statement query(*db, "SELECT name FROM market_types WHERE id = ?1");
+    SQLite::Statement query(**db, "SELECT name FROM market_types WHERE id = ?1");
     for (int64_t id : ids) {
       try {
         query.reset();
@@ -48,10 +29,10 @@ std::map<int64_t, std::string> type_names_from_universe(const std::vector<int64_
 }
 
 std::optional<std::pair<int64_t, int64_t>> find_market_type_by_name(std::string_view name) {
-  auto db = open_universe();
+  auto db = open_universe_db_read_only(universe_db_path());
   if (!db) return std::nullopt;
   try {
-    SQLite::Statement query(*db, "SELECT id, COALESCE(group_id, 0) FROM market_types WHERE name = ?1 COLLATE NOCASE");
+    SQLite::Statement query(**db, "SELECT id, COALESCE(group_id, 0) FROM market_types WHERE name = ?1 COLLATE NOCASE");
     query.bind(1, std::string(name));
     if (!query.executeStep()) return std::nullopt;
     SQLite::Column id = query.getColumn(0);
