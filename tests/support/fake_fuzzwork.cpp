@@ -75,6 +75,8 @@ FakeFuzzwork::FakeFuzzwork() : server_(std::make_unique<httplib::Server>()) {
     for (const auto& [key, value] : extra_members_) answer[key] = value;
     res.set_content(answer.dump(), "application/json");
   });
+  // One request per connection, so that stopping never waits out a kept-alive connection.
+  server_->set_keep_alive_max_count(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the fake Fuzzwork could not bind a port");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -48,7 +48,10 @@ class ReadmodelTest : public ::testing::Test {
 class UniverseFile {
  public:
   explicit UniverseFile(const std::filesystem::path& path)
-      : db_(std::move(core::open_universe_db(path).value())) {}
+      : db_(std::move(core::open_universe_db(path).value())) {
+    // A test's few rows need no disk syncs.
+    db_->exec("PRAGMA synchronous = OFF");
+  }
 
   UniverseFile& system(int64_t id, const std::string& name, double security) {
     return run("INSERT INTO systems (id, name, constellation_id, region_id, security) VALUES (?1, ?2, 1, 1, ?3)", id,
