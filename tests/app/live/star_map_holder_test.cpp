@@ -1,4 +1,7 @@
 // Reading the star map out of universe.db, and when the holder rebuilds it.
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/live/star_map_build.hpp"
@@ -185,6 +188,32 @@ TEST_F(StarMapHolderTest, AnEarlierMapStaysUsableAfterARebuild) {
   ASSERT_NE(first, second);
   EXPECT_EQ(first->system(30000142)->name, "Jita");
   EXPECT_EQ(second->system(30000142)->name, "Perimeter");
+}
+
+TEST_F(StarMapHolderTest, ReadersKeepTheCurrentMapWhileARebuildRuns) {
+  std::promise<void> building, release;
+  std::shared_future<void> released = release.get_future().share();
+  int calls = 0;
+  // The fourth look is the rebuild's own open of the file: it waits there until released.
+  StarMapHolder holder([&] {
+    if (++calls == 4) {
+      building.set_value();
+      released.wait();
+    }
+    return path_;
+  });
+  ASSERT_TRUE(holder.get());
+  put("Perimeter", 2, START);
+  at(60);
+  std::future<std::string> rebuilt =
+      std::async(std::launch::async, [&] { return holder.get()->system(30000142)->name; });
+  building.get_future().wait();
+  auto during = holder.get();
+  ASSERT_TRUE(during);
+  EXPECT_EQ(during->system(30000142)->name, "Jita");
+  release.set_value();
+  EXPECT_EQ(rebuilt.get(), "Perimeter");
+  EXPECT_EQ(holder.get()->system(30000142)->name, "Perimeter");
 }
 
 }  // namespace
