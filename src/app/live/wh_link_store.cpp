@@ -46,10 +46,10 @@ std::optional<WhLink> read_link(SQLite::Statement& row) {
   bool ok = read_integer(row.getColumn(0), link.a) && read_integer(row.getColumn(1), link.b) &&
             read_text(row.getColumn(2), link.kind) && read_real(row.getColumn(3), link.first_seen) &&
             read_real(row.getColumn(4), link.last_seen) && read_integer(row.getColumn(5), link.character_id) &&
-            (row.getColumn(6).isNull() || read_real(row.getColumn(6), eol)) &&
-            read_integer(row.getColumn(7), mass) && read_text(row.getColumn(8), link.note) &&
-            read_text(row.getColumn(9), link.code) && read_text(row.getColumn(10), link.sig_a) &&
-            read_text(row.getColumn(11), link.sig_b) && read_real(row.getColumn(12), link.life);
+            (row.getColumn(6).isNull() || read_real(row.getColumn(6), eol)) && read_integer(row.getColumn(7), mass) &&
+            read_text(row.getColumn(8), link.note) && read_text(row.getColumn(9), link.code) &&
+            read_text(row.getColumn(10), link.sig_a) && read_text(row.getColumn(11), link.sig_b) &&
+            read_real(row.getColumn(12), link.life);
   if (!ok) return std::nullopt;
   if (!row.getColumn(6).isNull()) link.eol_at = eol;
   link.critical = mass == MASS_CRITICAL;
@@ -111,7 +111,8 @@ std::expected<void, std::string> save_wh_link(const std::filesystem::path& app_d
   auto db = core::open_app_db(app_db);
   if (!db) return std::unexpected(db.error());
   try {
-    SQLite::Statement insert(*db, "INSERT OR REPLACE INTO wh_links VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)");
+    SQLite::Statement insert(*db,
+                             "INSERT OR REPLACE INTO wh_links VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)");
     insert.bind(1, link.a);
     insert.bind(2, link.b);
     insert.bind(3, link.kind);

@@ -70,16 +70,23 @@ std::optional<HubRoute> best_route(const HubTarget& target, const std::vector<in
     GateDistance gates = gate_distance_within(map, exit, target.system, HUB_ROUTE_GATE_LIMIT);
     if (!gates.found) continue;
     const Label& label = labels.at(exit);
-    std::tuple<bool, int, int, int64_t> rank{label.hazard, label.distance + gates.jumps, security_band(map, exit), exit};
+    std::tuple<bool, int, int, int64_t> rank{label.hazard, label.distance + gates.jumps, security_band(map, exit),
+                                             exit};
     if (!best || rank < *best) {
       best = rank;
       best_gates = gates.jumps;
     }
   }
   if (!best) return std::nullopt;
-  const Label& label = labels.at(std::get<3>(*best));
-  return HubRoute{std::string(target.name), target.system, target.station, std::get<3>(*best),
-                  label.distance,           best_gates,    label.hazard ? label.text : std::string()};
+  int64_t exit = std::get<3>(*best);
+  const Label& label = labels.at(exit);
+  return HubRoute{.name = std::string(target.name),
+                  .system = target.system,
+                  .station = target.station,
+                  .exit = exit,
+                  .wormhole_jumps = label.distance,
+                  .gate_jumps = best_gates,
+                  .hazard = label.hazard ? label.text : std::string()};
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct HubTarget {
 // The five trade hubs, named by their systems.
 inline constexpr std::array<HubTarget, 5> CHAIN_ROUTE_HUBS = [] {
   std::array<HubTarget, 5> hubs{};
-  for (size_t i = 0; i < hubs.size(); ++i) hubs[i] = {TRADE_HUBS[i].name, TRADE_HUBS[i].system_id, TRADE_HUBS[i].station_id};
+  for (size_t i = 0; i < hubs.size(); ++i)
+    hubs[i] = {TRADE_HUBS[i].name, TRADE_HUBS[i].system_id, TRADE_HUBS[i].station_id};
   return hubs;
 }();
 

@@ -33,8 +33,8 @@ std::vector<RouteStep> make_steps(std::span<const RouteSystem> route,
   steps.reserve(route.size());
   for (const RouteSystem& system : route) {
     auto kills = recent_kills.find(system.system_id);
-    steps.push_back({system.name, system.system_id, system.security,
-                     kills == recent_kills.end() ? 0 : kills->second, is_gank_system(system.name)});
+    steps.push_back({system.name, system.system_id, system.security, kills == recent_kills.end() ? 0 : kills->second,
+                     is_gank_system(system.name)});
   }
   return steps;
 }
@@ -61,12 +61,12 @@ RouteJudgement route_verdict_text(std::span<const RouteSystem> route,
       if (!listed.empty()) listed += ", ";
       listed += fmt::format("{} ({} ships)", step->name, step->kills);
     }
-    judged.verdicts.push_back({dying.front()->kills >= BAD_KILLS ? "bad" : "warn",
-                               fmt::format("Ships dying in the last hour: {}.", listed)});
+    judged.verdicts.push_back(
+        {dying.front()->kills >= BAD_KILLS ? "bad" : "warn", fmt::format("Ships dying in the last hour: {}.", listed)});
   }
   if (!quiet_gank.empty()) {
-    judged.verdicts.push_back(
-        {"warn", fmt::format("Known gank system on the way: {}. Quiet now; don't autopilot.", joined_names(quiet_gank))});
+    judged.verdicts.push_back({"warn", fmt::format("Known gank system on the way: {}. Quiet now; don't autopilot.",
+                                                   joined_names(quiet_gank))});
   }
   if (judged.verdicts.empty()) judged.verdicts.push_back({"good", "Quiet route: no recent ship kills along the way."});
   return judged;

@@ -81,20 +81,23 @@ TEST_F(StarMapRead, StampTellsFilesApart) {
 class StarMapHolderTest : public StarMapRead {
  protected:
   static constexpr time_t START = 1'800'000'000;
-  StarMapHolderTest() { put("Jita", 1, START - 100); }
+  StarMapHolderTest() { put("Jita", 1, -100); }
 
-  void put(const std::string& name, int64_t build, time_t modified) {
+  // A fresh file last written `modified` seconds after START.
+  void put(const std::string& name, int64_t build, double modified) {
     write_universe(path_, build, [&](SQLite::Database& db) { one_system(db, name); });
-    set_modified(path_, std::chrono::system_clock::from_time_t(modified));
+    set_modified(path_, moment(modified));
   }
   std::string name_now() {
     auto map = holder_.get();
     return map ? map->system(30000142)->name : "none";
   }
-  void at(double offset) {
-    clock_.set_now(std::chrono::system_clock::from_time_t(START) +
-                   std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(offset)));
+  // START plus `offset` seconds.
+  static std::chrono::system_clock::time_point moment(double offset) {
+    return std::chrono::system_clock::from_time_t(START) +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(offset));
   }
+  void at(double offset) { clock_.set_now(moment(offset)); }
 
   base::ManualClock clock_{std::chrono::system_clock::from_time_t(START)};
   base::ScopedClock scoped_{clock_};
@@ -108,7 +111,7 @@ class StarMapHolderTest : public StarMapRead {
 TEST_F(StarMapHolderTest, CallsWithinAMinuteNeverTouchTheFile) {
   EXPECT_EQ(name_now(), "Jita");
   int looks = looks_;
-  put("Perimeter", 2, START - 50);
+  put("Perimeter", 2, -50);
   for (double t : {1.0, 30.0, 59.9}) {
     at(t);
     EXPECT_EQ(name_now(), "Jita") << t;
@@ -125,13 +128,11 @@ TEST_F(StarMapHolderTest, AReplacedFileIsReadOnceItHasRestedThirtySeconds) {
   };
   for (Case c : {Case{10, "Jita"}, Case{29.5, "Jita"}, Case{30, "Perimeter"}}) {
     StarMapHolder holder([this] { return path_; });
-    put("Jita", 1, START - 100);
+    put("Jita", 1, -100);
     at(0);
     ASSERT_EQ(holder.get()->system(30000142)->name, "Jita");
     write_universe(path_, 2, [](SQLite::Database& db) { one_system(db, "Perimeter"); });
-    std::filesystem::last_write_time(
-        path_, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(START + 60)) -
-                   std::chrono::duration_cast<std::chrono::file_clock::duration>(std::chrono::duration<double>(c.age)));
+    set_modified(path_, moment(60 - c.age));
     at(60);
     EXPECT_EQ(holder.get()->system(30000142)->name, c.want) << c.age;
   }
@@ -139,7 +140,7 @@ TEST_F(StarMapHolderTest, AReplacedFileIsReadOnceItHasRestedThirtySeconds) {
 
 TEST_F(StarMapHolderTest, AYoungFileIsReadAtTheNextDueCheck) {
   EXPECT_EQ(name_now(), "Jita");
-  put("Perimeter", 2, START + 50);
+  put("Perimeter", 2, 50);
   at(60);
   EXPECT_EQ(name_now(), "Jita");
   at(100);
@@ -161,7 +162,7 @@ TEST_F(StarMapHolderTest, ADeletedFileKeepsTheOldMap) {
 TEST_F(StarMapHolderTest, AMapThatCannotBeBuiltKeepsTheOldOne) {
   auto first = holder_.get();
   write_universe(path_, std::nullopt, [](SQLite::Database& db) { one_system(db, "Perimeter"); });
-  set_modified(path_, std::chrono::system_clock::from_time_t(START - 10));
+  set_modified(path_, moment(-10));
   at(60);
   EXPECT_EQ(holder_.get(), first);
   EXPECT_EQ(first->system(30000142)->name, "Jita") << "a published map never changes";
@@ -171,7 +172,7 @@ TEST_F(StarMapHolderTest, WithoutAFileTriesAgainEveryTenSeconds) {
   std::filesystem::remove(path_);
   StarMapHolder holder([this] { return path_; });
   EXPECT_FALSE(holder.get());
-  put("Jita", 1, START);
+  put("Jita", 1, 0);
   at(5);
   EXPECT_FALSE(holder.get()) << "not due";
   at(10);
@@ -182,7 +183,7 @@ TEST_F(StarMapHolderTest, WithoutAFileTriesAgainEveryTenSeconds) {
 
 TEST_F(StarMapHolderTest, AnEarlierMapStaysUsableAfterARebuild) {
   auto first = holder_.get();
-  put("Perimeter", 2, START);
+  put("Perimeter", 2, 0);
   at(60);
   auto second = holder_.get();
   ASSERT_NE(first, second);
@@ -203,7 +204,7 @@ TEST_F(StarMapHolderTest, ReadersKeepTheCurrentMapWhileARebuildRuns) {
     return path_;
   });
   ASSERT_TRUE(holder.get());
-  put("Perimeter", 2, START);
+  put("Perimeter", 2, 0);
   at(60);
   std::future<std::string> rebuilt =
       std::async(std::launch::async, [&] { return holder.get()->system(30000142)->name; });
