@@ -1,19 +1,20 @@
 #include "domain/chain/gate_walks.hpp"
 
 #include <deque>
+#include <unordered_set>
+#include <utility>
 
 namespace brelvix::domain {
 
 std::unordered_map<int64_t, int32_t> chain_gate_bfs(const StarMap& map, int64_t start, int32_t limit) {
   std::unordered_map<int64_t, int32_t> distance{{start, 0}};
-  std::deque<int64_t> queue{start};
+  std::deque<std::pair<int64_t, int32_t>> queue{{start, 0}};
   while (!queue.empty()) {
-    int64_t at = queue.front();
+    auto [at, d] = queue.front();
     queue.pop_front();
-    int32_t d = distance[at];
     if (d >= limit) continue;
     for (int64_t next : map.neighbours(at)) {
-      if (distance.try_emplace(next, d + 1).second) queue.push_back(next);
+      if (distance.try_emplace(next, d + 1).second) queue.emplace_back(next, d + 1);
     }
   }
   return distance;
@@ -21,18 +22,17 @@ std::unordered_map<int64_t, int32_t> chain_gate_bfs(const StarMap& map, int64_t 
 
 GateDistance gate_distance_within(const StarMap& map, int64_t from, int64_t to, int32_t limit) {
   if (from == to) return {true, 0};
-  std::unordered_map<int64_t, int32_t> distance{{from, 0}};
-  std::deque<int64_t> queue{from};
+  std::unordered_set<int64_t> reached{from};
+  std::deque<std::pair<int64_t, int32_t>> queue{{from, 0}};
   while (!queue.empty()) {
-    int64_t at = queue.front();
+    auto [at, d] = queue.front();
     queue.pop_front();
-    int32_t d = distance[at];
     // Breadth-first: everything still queued is at least this far.
     if (d >= limit) return {};
     for (int64_t next : map.neighbours(at)) {
-      if (!distance.try_emplace(next, d + 1).second) continue;
+      if (!reached.insert(next).second) continue;
       if (next == to) return {true, d + 1};
-      queue.push_back(next);
+      queue.emplace_back(next, d + 1);
     }
   }
   return {};
