@@ -6,6 +6,7 @@
 
 #include "app/server/session.hpp"
 #include "core/config.hpp"
+#include "core/pilots/sign_in_hooks.hpp"
 #include "desktop/desktop_window.hpp"
 #include "desktop/log_file.hpp"
 #include "desktop/readiness.hpp"
@@ -38,6 +39,8 @@ std::expected<int, std::string> run_desktop() {
     handle_second_instance();
     return 0;
   }
+  // A sign-in that ends while the window is up shows the fleet overview in it.
+  core::install_desktop_navigator(navigate_desktop_window);
   auto [sender, receiver] = make_startup_channel();
   start_server_thread(std::move(sender));
   uint16_t port = app::dashboard_port();

@@ -79,6 +79,7 @@ TEST_F(ProgramTest, OpensOneWindowOnTheSignedInFleetOverview) {
   Window window = wait_for_window();
   ASSERT_NE(window, 0u);
   EXPECT_EQ(x11_.size_of(window), (std::pair<int, int>{1440, 900}));
+  EXPECT_TRUE(x11_.has_icon(window));
 
   std::optional<InspectedPage> page;
   std::string home_page = "http://127.0.0.1:" + port_text_ + "/";

@@ -87,6 +87,7 @@ constexpr const char* kLinkPage =
 
 TEST(DesktopWindow, OutsideLinksGoToTheBrowserAndPostedPathsLoadInTheView) {
   if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no X display (run through with_display.sh)";
+  if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
   testing::TempHome home;
   fs::path record = home.root() / "opened";
   install_browser_recorder(home, record);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a test program on a virtual display of its own with openbox as the window manager.
 # Exit 77 (skipped) when the machine can't start one.
-for tool in xvfb-run Xvfb openbox; do
+for tool in xvfb-run Xvfb xauth openbox; do
   if ! command -v "$tool" > /dev/null 2>&1; then
     echo "skipped: $tool is not installed"
     exit 77

@@ -72,6 +72,10 @@ bool X11Probe::is_minimised(Window window) {
   return false;
 }
 
+bool X11Probe::has_icon(Window window) {
+  return !property(display_, window, "_NET_WM_ICON", XA_CARDINAL).empty();
+}
+
 void X11Probe::minimise(Window window) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
   XFlush(display_);

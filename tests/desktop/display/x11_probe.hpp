@@ -26,6 +26,7 @@ class X11Probe {
   std::optional<Window> find_window_titled(std::string_view title);
   std::pair<int, int> size_of(Window window);
   bool is_minimised(Window window);
+  bool has_icon(Window window);
   void minimise(Window window);
 
  private:
