@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -111,6 +114,23 @@ TEST_F(ProgramTest, ASecondStartBringsBackTheMinimisedWindowAndStartsNoServer) {
   int servers = 0;
   for (const auto& line : log_lines(home_)) servers += line.find("listening on") != std::string::npos;
   EXPECT_EQ(servers, 1);
+}
+
+TEST_F(ProgramTest, ASecondStartBeforeTheWindowExistsSaysSoInAMessageBox) {
+  if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+  // The test holds the instance lock as a first copy that is still starting would.
+  int lock = ::open((home_.root() / "run" / "brelvix.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  BrelvixProcess second;
+  Window box = wait_for_window();
+  ASSERT_NE(box, 0u);
+  EXPECT_LT(x11_.size_of(box).first, 1440);
+  EXPECT_EQ(second.wait_for_exit(milliseconds(300)), std::nullopt) << "the box waits for the player";
+  std::string press = "xdotool windowactivate --sync " + std::to_string(box) + " key Return";
+  ASSERT_EQ(std::system(press.c_str()), 0);
+  EXPECT_EQ(second.wait_for_exit(seconds(10)), 0);
+  EXPECT_TRUE(log_lines(home_).empty());
+  ::close(lock);
 }
 
 TEST_F(ProgramTest, ABusyPortEndsStartUpAtOnce) {
