@@ -1,7 +1,7 @@
 // Starts the real `brelvix serve` in a temporary home on a free loopback port and opens it
 // in headless Chromium with the session cookie set.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -18,10 +18,20 @@ function freePort() {
   });
 }
 
-export async function startServer() {
+// `pilots` become the character file: objects with id, name, account, main and role.
+export async function startServer({ pilots = [] } = {}) {
   const program = process.env.BRELVIX_BIN;
   if (!program) throw new Error("BRELVIX_BIN names the brelvix program");
   const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
+  if (pilots.length) {
+    mkdirSync(join(home, "data"), { recursive: true });
+    const characters = pilots.map((p) => ({
+      character_id: p.id, name: p.name, account: p.account || "", main: !!p.main, role: p.role || "",
+      refresh_token: "", owner_hash: "fixture", scopes: [], access_token: "", expires_at: 0,
+      needs_relogin: true, goals: [],
+    }));
+    writeFileSync(join(home, "data", "characters.json"), JSON.stringify({ characters }, null, 2));
+  }
   const port = await freePort();
   const child = spawn(program, ["serve"], {
     env: { ...process.env, BRELVIX_HOME: home, BRELVIX_PORT: String(port), XDG_CONFIG_HOME: home, XDG_DATA_HOME: home },

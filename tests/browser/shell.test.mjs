@@ -23,15 +23,28 @@ after(async () => {
 
 const texts = (page, selector) => page.$$eval(selector, (els) => els.map((el) => el.textContent.trim()));
 
+const PILOTS = [
+  { id: 2112000001, name: "Ava Kestrel", account: "Main & Co", main: true, role: "trader" },
+  { id: 2112000002, name: "Bo Tanaka", account: "Main & Co" },
+  { id: 2112000003, name: "Cy Rook", account: "Hauler", role: "missions" },
+  { id: 2112000004, name: "Dee Free" },
+];
+
 describe("shell", () => {
   test("the fleet overview at 1440x900, kept as a screenshot", async () => {
-    const page = await openPage(browser, server);
+    const own = await startServer({ pilots: PILOTS });
+    const page = await openPage(browser, own);
+    await page.context().route("https://images.evetech.net/**", (route) => route.abort());
+    await page.reload();
     assert.equal(await page.title(), "Fleet overview — Brelvix");
     assert.equal(await page.locator(".rail a.on").getAttribute("href"), "/");
+    assert.deepEqual(await texts(page, ".fleet-acct-name"), ["Main & Co", "Unassigned", "Hauler"]);
     assert.deepEqual(await texts(page, ".fleet-end > *"), ["⚑", "▶ Play all", "+ Account"]);
+    assert.equal(await page.locator(".add-sm").first().getAttribute("href"), "/access?account=Main%20%26%20Co");
     mkdirSync(ARTIFACTS, { recursive: true });
     await page.screenshot({ path: join(ARTIFACTS, "shell.png") });
     await page.context().close();
+    await own.stop();
   });
 
   test("the rail toggle is remembered across reloads", async () => {

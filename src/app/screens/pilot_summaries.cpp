@@ -1,10 +1,18 @@
 #include "app/screens/pilot_summaries.hpp"
 
+#include "core/pilots/character_store.hpp"
+
 namespace brelvix::app {
 
 PilotList list_pilot_summaries() {
-  // The character store is not part of this build yet; until it is, no pilot is signed in.
-  return std::vector<PilotSummary>{};
+  auto store = core::load_character_store();
+  if (!store) return std::unexpected(store.error().display_text());
+  std::vector<PilotSummary> pilots;
+  for (core::Character& pilot : store->list()) {
+    pilots.push_back({pilot.character_id, std::move(pilot.name), std::move(pilot.account), std::move(pilot.role),
+                      pilot.main});
+  }
+  return pilots;
 }
 
 }  // namespace brelvix::app

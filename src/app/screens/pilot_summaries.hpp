@@ -16,6 +16,8 @@ struct PilotSummary {
   std::string account;  // empty when the pilot has none
   std::string role;     // empty when none was set
   bool main = false;
+
+  friend bool operator==(const PilotSummary&, const PilotSummary&) = default;
 };
 
 using PilotList = std::expected<std::vector<PilotSummary>, std::string>;
@@ -23,7 +25,7 @@ using PilotList = std::expected<std::vector<PilotSummary>, std::string>;
 // Where the pilots come from; tests hand in fixtures.
 using PilotSource = std::function<PilotList()>;
 
-// The character store's pilots in list order; the error when the store can't be read.
+// The character store's pilots in list order; the error text when the store can't be read.
 PilotList list_pilot_summaries();
 
 }  // namespace brelvix::app
