@@ -1,0 +1,2 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_domain_support brelvix_core_http
+  brelvix_core_esi brelvix_core_pilots brelvix_core_sde)
