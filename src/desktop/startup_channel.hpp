@@ -25,7 +25,8 @@ class OutcomeSender {
  public:
   explicit OutcomeSender(std::shared_ptr<ChannelState> state) : state_(std::move(state)) {}
   OutcomeSender(OutcomeSender&&) noexcept = default;
-  OutcomeSender& operator=(OutcomeSender&&) noexcept = default;
+  // No assignment: the sender it replaced would go without telling its receiver.
+  OutcomeSender& operator=(OutcomeSender&&) = delete;
   // A sender that goes without sending tells the receiver so.
   ~OutcomeSender();
 
