@@ -44,4 +44,10 @@ int cli_status(std::ostream& out, std::ostream& err);
 std::expected<core::Character, core::StoreError> cli_select_character(const core::CharacterStore& store,
                                                                       std::string_view query);
 
+// "sign": the signature of the release archive as 128 hex digits, checked against this build's
+// release public key; "keygen": writes a new seed to `path` (never over anything) and gives the
+// public key.
+std::expected<std::string, std::string> cli_sign_release(const std::string& version, const std::string& archive_path);
+std::expected<std::string, std::string> cli_keygen(const std::string& path);
+
 }  // namespace brelvix::cli

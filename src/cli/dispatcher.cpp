@@ -88,6 +88,21 @@ int run(const Command& command) {
     return cli_set_character(set->name, set->account, set->role, set->main, std::cout, std::cerr);
   }
   if (const auto* login = std::get_if<LoginCommand>(&command)) return cli_login(login->account, std::cout, std::cerr);
+  if (const auto* sign = std::get_if<SignCommand>(&command)) {
+    auto signature = cli_sign_release(sign->version, sign->archive);
+    (signature ? std::cout : std::cerr) << (signature ? *signature : signature.error()) << "\n";
+    return signature ? 0 : 1;
+  }
+  if (const auto* keygen = std::get_if<KeygenCommand>(&command)) {
+    auto public_key = cli_keygen(keygen->path);
+    if (!public_key) {
+      std::cerr << public_key.error() << "\n";
+      return 1;
+    }
+    std::cout << fmt::format("Private key written to {}. Keep it secret; never commit it.\nPublic key: {}\n", keygen->path,
+                             *public_key);
+    return 0;
+  }
   return not_available_yet();
 }
 
