@@ -25,6 +25,9 @@ std::string cli_dashboard_url();
 
 std::vector<std::string> cli_job_names();
 
+// Brings the star map up to date (downloads even a current build when forced).
+int cli_sde(bool force, std::ostream& out, std::ostream& err);
+
 // The stored pilots as a table with the state of their tokens.
 int cli_list_characters(std::ostream& out, std::ostream& err);
 // Gives the pilot found by id or name an account label, a role or the main flag.

@@ -103,6 +103,7 @@ int run(const Command& command) {
                              *public_key);
     return 0;
   }
+  if (const auto* sde = std::get_if<SdeCommand>(&command)) return cli_sde(sde->force, std::cout, std::cerr);
   return not_available_yet();
 }
 

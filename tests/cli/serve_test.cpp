@@ -1,6 +1,5 @@
 // The real program over a real socket: start, guard, pid file, a second start, stop.
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 
 #include <sys/wait.h>
@@ -9,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "support/program_run.hpp"
+#include "support/scoped_env.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
 
@@ -20,20 +21,11 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs the program with the given arguments and the home folder; returns exit code and output.
-struct Run {
-  int code;
-  std::string out;
-  std::string err;
-};
-Run run_program(const std::filesystem::path& home, uint16_t port, const std::string& args) {
-  auto out = home.parent_path() / "out.txt";
-  auto err = home.parent_path() / "err.txt";
-  std::string command = "BRELVIX_HOME='" + home.string() + "' BRELVIX_PORT=" + std::to_string(port) + " '" +
-                        (testing::program_dir() / "brelvix").string() + "' " + args + " > '" + out.string() +
-                        "' 2> '" + err.string() + "'";
-  int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), read_file(out), read_file(err)};
+// Runs the program with the given arguments, home folder and port.
+testing::ProgramResult run_program(const std::filesystem::path& home, uint16_t port, const std::string& command) {
+  testing::ScopedEnv home_env("BRELVIX_HOME", home.c_str());
+  testing::ScopedEnv port_env("BRELVIX_PORT", std::to_string(port).c_str());
+  return testing::run_brelvix({command});
 }
 
 TEST(Serve, GuardsOverASocketAndStopsThroughThePidFile) {

@@ -81,7 +81,7 @@ std::expected<int64_t, std::string> check_and_import(const std::filesystem::path
 
 }  // namespace
 
-std::expected<std::optional<int64_t>, std::string> update_star_map(bool force) {
+std::expected<StarMapUpdate, std::string> run_star_map_update(bool force) {
   std::lock_guard process_lock(update_mutex);
   std::string contact = config_read()->contact;
   if (auto missing = contact_missing_message(contact)) return std::unexpected(std::string(*missing));
@@ -89,19 +89,25 @@ std::expected<std::optional<int64_t>, std::string> update_star_map(bool force) {
   auto programs_lock = lock_across_programs(path);
   std::optional<int64_t> installed = read_sde_build(path);
   if (!programs_lock) {
-    sde_log(spdlog::level::warn, "SDE map update failed: another program is updating the star map ({})",
-            programs_lock.error());
-    return installed;
+    std::string failure = fmt::format("another program is updating the star map ({})", programs_lock.error());
+    sde_log(spdlog::level::warn, "SDE map update failed: {}", failure);
+    return StarMapUpdate{installed, failure};
   }
   double checked_at = read_check_time(path);
   double now = base::unix_now();
-  if (!force && installed && now - checked_at < STAR_MAP_FRESH_SECONDS) return installed;
+  if (!force && installed && now - checked_at < STAR_MAP_FRESH_SECONDS) return StarMapUpdate{installed, {}};
   auto current = check_and_import(path, contact, installed, force, now);
   if (!current) {
     sde_log(spdlog::level::warn, "SDE map update failed: {}", current.error());
-    return installed;
+    return StarMapUpdate{installed, current.error()};
   }
-  return *current;
+  return StarMapUpdate{*current, {}};
+}
+
+std::expected<std::optional<int64_t>, std::string> update_star_map(bool force) {
+  auto update = run_star_map_update(force);
+  if (!update) return std::unexpected(update.error());
+  return update->build;
 }
 
 void install_star_map_refresh(StarMapRefresh refresh) {

@@ -15,10 +15,19 @@ namespace brelvix::core {
 inline constexpr double STAR_MAP_FRESH_SECONDS = 86400.0;
 inline constexpr std::string_view STAR_MAP_CHECK_NOTE = "SDE not loaded. Open EVE access and download the star map.";
 
-// The build now installed (none when there is no usable map), or the contact message when no
-// contact is configured, the only failure returned. Every other failure is logged and answers
-// with the build installed before the call. One update at a time, across threads and across
-// the programs (a lock on "universe.db.lock").
+// What one update left: the build installed afterwards (none when there is no usable map) and,
+// when the check or download failed, why (the installed map then stays as it was).
+struct StarMapUpdate {
+  std::optional<int64_t> build;
+  std::optional<std::string> failure;
+};
+
+// One update at a time, across threads and across the programs (a lock on
+// "universe.db.lock"). The only error is the contact message when no contact is configured;
+// every other failure is logged and reported in `failure`.
+std::expected<StarMapUpdate, std::string> run_star_map_update(bool force);
+
+// The build now installed after `run_star_map_update`, failures only logged.
 std::expected<std::optional<int64_t>, std::string> update_star_map(bool force);
 
 // The server's star-map refresh (force flag, failure note): it runs `update_star_map` and
