@@ -713,6 +713,8 @@
       centre = Math.max(half, Math.min(box.width - half, centre));
       tooltip.style.left = centre + "px";
       tooltip.style.top = area.top - box.top + (area.height * point.y) / 100 + "px";
+      // Near the top of the plot the tooltip goes under the point, inside the chart.
+      tooltip.classList.toggle("below", point.y < 35);
     }
 
     function hide() {

@@ -208,6 +208,60 @@ describe("actions", () => {
   });
 });
 
+describe("market rows", () => {
+  test("marking the last row dims it, removes it and makes the row above current", async () => {
+    const page = await openPage(browser, server);
+    const posted = [];
+    await page.route(`${server.base}/flips/placed`, (route) => {
+      posted.push(route.request().postData());
+      return route.fulfill({ json: { ok: true, message: "" } });
+    });
+    await withBody(page, server, "/flips", `<section class="panel"><table><tbody>
+      <tr data-key="1"><td>One</td></tr>
+      <tr data-key="2"><td>Two <button data-mark="/flips/placed" data-type="34" data-price="5.5" data-order="77"><span data-open-char="9">Mark</span></button></td></tr>
+      </tbody></table></section>`);
+    await page.locator("[data-mark]").click();
+    await page.waitForFunction(() => document.querySelectorAll("tr[data-key]").length === 1);
+    assert.deepEqual(await page.$$eval("tr.current", (rows) => rows.map((r) => r.dataset.key)), ["1"]);
+    assert.equal(await page.locator(".notice-text").textContent(), "Marked. It stays hidden until the market data catches up.");
+    assert.deepEqual(posted, ["type_id=34&price=5.5&character=9&order_id=77"]);
+    await page.context().close();
+  });
+
+  test("open in game copies the price and says so", async () => {
+    const page = await openPage(browser, server);
+    await page.route(`${server.base}/orders/open`, (route) => route.fulfill({ json: { ok: true, message: "", copied: true } }));
+    await withBody(page, server, "/flips", `<section class="panel"><table><tbody>
+      <tr data-key="1"><td><button data-open-type="34" data-price="1234567.891">Open</button></td></tr></tbody></table></section>`);
+    await page.locator("tr[data-key] td").click();
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => document.querySelector(".notice-text").textContent.startsWith("Opened."));
+    assert.equal(await page.locator(".notice-text").textContent(),
+      "Opened. Price 1,234,567.89 copied: paste it into the order with Ctrl+V.");
+    await page.context().close();
+  });
+
+  test("chart tooltips follow the keys", async () => {
+    const page = await openPage(browser, server);
+    const points = [{ x: 0, y: 80, label: "1.00M", date: "2026-01-01" }, { x: 50, y: 40, label: "2.00M", date: "2026-01-02" },
+      { x: 100, y: 10, label: "3.00M", date: "2026-01-03" }];
+    await withBody(page, server, "/finances", `<section class="panel"><div class="chart" data-chart tabindex="0">
+      <div class="chart-plot"><div class="chart-cross" hidden></div><div class="chart-dot" hidden></div></div>
+      <div class="tooltip" hidden></div><script type="application/json" class="chart-data">${JSON.stringify(points)}</script></div></section>`);
+    const tip = () => page.locator(".tooltip").textContent();
+    await page.locator(".chart").focus();
+    assert.equal(await tip(), "3.00M2026-01-03");
+    await page.keyboard.press("ArrowLeft");
+    assert.equal(await tip(), "2.00M2026-01-02");
+    assert.equal(await page.locator(".chart-dot").evaluate((d) => d.style.top), "40%");
+    await page.keyboard.press("Home");
+    assert.equal(await tip(), "1.00M2026-01-01");
+    await page.locator(".chart").blur();
+    assert.equal(await page.locator(".tooltip").isHidden(), true);
+    await page.context().close();
+  });
+});
+
 describe("palette", () => {
   test("Ctrl+K opens it, typing filters, Enter goes", async () => {
     const page = await openPage(browser, server);
