@@ -24,14 +24,15 @@ ScanStarters default_scan_starters() {
   };
 }
 
+size_t sync_count_characters() {
+  auto pilots = list_pilot_summaries();
+  return pilots ? pilots->size() : size_t{0};
+}
+
 // Each job's work is empty until its owner is part of the build.
 JobWork default_job_work() {
   ScanStarters scans = default_scan_starters();
-  auto count = [] {
-    auto pilots = list_pilot_summaries();
-    return pilots ? pilots->size() : size_t{0};
-  };
-  auto hook = std::make_shared<NewPilotHook>(core::config_read()->characters_path, count, scans);
+  auto hook = std::make_shared<NewPilotHook>(core::config_read()->characters_path, sync_count_characters, scans);
   return {
       .scans = scans,
       .sync_finances = nothing,       // sync_finances_step (finances)
@@ -44,7 +45,7 @@ JobWork default_job_work() {
       .gank_sweep = nothing,          // gank_sweep_step (gank watch)
       .check_for_update = nothing,    // check_for_update (updates)
       .run_site_check = nothing,      // run_site_check (support)
-      .count_characters = count,
+      .count_characters = sync_count_characters,
       .start_scans_on_new_character = [hook] { hook->run(); },
   };
 }

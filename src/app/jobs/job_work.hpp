@@ -35,6 +35,9 @@ struct JobWork {
   std::function<void()> start_scans_on_new_character;
 };
 
+// The number of pilots in the character store; 0 when it can't be read.
+size_t sync_count_characters();
+
 // The owners' functions as far as they are in this build.
 ScanStarters default_scan_starters();
 JobWork default_job_work();

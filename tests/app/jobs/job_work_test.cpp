@@ -6,6 +6,7 @@
 
 #include "app/jobs/new_pilot_hook.hpp"
 #include "app/server/job_table.hpp"
+#include "core/config.hpp"
 #include "job_test_support.hpp"
 #include "support/temp_home.hpp"
 
@@ -57,6 +58,14 @@ TEST(RunBackgroundJob, CallsEachJobsOwnerAndNothingForUnknownNames) {
     run_background_job(job.id, work);
     EXPECT_FALSE(recording.calls.empty()) << job.id;
   }
+}
+
+TEST(DefaultJobWork, EveryJobRunsWithAnEmptyStore) {
+  testing::TempHome home;
+  core::config_reload();
+  EXPECT_EQ(sync_count_characters(), 0u);
+  JobWork work = default_job_work();
+  for (const Job& job : JOB_TABLE) EXPECT_NO_THROW(run_background_job(job.id, work)) << job.id;
 }
 
 struct Hook : ::testing::Test {
