@@ -1,8 +1,5 @@
 // `get` and `status` against a fake ESI, in-process, and once through the real program.
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -11,6 +8,7 @@
 #include "cli/commands.hpp"
 #include "core/config.hpp"
 #include "support/fake_service.hpp"
+#include "support/program_run.hpp"
 #include "support/scoped_env.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
@@ -181,33 +179,32 @@ TEST_F(EsiCommandsTest, StatusShowsPlayersAndVersionWithDefaults) {
   EXPECT_EQ(refused.err, "ESI 0 on : EVE_CONTACT is unset. Open /access and save a contact email or URL.\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The program inherits this process's environment: the home folder, contact and fake ESI.
-Outcome run_program(const std::filesystem::path& scratch, const std::string& args) {
-  auto out = scratch / "out.txt";
-  auto err = scratch / "err.txt";
-  std::string command = "'" + (testing::program_dir() / "brelvix").string() + "' " + args + " > '" + out.string() +
-                        "' 2> '" + err.string() + "'";
-  int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), read_file(out), read_file(err)};
-}
-
 TEST_F(EsiCommandsTest, TheProgramRunsGetAndStatus) {
   store_two_pilots();
   fake_.on("GET", "/characters/90000002/wallet/", FakeResponse{200, {}, R"({"isk":5})"});
   fake_.on("GET", "/status", FakeResponse{200, {}, R"({"players":3,"server_version":"9"})"});
-  Outcome wallet = run_program(home_.root(), "get 'Beta Two' '/characters/{character_id}/wallet/'");
+  auto wallet = testing::run_brelvix({"get", "Beta Two", "/characters/{character_id}/wallet/"});
   EXPECT_EQ(wallet.code, 0) << wallet.err;
   EXPECT_EQ(wallet.out, "{\n  \"isk\": 5\n}\n");
-  Outcome server = run_program(home_.root(), "status");
+  auto server = testing::run_brelvix({"status"});
   EXPECT_EQ(server.out, "Tranquility: 3 players online, server version 9\n");
-  Outcome bad = run_program(home_.root(), "get public /status -p novalue");
+  auto bad = testing::run_brelvix({"get", "public", "/status", "-p", "novalue"});
   EXPECT_EQ(bad.code, 2);
   EXPECT_EQ(bad.err, "-p needs key=value\n");
+}
+
+TEST_F(EsiCommandsTest, APathNamingAnotherHostSendsNothingAnywhere) {
+  store_two_pilots();
+  testing::FakeService elsewhere;
+  std::string host = elsewhere.base_url().substr(std::string("http:").size());  // "//127.0.0.1:PORT"
+  const std::vector<std::string> paths = {host + "/x", "/x?next=http://evil.example/", "/a\\b", "/a\tb"};
+  for (const std::string& path : paths) {
+    auto run = testing::run_brelvix({"get", "Beta Two", path});
+    EXPECT_EQ(run.code, 1) << path;
+    EXPECT_NE(run.err.find("that is not a path on ESI; nothing was sent"), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(elsewhere.requests().empty());
+  EXPECT_TRUE(fake_.requests().empty());
 }
 
 }  // namespace

@@ -77,7 +77,21 @@ std::expected<EsiClient, EsiError> EsiClient::create(std::optional<TokenSource> 
 
 std::expected<EsiClient, EsiError> EsiClient::anonymous() { return create(std::nullopt); }
 
+bool is_plain_esi_path(std::string_view path) {
+  if (path.starts_with("//") || path.find("://") != std::string_view::npos) return false;
+  for (char c : path) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing) const {
+  // The path is appended to ESI's own address; anything that could name another host (or be
+  // read as one by a proxy or a lenient parser) would hand the pilot's token to it.
+  if (!is_plain_esi_path(outgoing.path)) {
+    return std::unexpected(EsiError::plain(outgoing.path, "that is not a path on ESI; nothing was sent"));
+  }
   http::Request request;
   request.method = outgoing.method;
   request.url = base_url_ + outgoing.path;

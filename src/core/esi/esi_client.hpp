@@ -88,6 +88,10 @@ class EsiClient {
 // Path with a leading "/" ("" becomes "/").
 std::string esi_request_path(std::string_view path);
 
+// A path that can only be a route on ESI: no "//" at its start, no "://", no backslash and no
+// control character. The client sends nothing for any other.
+bool is_plain_esi_path(std::string_view path);
+
 // The Authorization header of one attempt; none without a token source or for a token that
 // can't be a header value.
 http::Headers esi_auth_headers(const std::optional<TokenSource>& token_source);
