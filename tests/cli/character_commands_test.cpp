@@ -1,10 +1,6 @@
 // The pilot commands of the real program: chars, set and login against the fake SSO.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -14,80 +10,14 @@
 #include "core/config.hpp"
 #include "core/pilots/character_store.hpp"
 #include "support/fake_sso.hpp"
+#include "support/program_run.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::cli {
 namespace {
 
-struct Run {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string read_all(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
-
-// The program with the test's environment (its home folder and key folder included), its
-// output read as it comes; `while_running` may act on the output seen so far.
-class Program {
- public:
-  explicit Program(std::vector<std::string> args) {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
-    std::string program = (testing::program_dir() / "brelvix").string();
-    args.insert(args.begin(), program);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(err[1], STDERR_FILENO);
-      for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~Program() {
-    if (pid_ > 0) finish();
-  }
-
-  // Reads standard output until it holds `count` lines.
-  std::string read_lines(size_t count) {
-    char c;
-    while (std::ranges::count(seen_, '\n') < static_cast<long>(count) && ::read(out_, &c, 1) == 1) seen_ += c;
-    return seen_;
-  }
-
-  Run finish() {
-    std::string out = seen_ + read_all(out_);
-    std::string err = read_all(err_);
-    ::close(out_);
-    ::close(err_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-  std::string seen_;
-};
-
-Run run(std::vector<std::string> args) { return Program(std::move(args)).finish(); }
+testing::ProgramResult run(std::vector<std::string> args) { return testing::run_brelvix(std::move(args)); }
 
 class CharacterCommandsTest : public ::testing::Test {
  protected:
@@ -168,7 +98,7 @@ TEST_F(CharacterCommandsTest, LoginSignsAPilotInThroughTheBrowsersRedirect) {
   testing::FakeSso sso;
   sso.answer_tokens(testing::SsoClaims{.character_id = 2112, .name = "Ana Ace", .exp = 4e9});
 
-  Program login({"login", "--account", "Main"});
+  testing::ProgramProcess login("brelvix", {"login", "--account", "Main"});
   std::string printed = login.read_lines(2);
   ASSERT_TRUE(printed.starts_with("Opening EVE login. If the browser stays closed, visit:\n" + sso.base_url() +
                                   "/v2/oauth/authorize?response_type=code&"))
