@@ -38,7 +38,7 @@ void load_pages(benchmark::State& state, const ShellSources& shell) {
 // The shell's own work, with the pilots handed in.
 void PageLoadWithTwentyPilots(benchmark::State& state) {
   auto pilots = twenty_pilots();
-  ShellSources shell = default_shell_sources();
+  ShellSources shell;
   shell.pilots = [&pilots]() -> PilotList { return pilots; };
   load_pages(state, shell);
 }
@@ -62,7 +62,7 @@ void PageLoadWithTwentyStoredPilots(benchmark::State& state) {
     store->upsert(std::move(c));
   }
   if (!store->save()) return state.SkipWithError("store not saved");
-  load_pages(state, default_shell_sources());
+  load_pages(state, ShellSources{});
 }
 BENCHMARK(PageLoadWithTwentyStoredPilots)->Unit(benchmark::kMicrosecond);
 

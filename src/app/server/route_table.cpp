@@ -28,6 +28,7 @@ RouteHandler with_state(std::shared_ptr<const ServerState> state,
 }  // namespace
 
 Router build_router(ServerServices services) {
+  std::vector<FeatureRoutes> features = std::move(services.features);
   auto state = make_state(std::move(services));
   Router router;
   router.add("GET", "/static/shell.js", serve_shell_js);
@@ -44,6 +45,7 @@ Router build_router(ServerServices services) {
   router.add("GET", "/character/{character_id}", with_state(state, handle_character_page));
   router.add("GET", "/character/{character_id}/{tab}", with_state(state, handle_character_tab_page));
   router.add("GET", "/ui/status", handle_ui_status);
+  for (const FeatureRoutes& add : features) add(router, state);
   return router;
 }
 

@@ -34,12 +34,12 @@ std::vector<ScheduledJob> scheduled_jobs() {
 
 }  // namespace
 
-std::expected<void, std::string> serve_dashboard() {
+std::expected<void, std::string> serve_dashboard(std::vector<FeatureRoutes> features) {
   if (session_token().empty()) {
     return std::unexpected(std::string("Windows couldn't provide a secure random session token; refusing to serve."));
   }
   WorkerPool pool(BLOCKING_THREADS);
-  Router router = build_router({.pool = pool});
+  Router router = build_router({.pool = pool, .features = std::move(features)});
   HttpTransport transport(router);
   uint16_t port = dashboard_port();
   // Bind before anything else changes: a second start on a busy port must leave the running

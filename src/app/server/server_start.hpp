@@ -5,9 +5,13 @@
 
 #include <expected>
 #include <string>
+#include <vector>
+
+#include "app/server/route_table.hpp"
 
 namespace brelvix::app {
 
-std::expected<void, std::string> serve_dashboard();
+// `features` register the feature libraries' routes.
+std::expected<void, std::string> serve_dashboard(std::vector<FeatureRoutes> features = {});
 
 }  // namespace brelvix::app

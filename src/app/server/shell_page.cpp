@@ -141,15 +141,7 @@ std::string shell_data_for(std::string_view path, std::optional<std::string_view
 
 }  // namespace
 
-ShellSources default_shell_sources() {
-  return {
-      .pilots = list_pilot_summaries,
-      // current_update (updates) fills this once the updater is part of the build.
-      .update_note = [] { return std::string(); },
-      // load_site_config (support) fills this once the site check is part of the build.
-      .support_name = [] { return std::optional<std::string>(); },
-  };
-}
+ShellSources default_shell_sources() { return {}; }
 
 std::string_view shell_title(std::string_view page_id) {
   for (const NavEntry& entry : NAV_TABLE) {
@@ -163,6 +155,9 @@ std::expected<ShellTemplate, std::string> ShellTemplate::compile(std::string tex
   ShellTemplate shell(std::move(text), std::move(sources));
   HttpResponse trial = render_shell_page(shell, {.page_id = "dashboard", .current_path = "/", .body_html = ""});
   if (trial.status != 200) return std::unexpected(trial.body);
+  // The engine reports no syntax errors: a broken section silently drops the rest of the
+  // page, so a page that doesn't reach its end is the sign of a broken template.
+  if (!trial.body.contains("</html>")) return std::unexpected(std::string("the page stops before </html>"));
   return shell;
 }
 

@@ -54,10 +54,12 @@ inline constexpr std::array<PilotTab, 8> PILOT_TABS = {{
 // Where the shell's changing values come from; tests hand in fixtures.
 struct ShellSources {
   PilotSource pilots = list_pilot_summaries;
-  // "Update {} available" when a newer release is known, else empty.
-  std::function<std::string()> update_note;
-  // The support character's name, when there is one to show.
-  std::function<std::optional<std::string>()> support_name;
+  // "Update {} available" when a newer release is known, else empty; current_update
+  // (updates) fills it once the updater is part of the build.
+  std::function<std::string()> update_note = [] { return std::string(); };
+  // The support character's name, when there is one to show; load_site_config (support)
+  // fills it once the site check is part of the build.
+  std::function<std::optional<std::string>()> support_name = [] { return std::optional<std::string>(); };
 };
 
 ShellSources default_shell_sources();
@@ -65,7 +67,7 @@ ShellSources default_shell_sources();
 // The template and its sources, shared read-only by every request.
 class ShellTemplate {
  public:
-  // Fails with the engine's message when the built-in template doesn't render.
+  // Fails with the reason when the template doesn't render a whole page.
   static std::expected<ShellTemplate, std::string> compile(std::string text, ShellSources sources);
 
   const std::string& text() const { return text_; }

@@ -91,7 +91,7 @@ TEST(Router, RefusesBodiesOfTheWrongTypeOrSizeBeforeTheHandler) {
 TEST(BuildRouter, GuardsEveryPathIncludingTheFallback) {
   testing::ScopedEnv port("BRELVIX_PORT", "8770");
   WorkerPool pool{2};
-  Router router = build_router({.pool = pool});
+  Router router = build_router({.pool = pool, .shell = {}});
   auto get = [&](std::string_view target, bool with_token) {
     HttpRequest request = HttpRequest::from_target("GET", target);
     request.headers.emplace_back("host", "127.0.0.1:8770");
@@ -102,6 +102,20 @@ TEST(BuildRouter, GuardsEveryPathIncludingTheFallback) {
   EXPECT_EQ(get("/no-such-page", true).status, 404);
   EXPECT_EQ(get("/no-such-page", true).header("x-frame-options"), "DENY");
   EXPECT_EQ(get("/health", false).status, 200);
+}
+
+TEST(BuildRouter, AddsFeatureRoutesWithTheSharedState) {
+  testing::ScopedEnv port("BRELVIX_PORT", "8770");
+  WorkerPool pool{1};
+  const ServerState* seen = nullptr;
+  FeatureRoutes feature = [&](Router& router, const std::shared_ptr<const ServerState>& state) {
+    seen = state.get();
+    router.add("GET", "/feature", [state](HttpRequest&) { return render_shell_page(state->shell, {.page_id = "lp"}); });
+  };
+  Router router = build_router({.pool = pool, .features = {feature}});
+  ASSERT_NE(seen, nullptr);
+  HttpRequest request = HttpRequest::from_target("GET", "/feature");
+  EXPECT_NE(router.dispatch(request).body.find("<title>LP store — Brelvix</title>"), std::string::npos);
 }
 
 TEST(NavTable, TabbedRowsOwnTheirTab) {

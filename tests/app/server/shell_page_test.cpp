@@ -189,6 +189,13 @@ TEST(ShellPage, DonationCardAndStatusNoteFollowTheirSources) {
   EXPECT_NE(with.find(R"(data-copy="Isk O&#x27;Brien">Copy name</button>)"), std::string::npos);
 }
 
+TEST(ShellTemplate, ABrokenTemplateIsRefused) {
+  EXPECT_TRUE(ShellTemplate::compile("<html>{{title}}</html>", ShellSources{}));
+  auto broken = ShellTemplate::compile("<html>{{#rail}}</html>", ShellSources{});
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.error(), "the page stops before </html>");
+}
+
 TEST(ShellTitle, ComesFromThePageId) {
   EXPECT_EQ(shell_title("pi"), "Planets (PI)");
   EXPECT_EQ(shell_title("login"), "Add a character");

@@ -15,7 +15,7 @@ namespace {
 struct Assets : ::testing::Test {
   testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
   WorkerPool pool{2};
-  Router router = build_router({.pool = pool});
+  Router router = build_router({.pool = pool, .shell = {}});
   HttpResponse get(std::string_view target) {
     HttpRequest request = HttpRequest::from_target("GET", target);
     request.headers.emplace_back("host", "127.0.0.1:8770");
