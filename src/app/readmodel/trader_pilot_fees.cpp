@@ -5,9 +5,8 @@
 #include <fmt/format.h>
 
 #include "app/readmodel/trade_skill_answers.hpp"
-#include "core/esi/esi_client.hpp"
+#include "core/esi/client_builders.hpp"
 #include "core/pilots/character_store.hpp"
-#include "core/pilots/token_refresh.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -32,15 +31,6 @@ TraderFeesReport untrained(std::string trader_name, std::string_view note) {
   return TraderFeesReport{std::move(trader_name), {std::string(note)}, domain::untrained_trader_fees(), false};
 }
 
-std::optional<core::EsiClient> pilot_client(int64_t character_id) {
-  auto client = core::EsiClient::create(core::TokenSource([character_id] {
-    // A token that can't be refreshed goes out as none; ESI then refuses the request.
-    return core::fresh_access_token(character_id).value_or(std::string());
-  }));
-  if (!client) return std::nullopt;
-  return std::move(*client);
-}
-
 nlohmann::json trade_skill_names() {
   nlohmann::json names = nlohmann::json::array();
   for (std::string_view name : domain::TRADE_SKILLS) names.push_back(name);
@@ -56,7 +46,7 @@ TraderFeesReport work_out_trader_fees(const domain::TradeHub& hub) {
   if (!choice) return untrained("", NO_TRADER_NOTE);
   const core::Character& pilot = choice->pilot;
 
-  auto client = pilot_client(pilot.character_id);
+  auto client = core::esi_client_for_character_live(pilot.character_id);
   if (!client) return untrained(pilot.name, SKILLS_UNREADABLE_NOTE);
   const std::string base = "/characters/" + std::to_string(pilot.character_id);
   auto skills = client->get_json(base + "/skills");
