@@ -84,6 +84,8 @@ TEST(ShellPage, PilotPagesShowTheTabsAndLightNoRailItem) {
   };
   const Case cases[] = {
       {"/character/abc", 400, nullptr},
+      {"/character/9223372036854775808", 400, nullptr},
+      {"/character/+5", 200, R"(<a href="&#x2f;character&#x2f;5" class="on">Overview</a>)"},
       {"/character/5", 200, R"(<a href="&#x2f;character&#x2f;5" class="on">Overview</a>)"},
       {"/character/5?tab=assets", 200, R"(<a href="&#x2f;character&#x2f;5" class="on">Overview</a>)"},
       {"/character/5/assets", 200, R"(<a href="&#x2f;character&#x2f;5&#x2f;assets" class="on">Assets</a>)"},
