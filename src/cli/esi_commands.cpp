@@ -80,7 +80,7 @@ std::string indented_json(const json& value) {
 }
 
 std::expected<json, std::string> cli_get_for_target(const core::EsiClient& client, const std::string& path,
-                                                    const core::QueryPairs& params, bool one_page) {
+                                                    const base::QueryPairs& params, bool one_page) {
   auto answer = one_page ? client.get_json(path, params) : client.get_all_pages_json(path, params);
   if (!answer) return std::unexpected(answer.error().display_text());
   return std::move(*answer);
@@ -120,7 +120,7 @@ json error_object(std::string text) { return json{{"error", std::move(text)}}; }
 
 // The answer for one pilot, and whether it failed.
 std::pair<json, bool> read_for_pilot(const core::Character& pilot, const std::string& path,
-                                     const core::QueryPairs& params, bool one_page) {
+                                     const base::QueryPairs& params, bool one_page) {
   std::string pilot_path = replace_all(path, "{character_id}", std::to_string(pilot.character_id));
   if (pilot_path.find("{corporation_id}") != std::string::npos || pilot_path.find("{alliance_id}") != std::string::npos) {
     return {error_object("Put the corporation or alliance id in the path."), true};
@@ -132,7 +132,7 @@ std::pair<json, bool> read_for_pilot(const core::Character& pilot, const std::st
   return {std::move(*answer), false};
 }
 
-CommandResult get_document(std::string_view who, std::string_view raw_path, const core::QueryPairs& params,
+CommandResult get_document(std::string_view who, std::string_view raw_path, const base::QueryPairs& params,
                            bool one_page) {
   std::string path = core::esi_request_path(raw_path);
   if (who == "public") {
@@ -173,7 +173,7 @@ CommandResult status_line() {
 
 }  // namespace
 
-int cli_get(std::string_view who, std::string_view path, const core::QueryPairs& params, bool one_page,
+int cli_get(std::string_view who, std::string_view path, const base::QueryPairs& params, bool one_page,
             std::ostream& out, std::ostream& err) {
   return print_result(get_document(who, path, params, one_page), out, err);
 }

@@ -12,7 +12,7 @@
 #include "base/clock.hpp"
 #include "core/build_settings.hpp"
 #include "core/config.hpp"
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 #include "core/http/http_client.hpp"
 #include "core/log.hpp"
 
@@ -29,7 +29,7 @@ std::string aggregates_url(int64_t station_id, std::span<const int64_t> chunk) {
     types += std::to_string(type_id);
   }
   return core::service_base_url(core::Service::Fuzzwork) + "/aggregates/?" +
-         core::www_form_urlencode({{"station", std::to_string(station_id)}, {"types", std::move(types)}});
+         base::www_form_urlencode({{"station", std::to_string(station_id)}, {"types", std::move(types)}});
 }
 
 std::optional<Answer> fetch_chunk(int64_t station_id, std::span<const int64_t> chunk, const std::string& user_agent) {

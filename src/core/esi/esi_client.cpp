@@ -26,8 +26,8 @@ uint16_t status_of(const http::Response& response) { return static_cast<uint16_t
 
 double unix_now() { return base::unix_seconds(base::clock().now()); }
 
-QueryPairs without_empty_values(const QueryPairs& query) {
-  QueryPairs kept;
+base::QueryPairs without_empty_values(const base::QueryPairs& query) {
+  base::QueryPairs kept;
   for (const auto& pair : query) {
     if (!pair.second.empty()) kept.push_back(pair);
   }
@@ -95,7 +95,7 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
   http::Request request;
   request.method = outgoing.method;
   request.url = base_url_ + outgoing.path;
-  if (std::string query = www_form_urlencode(without_empty_values(*outgoing.query)); !query.empty()) {
+  if (std::string query = base::www_form_urlencode(without_empty_values(*outgoing.query)); !query.empty()) {
     request.url += "?" + query;
   }
   request.body = outgoing.body;
@@ -122,7 +122,7 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
   }
 }
 
-std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const QueryPairs& query) const {
+std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const base::QueryPairs& query) const {
   std::string sent_path = esi_request_path(path);
   std::string identity = token_source_ ? esi_cache_identity((*token_source_)()) : std::string();
   std::string key = esi_cache_key(identity, sent_path, query);
@@ -156,7 +156,7 @@ std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const
   return answer;
 }
 
-std::expected<nlohmann::json, EsiError> EsiClient::get_json(std::string_view path, const QueryPairs& query) const {
+std::expected<nlohmann::json, EsiError> EsiClient::get_json(std::string_view path, const base::QueryPairs& query) const {
   auto response = get(path, query);
   if (!response) return std::unexpected(response.error());
   return std::move(response->body);
@@ -175,7 +175,7 @@ std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& 
 std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::send_json_body(std::string method,
                                                                                   std::string_view path,
                                                                                   const nlohmann::json& body,
-                                                                                  const QueryPairs& query) const {
+                                                                                  const base::QueryPairs& query) const {
   Outgoing outgoing{std::move(method), esi_request_path(path), &query, compact_json(body),
                     {{"Content-Type", "application/json"}}};
   auto response = send(outgoing);
@@ -188,17 +188,17 @@ std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::send_json_body
 
 std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::post_json(std::string_view path,
                                                                              const nlohmann::json& body,
-                                                                             const QueryPairs& query) const {
+                                                                             const base::QueryPairs& query) const {
   return send_json_body("POST", path, body, query);
 }
 
 std::expected<std::optional<nlohmann::json>, EsiError> EsiClient::put_json(std::string_view path,
                                                                             const nlohmann::json& body,
-                                                                            const QueryPairs& query) const {
+                                                                            const base::QueryPairs& query) const {
   return send_json_body("PUT", path, body, query);
 }
 
-std::expected<void, EsiError> EsiClient::delete_request(std::string_view path, const QueryPairs& query) const {
+std::expected<void, EsiError> EsiClient::delete_request(std::string_view path, const base::QueryPairs& query) const {
   Outgoing outgoing{"DELETE", esi_request_path(path), &query, {}, {}};
   auto response = send(outgoing);
   if (!response) return std::unexpected(response.error());

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/esi/esi_error.hpp"
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 #include "core/http/http_client.hpp"
 
 namespace brelvix::core {
@@ -42,20 +42,20 @@ class EsiClient {
   static std::expected<EsiClient, EsiError> anonymous();
 
   // The cached GET.
-  std::expected<EsiResponse, EsiError> get(std::string_view path, const QueryPairs& query = {}) const;
-  std::expected<nlohmann::json, EsiError> get_json(std::string_view path, const QueryPairs& query = {}) const;
+  std::expected<EsiResponse, EsiError> get(std::string_view path, const base::QueryPairs& query = {}) const;
+  std::expected<nlohmann::json, EsiError> get_json(std::string_view path, const base::QueryPairs& query = {}) const;
 
   // Every page that X-Pages announces, joined into one array in page order.
-  std::expected<EsiResponse, EsiError> get_all_pages(std::string_view path, const QueryPairs& query = {}) const;
+  std::expected<EsiResponse, EsiError> get_all_pages(std::string_view path, const base::QueryPairs& query = {}) const;
   std::expected<nlohmann::json, EsiError> get_all_pages_json(std::string_view path,
-                                                              const QueryPairs& query = {}) const;
+                                                              const base::QueryPairs& query = {}) const;
 
   // None for a 204 answer.
   std::expected<std::optional<nlohmann::json>, EsiError> post_json(std::string_view path, const nlohmann::json& body,
-                                                                    const QueryPairs& query = {}) const;
+                                                                    const base::QueryPairs& query = {}) const;
   std::expected<std::optional<nlohmann::json>, EsiError> put_json(std::string_view path, const nlohmann::json& body,
-                                                                   const QueryPairs& query = {}) const;
-  std::expected<void, EsiError> delete_request(std::string_view path, const QueryPairs& query = {}) const;
+                                                                   const base::QueryPairs& query = {}) const;
+  std::expected<void, EsiError> delete_request(std::string_view path, const base::QueryPairs& query = {}) const;
 
   // Posts at most 1000 ids to /universe/names and puts the names into `names` as they come;
   // a 404 halves the list until the ids ESI can't name stand alone and are skipped.
@@ -69,7 +69,7 @@ class EsiClient {
   struct Outgoing {
     std::string method;
     std::string path;
-    const QueryPairs* query = nullptr;
+    const base::QueryPairs* query = nullptr;
     std::string body;
     http::Headers extra_headers;
   };
@@ -77,7 +77,7 @@ class EsiClient {
   std::expected<http::Response, EsiError> send(const Outgoing& outgoing) const;
   std::expected<std::optional<nlohmann::json>, EsiError> send_json_body(std::string method, std::string_view path,
                                                                          const nlohmann::json& body,
-                                                                         const QueryPairs& query) const;
+                                                                         const base::QueryPairs& query) const;
 
   std::optional<TokenSource> token_source_;
   std::string base_url_;

@@ -67,8 +67,8 @@ std::string esi_cache_identity(std::string_view token) {
   return fmt::format("token:{:016x}|", siphash(bytes, 0, 0));
 }
 
-std::string esi_cache_key(std::string_view identity, std::string_view path, const QueryPairs& query) {
-  QueryPairs pairs;
+std::string esi_cache_key(std::string_view identity, std::string_view path, const base::QueryPairs& query) {
+  base::QueryPairs pairs;
   for (const auto& pair : query) {
     if (!pair.second.empty()) pairs.push_back(pair);
   }

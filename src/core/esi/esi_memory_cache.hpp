@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 #include "core/http/http_client.hpp"
 
 namespace brelvix::core {
@@ -37,7 +37,7 @@ std::shared_ptr<const EsiCacheEntry> esi_memory_cache_find(const std::string& ke
 std::string esi_cache_identity(std::string_view token);
 
 // The identity prefix, the path, "?" and the non-empty pairs sorted, unescaped.
-std::string esi_cache_key(std::string_view identity, std::string_view path, const QueryPairs& query);
+std::string esi_cache_key(std::string_view identity, std::string_view path, const base::QueryPairs& query);
 
 // Expires minus Date plus `now` when both headers read; Expires alone as it is; else 0.
 double esi_cache_expires(const http::Headers& headers, double now);

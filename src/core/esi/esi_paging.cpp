@@ -17,15 +17,15 @@ std::optional<int64_t> page_count(const http::Headers& headers) {
 
 }  // namespace
 
-QueryPairs remove_page_param(const QueryPairs& query) {
-  QueryPairs kept;
+base::QueryPairs remove_page_param(const base::QueryPairs& query) {
+  base::QueryPairs kept;
   for (const auto& pair : query) {
     if (pair.first != "page") kept.push_back(pair);
   }
   return kept;
 }
 
-std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const QueryPairs& query) const {
+std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const base::QueryPairs& query) const {
   auto first = get(path, query);
   if (!first) return first;
   auto pages = page_count(first->headers);
@@ -33,7 +33,7 @@ std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view p
 
   nlohmann::json items = std::move(first->body);
   for (int64_t page = 2; page <= *pages; ++page) {
-    QueryPairs paged = remove_page_param(query);
+    base::QueryPairs paged = remove_page_param(query);
     paged.emplace_back("page", std::to_string(page));
     auto answer = get(path, paged);
     if (!answer) return std::unexpected(answer.error());
@@ -44,7 +44,7 @@ std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view p
 }
 
 std::expected<nlohmann::json, EsiError> EsiClient::get_all_pages_json(std::string_view path,
-                                                                       const QueryPairs& query) const {
+                                                                       const base::QueryPairs& query) const {
   auto response = get_all_pages(path, query);
   if (!response) return std::unexpected(response.error());
   return std::move(response->body);

@@ -1,11 +1,11 @@
 // Paged GETs: ESI splits long lists into pages and names their count in X-Pages.
 #pragma once
 
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 
 namespace brelvix::core {
 
 // The pairs without any named exactly "page", the others in order.
-QueryPairs remove_page_param(const QueryPairs& query);
+base::QueryPairs remove_page_param(const base::QueryPairs& query);
 
 }  // namespace brelvix::core

@@ -36,7 +36,7 @@ std::string status_with_reason(long status) {
 std::expected<std::string, std::string> exchange_login_code(std::string_view code, std::string_view code_verifier,
                                                             std::string_view account) {
   std::string client_id = config_read()->client_id;
-  auto response = post_sso_token_form(strict_form_encode({{"grant_type", "authorization_code"},
+  auto response = post_sso_token_form(base::form_urlencode({{"grant_type", "authorization_code"},
                                                           {"code", std::string(code)},
                                                           {"client_id", client_id},
                                                           {"code_verifier", std::string(code_verifier)}}));

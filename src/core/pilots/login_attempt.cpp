@@ -44,7 +44,7 @@ std::string pkce_challenge(std::string_view code_verifier) {
 
 std::string build_authorize_url(const LoginAttempt& attempt) {
   return sso_url("/v2/oauth/authorize") + "?" +
-         strict_form_encode({{"response_type", "code"},
+         base::form_urlencode({{"response_type", "code"},
                              {"redirect_uri", attempt.callback_url},
                              {"client_id", attempt.client_id},
                              {"scope", sso_scopes()},

@@ -136,7 +136,7 @@ std::expected<std::string, RefreshError> refresh_access_token(int64_t character_
 }
 
 std::expected<Json, SsoRefreshFailure> sso_post_refresh(const FormPairs& pairs) {
-  auto response = post_sso_token_form(whatwg_form_encode(pairs));
+  auto response = post_sso_token_form(base::www_form_urlencode(pairs));
   if (!response) return std::unexpected(SsoRefreshFailure{false, "EVE SSO unreachable: " + response.error()});
   const std::string& body = response->body;
   if (response->status == 400 || response->status == 401) {

@@ -12,7 +12,7 @@ namespace brelvix::core {
 namespace {
 
 using testing::FakeResponse;
-using Pairs = QueryPairs;
+using Pairs = base::QueryPairs;
 
 class EsiCacheTest : public EsiTest {
  protected:

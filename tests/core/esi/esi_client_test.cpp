@@ -10,7 +10,7 @@ namespace brelvix::core {
 namespace {
 
 using testing::FakeResponse;
-using Pairs = QueryPairs;
+using Pairs = base::QueryPairs;
 
 class EsiClientTest : public EsiTest {
  protected:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 #include "core/esi/json_helpers.hpp"
 #include "core/esi/name_order.hpp"
 #include "core/esi/required_skills.hpp"
@@ -47,12 +47,12 @@ TEST(IdCollectors, GiveOneIdPerElementInOrder) {
 }
 
 TEST(FormEncoding, StrictAndWhatwgForms) {
-  EXPECT_EQ(percent_encode("a b&c=d/\xC3\xA9~"), "a%20b%26c%3Dd%2F%C3%A9~");
-  EXPECT_EQ(percent_encode("line\n*"), "line%0A%2A");
-  EXPECT_EQ(form_urlencode({{"grant_type", "authorization_code"}, {"code", "x y"}}),
+  EXPECT_EQ(base::percent_encode("a b&c=d/\xC3\xA9~"), "a%20b%26c%3Dd%2F%C3%A9~");
+  EXPECT_EQ(base::percent_encode("line\n*"), "line%0A%2A");
+  EXPECT_EQ(base::form_urlencode({{"grant_type", "authorization_code"}, {"code", "x y"}}),
             "grant_type=authorization_code&code=x%20y");
-  EXPECT_EQ(form_urlencode({}), "");
-  EXPECT_EQ(www_form_urlencode({{"q", "a b*~"}, {"", "é"}}), "q=a+b*%7E&=%C3%A9");
+  EXPECT_EQ(base::form_urlencode({}), "");
+  EXPECT_EQ(base::www_form_urlencode({{"q", "a b*~"}, {"", "é"}}), "q=a+b*%7E&=%C3%A9");
 }
 
 TEST(RequiredSkills, ReadTheSixAttributePairs) {

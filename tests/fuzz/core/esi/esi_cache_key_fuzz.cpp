@@ -8,7 +8,7 @@
 #include "core/esi/esi_client.hpp"
 #include "core/esi/esi_memory_cache.hpp"
 #include "core/esi/esi_paging.hpp"
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 #include "core/esi/name_order.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   size_t line = text.find('\n');
   std::string path = esi_request_path(text.substr(0, line));
-  QueryPairs pairs;
+  base::QueryPairs pairs;
   for (std::string_view rest = line == std::string_view::npos ? "" : text.substr(line + 1); !rest.empty();) {
     size_t end = rest.find('\n');
     std::string_view pair = rest.substr(0, end);
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string key = esi_cache_key("", path, pairs);
   if (!key.starts_with(path + "?")) __builtin_trap();
-  for (char c : www_form_urlencode(pairs) + percent_encode(text)) {
+  for (char c : base::www_form_urlencode(pairs) + base::percent_encode(text)) {
     if (c == ' ' || c == '\n' || c == '#') __builtin_trap();
   }
   (void)remove_page_param(pairs);

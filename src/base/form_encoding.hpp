@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace brelvix::core {
+namespace brelvix::base {
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -25,4 +25,4 @@ std::string form_urlencode(const QueryPairs& pairs);
 // A-Z, a-z, 0-9, "*", "-", ".", "_"; a blank becomes "+"; every other byte %XX.
 std::string www_form_urlencode(const QueryPairs& pairs);
 
-}  // namespace brelvix::core
+}  // namespace brelvix::base

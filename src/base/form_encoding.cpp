@@ -1,6 +1,6 @@
-#include "core/esi/form_encoding.hpp"
+#include "base/form_encoding.hpp"
 
-namespace brelvix::core {
+namespace brelvix::base {
 namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
@@ -66,4 +66,4 @@ std::string www_form_urlencode(const QueryPairs& pairs) {
   return out;
 }
 
-}  // namespace brelvix::core
+}  // namespace brelvix::base
