@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
+#include "app/support/private_files.hpp"
 #include "app/support/support_build_settings.hpp"
 #include "cli/commands.hpp"
 #include "core/secure_random.hpp"
@@ -39,24 +40,6 @@ std::expected<std::string, std::string> read_archive(const std::string& path) {
   }
   close(fd);
   return bytes;
-}
-
-// The seed file: created exclusively, never through a link, readable by its owner alone.
-std::expected<void, std::string> write_key_file(const std::string& path, std::string_view text) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      std::string error = std::strerror(errno);
-      close(fd);
-      return std::unexpected(error);
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) return std::unexpected(std::string(std::strerror(errno)));
-  return {};
 }
 
 }  // namespace
@@ -86,7 +69,8 @@ std::expected<std::string, std::string> cli_keygen(const std::string& path) {
   std::string seed_hex;
   core::append_hex_bytes(*seed, seed_hex);
   sodium_memzero(seed->data(), seed->size());
-  auto written = write_key_file(path, seed_hex);
+  // Exclusive, never through a link, readable by its owner alone.
+  auto written = app::write_new_file(path, seed_hex);
   auto public_key = written ? domain::signing_public_key_hex(seed_hex) : std::nullopt;
   sodium_memzero(seed_hex.data(), seed_hex.size());
   if (!written) return std::unexpected(written.error());

@@ -16,6 +16,7 @@ std::expected<std::string, FetchFailure> fetch_bounded(std::string_view url, con
   request.max_body_bytes = options.max_bytes + 1;
   auto response = core::http::send(request);
   if (!response) {
+    // The client tells a body over its cap only by this text; a cut-off transfer is another failure.
     if (response.error().kind == core::http::HttpErrorKind::Body &&
         response.error().message.starts_with("the response is larger than")) {
       return std::unexpected(FetchFailure{true, response.error().message});

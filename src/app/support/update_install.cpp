@@ -7,6 +7,7 @@
 
 #include "app/support/support_build_settings.hpp"
 #include "app/support/update_feed.hpp"
+#include "app/support/private_files.hpp"
 #include "app/support/update_staging.hpp"
 #include "app/support/update_state.hpp"
 #include "app/support/update_unpack.hpp"

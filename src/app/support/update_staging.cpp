@@ -1,41 +1,18 @@
 #include "app/support/update_staging.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
-
+#include "app/support/private_files.hpp"
 #include "base/text.hpp"
 #include "base/unicode.hpp"
 #include "core/build_settings.hpp"
 #include "domain/support/release_version.hpp"
 
 namespace brelvix::app {
-namespace {
-
-std::string errno_text() { return std::strerror(errno); }
-
-// A folder that is ours and nobody else's, seen without following a link.
-bool is_private_dir(const std::filesystem::path& dir) {
-  struct stat info {};
-  if (lstat(dir.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
-}
-
-std::expected<void, std::string> make_private_dir(const std::filesystem::path& dir) {
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(errno_text());
-  if (!is_private_dir(dir)) {
-    return std::unexpected(fmt::format("{} isn't a private folder of this user.", dir.string()));
-  }
-  return {};
-}
-
-}  // namespace
 
 std::filesystem::path update_staging_base() {
   std::error_code error;
@@ -69,23 +46,6 @@ std::expected<std::filesystem::path, std::string> fresh_staging_dir(std::string_
   std::filesystem::remove_all(dir, ignored);
   if (auto made = make_private_dir(dir); !made) return std::unexpected(made.error());
   return dir;
-}
-
-std::expected<void, std::string> write_new_file(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected(errno_text());
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      std::string text = errno_text();
-      close(fd);
-      return std::unexpected(text);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  if (close(fd) != 0) return std::unexpected(errno_text());
-  return {};
 }
 
 std::optional<std::string> read_install_failure(std::string_view version) {

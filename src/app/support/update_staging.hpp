@@ -22,9 +22,6 @@ void purge_old_update_folders();
 // An empty private folder for the release (its old contents removed), with a private base.
 std::expected<std::filesystem::path, std::string> fresh_staging_dir(std::string_view version);
 
-// A new file (exclusive, no link followed, mode 0600) holding the bytes.
-std::expected<void, std::string> write_new_file(const std::filesystem::path& path, std::string_view bytes);
-
 // The installer's failure note of that release, trimmed; none when absent or empty.
 std::optional<std::string> read_install_failure(std::string_view version);
 

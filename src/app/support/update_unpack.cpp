@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/support/private_files.hpp"
 #include "app/support/update_staging.hpp"
 
 namespace brelvix::app {

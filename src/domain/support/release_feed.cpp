@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "base/unicode.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/support/hex_text.hpp"
 #include "domain/support/release_version.hpp"
 
 namespace brelvix::domain {
@@ -22,7 +23,7 @@ std::string text_or_empty(const nlohmann::json& feed, std::string_view key) {
   return text ? *text : std::string();
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) { return hex_digit_value(c) >= 0; }
 
 }  // namespace
 

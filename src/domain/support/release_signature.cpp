@@ -6,19 +6,13 @@
 #include <sodium.h>
 
 #include "base/text.hpp"
+#include "domain/support/hex_text.hpp"
 
 namespace brelvix::domain {
 namespace {
 
 // libsodium asks for one call before any other; later calls are cheap and thread-safe.
 bool sodium_ready() { return sodium_init() >= 0; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Exactly 2 × N hex digits after trimming.
 template <size_t N>
@@ -27,8 +21,8 @@ std::optional<std::array<unsigned char, N>> read_hex(std::string_view text) {
   if (text.size() != 2 * N) return std::nullopt;
   std::array<unsigned char, N> bytes{};
   for (size_t i = 0; i < N; ++i) {
-    int high = hex_value(text[2 * i]);
-    int low = hex_value(text[2 * i + 1]);
+    int high = hex_digit_value(text[2 * i]);
+    int low = hex_digit_value(text[2 * i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     bytes[i] = static_cast<unsigned char>(high * 16 + low);
   }

@@ -6,17 +6,11 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "domain/support/hex_text.hpp"
 #include "base/unicode.hpp"
 
 namespace brelvix::domain {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Log lines hold request addresses, so an encoded name or e-mail is decoded before matching.
 std::string percent_decode(std::string_view text) {
@@ -25,8 +19,8 @@ std::string percent_decode(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '+') {
       bytes.push_back(' ');
-    } else if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      bytes.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+    } else if (text[i] == '%' && i + 2 < text.size() && hex_digit_value(text[i + 1]) >= 0 && hex_digit_value(text[i + 2]) >= 0) {
+      bytes.push_back(static_cast<char>(hex_digit_value(text[i + 1]) * 16 + hex_digit_value(text[i + 2])));
       i += 2;
     } else {
       bytes.push_back(text[i]);
@@ -165,7 +159,7 @@ std::string redact_emails(std::string_view text) {
 }
 
 void redact_token_word(std::string_view word, std::string& out) {
-  bool all_hex = std::all_of(word.begin(), word.end(), [](char c) { return hex_value(c) >= 0; });
+  bool all_hex = std::all_of(word.begin(), word.end(), [](char c) { return hex_digit_value(c) >= 0; });
   bool digit = std::any_of(word.begin(), word.end(), is_ascii_digit);
   bool upper = std::any_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   bool lower = std::any_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
