@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/server/url_encode.hpp"
+#include "base/form_encoding.hpp"
 #include "base/text.hpp"
 
 namespace brelvix::app {
@@ -28,7 +28,7 @@ HttpResponse redirect_with_note(std::string_view path, std::string_view note, bo
   std::string_view trimmed = base::trim(note);
   if (!trimmed.empty()) {
     location += path.find('?') == std::string_view::npos ? "?note=" : "&note=";
-    location += percent_encode(base::utf8_prefix(trimmed, NOTE_MAX_CHARS));
+    location += base::percent_encode(base::utf8_prefix(trimmed, NOTE_MAX_CHARS));
     if (!ok) location += "&bad=1";
   }
   if (!valid_header_value(location)) return HttpResponse::text(500, "failed to parse header value");

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/server/nav_table.hpp"
-#include "app/server/url_encode.hpp"
+#include "base/form_encoding.hpp"
 #include "base/status_line.hpp"
 #include "core/build_settings.hpp"
 
@@ -73,7 +73,7 @@ mstch::array fleet_groups(const PilotSource& source, std::optional<int64_t> curr
         {"account", account},
         {"pilots", std::move(members)},
         {"playable", !unassigned},
-        {"account_query", unassigned ? std::string() : percent_encode(account)},
+        {"account_query", unassigned ? std::string() : base::percent_encode(account)},
     });
   }
   return groups;
