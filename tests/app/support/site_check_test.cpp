@@ -5,6 +5,7 @@
 #include "app/support/donation.hpp"
 #include "app/support/site_check.hpp"
 #include "base/clock.hpp"
+#include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/pilots/character_store.hpp"
 #include "core/settings.hpp"
@@ -153,22 +154,27 @@ TEST_F(SiteCheck, WithoutASiteNothingIsFetchedOrShown) {
   EXPECT_EQ(donate_to_support_character().second, "There's no one to donate to yet.");
 }
 
+void store_pilot(int64_t id, const char* name, bool main, std::vector<std::string> scopes) {
+  auto store = core::load_character_store();
+  ASSERT_TRUE(store);
+  core::Character pilot;
+  pilot.character_id = id;
+  pilot.name = name;
+  pilot.refresh_token = "refresh";
+  pilot.owner_hash = "owner";
+  pilot.access_token = "token";
+  pilot.expires_at = base::unix_now() + 3600;
+  pilot.scopes = std::move(scopes);
+  store->upsert(pilot);
+  if (main) store->set_main(id);
+  ASSERT_TRUE(store->save());
+}
+
 TEST_F(SiteCheck, TheDonationHintNamesThePilotThatLacksThePermission) {
   serve(app_json());
   esi.on("POST", "/universe/names", esi_names("Support Pilot"));
   run_site_check();
-  {
-    auto store = core::load_character_store();
-    ASSERT_TRUE(store);
-    core::Character pilot;
-    pilot.character_id = 90000001;
-    pilot.name = "Main Pilot";
-    pilot.refresh_token = "refresh";
-    pilot.owner_hash = "owner";
-    store->upsert(pilot);
-    store->set_main(pilot.character_id);
-    ASSERT_TRUE(store->save());
-  }
+  store_pilot(90000001, "Main Pilot", true, {});
   std::string hint = "In game, search for Support Pilot, open their info, right-click the portrait and choose Give Money. Thank you!";
   EXPECT_EQ(donate_to_support_character(), std::make_pair(true, hint));
 
@@ -180,6 +186,33 @@ TEST_F(SiteCheck, TheDonationHintNamesThePilotThatLacksThePermission) {
             std::make_pair(true, "Copied \"Support Pilot\". " + hint +
                                      " (To open it for you next time, update Main Pilot's access on EVE access.)"));
   EXPECT_EQ(copied, std::vector<std::string>{"Support Pilot"});
+  install_donation_hooks({});
+}
+
+TEST_F(SiteCheck, TheDonationOpensTheInfoInAClientThatMayOpenWindows) {
+  serve(app_json());
+  esi.on("POST", "/universe/names", esi_names("Support Pilot"));
+  run_site_check();
+  store_pilot(90000001, "Main Pilot", true, {});
+  store_pilot(90000002, "Alt Pilot", false, {"esi-ui.open_window.v1"});
+  std::vector<std::string> focused;
+  install_donation_hooks({.copy_to_clipboard = {},
+                          .running_client_names = [] { return std::vector<std::string>{"Main Pilot", "Alt Pilot"}; },
+                          .focus_pilot_client = [&](std::string_view name) { focused.emplace_back(name); }});
+  esi.on("POST", "/ui/openwindow/information", FakeResponse{.status = 204});
+  EXPECT_EQ(donate_to_support_character(),
+            std::make_pair(true, std::string("Support Pilot's info is open in Alt Pilot's client: right-click the portrait "
+                                             "and choose Give Money. Thank you!")));
+  auto opened = esi.requests().back();
+  EXPECT_EQ(opened.path, "/ui/openwindow/information");
+  EXPECT_EQ(opened.query, "target_id=2112000001");
+  EXPECT_EQ(opened.header("Authorization"), "Bearer token");
+  EXPECT_EQ(focused, std::vector<std::string>{"Alt Pilot"});
+
+  // ESI refusing still leaves the player the way by hand.
+  esi.on("POST", "/ui/openwindow/information", FakeResponse{.status = 403, .body = "{\"error\":\"no\"}"});
+  EXPECT_EQ(donate_to_support_character().second,
+            "In game, search for Support Pilot, open their info, right-click the portrait and choose Give Money. Thank you!");
   install_donation_hooks({});
 }
 
