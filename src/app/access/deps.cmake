@@ -1,0 +1,2 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_app_jobs brelvix_app_support brelvix_core_pilots
+  brelvix_core_sde brelvix_domain_access)
