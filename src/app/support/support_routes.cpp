@@ -107,7 +107,7 @@ std::string render_report_panel(std::string_view report, std::string_view commun
       escaped, community, escaped);
 }
 
-void add_support_routes(Router& router, std::shared_ptr<const ServerState> state) {
+void add_support_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
   router.add("GET", "/update", with_state(state, handle_update_page));
   router.add("POST", "/update/check", with_state(state, handle_update_check));
   router.add("POST", "/update/install", with_state(state, handle_update_install));

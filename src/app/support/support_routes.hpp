@@ -11,7 +11,7 @@
 namespace brelvix::app {
 
 // GET /update, POST /update/check, /update/install, /update/checking, /support/donate, GET /report.
-void add_support_routes(Router& router, std::shared_ptr<const ServerState> state);
+void add_support_routes(Router& router, const std::shared_ptr<const ServerState>& state);
 
 // The problem report panel around the report text (not yet escaped) and the community button.
 std::string render_report_panel(std::string_view report, std::string_view community_link);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/jobs/worker_pool.hpp"
-#include "app/server/static_assets.hpp"
+#include "app/server/route_table.hpp"
 #include "app/support/problem_report.hpp"
 #include "app/support/support_routes.hpp"
 #include "core/config.hpp"
@@ -18,9 +18,6 @@ class SupportRoutes : public ::testing::Test {
  protected:
   SupportRoutes() {
     core::config_reload();
-    auto shell = ShellTemplate::compile(std::string(builtin_asset("shell.html")), default_shell_sources());
-    EXPECT_TRUE(shell);
-    add_support_routes(router, std::make_shared<const ServerState>(ServerState{std::move(*shell), pool, {}}));
   }
   ~SupportRoutes() override { core::config_reload(); }
 
@@ -54,7 +51,7 @@ class SupportRoutes : public ::testing::Test {
   testing::ScopedEnv no_feed{"BRELVIX_UPDATE_URL", ""};
   testing::ScopedEnv no_site{"BRELVIX_SITE_URL", ""};
   WorkerPool pool{2};
-  Router router;
+  Router router = build_router(ServerServices{.pool = pool, .features = {add_support_routes}});
 };
 
 TEST_F(SupportRoutes, TheReportLeavesOutEverythingPrivate) {
