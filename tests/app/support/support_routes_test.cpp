@@ -16,9 +16,7 @@ namespace {
 
 class SupportRoutes : public ::testing::Test {
  protected:
-  SupportRoutes() {
-    core::config_reload();
-  }
+  SupportRoutes() { core::config_reload(); }
   ~SupportRoutes() override { core::config_reload(); }
 
   HttpResponse send(const char* method, const char* target, std::string body = "") {
