@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/server/server_start.hpp"
+#include "app/dashboard/dashboard_features.hpp"
 #include "app/server/session.hpp"
 #include "base/text.hpp"
 #include "cli/commands.hpp"
@@ -48,7 +48,7 @@ std::string cli_dashboard_url() {
 
 int cli_serve(std::ostream& out, std::ostream& err) {
   out << "Open this address in your browser:\n" << cli_dashboard_url() << "\n" << std::flush;
-  auto served = app::serve_dashboard();
+  auto served = app::serve_dashboard(app::dashboard_features());
   if (!served) {
     err << "Brelvix server failed: " << served.error() << "\n";
     return 1;

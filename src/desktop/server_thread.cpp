@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "app/server/server_start.hpp"
+#include "app/dashboard/dashboard_features.hpp"
 #include "base/text.hpp"
 
 namespace brelvix::desktop {
 
 void run_dashboard_server_thread(OutcomeSender sender) {
-  auto served = app::serve_dashboard();
+  auto served = app::serve_dashboard(app::dashboard_features());
   if (served) {
     sender.send(ServerEnded{});
   } else {

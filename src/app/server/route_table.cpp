@@ -44,7 +44,7 @@ Router build_router(ServerServices services) {
   }
   router.add("GET", "/character/{character_id}", with_state(state, handle_character_page));
   router.add("GET", "/character/{character_id}/{tab}", with_state(state, handle_character_tab_page));
-  router.add("GET", "/ui/status", handle_ui_status);
+  router.add("GET", "/ui/status", with_state(state, handle_ui_status));
   for (const FeatureRoutes& add : features) add(router, state);
   return router;
 }

@@ -34,12 +34,12 @@ std::vector<ScheduledJob> scheduled_jobs() {
 
 }  // namespace
 
-std::expected<void, std::string> serve_dashboard(std::vector<FeatureRoutes> features) {
+std::expected<void, std::string> serve_dashboard(DashboardFeatures features) {
   if (session_token().empty()) {
     return std::unexpected(std::string("Windows couldn't provide a secure random session token; refusing to serve."));
   }
   WorkerPool pool(BLOCKING_THREADS);
-  Router router = build_router({.pool = pool, .features = std::move(features)});
+  Router router = build_router({.pool = pool, .shell = features.shell, .features = std::move(features.routes)});
   HttpTransport transport(router);
   uint16_t port = dashboard_port();
   // Bind before anything else changes: a second start on a busy port must leave the running
@@ -49,7 +49,7 @@ std::expected<void, std::string> serve_dashboard(std::vector<FeatureRoutes> feat
   auto pid_path = core::config_read()->data_dir / "server.pid";
   // A pid file that can't be written only costs `stop`; serving goes on.
   (void)platform::replace_file(pid_path, std::to_string(platform::current_process_id()), 0600);
-  JobWork work = default_job_work();
+  JobWork work = std::move(features.work);
   StarMapSource star_map = default_star_map_source();
   core::install_star_map_refresh([star_map, scans = work.scans](bool force, std::string_view failure_note) {
     refresh_star_map(force, failure_note, star_map, scans);

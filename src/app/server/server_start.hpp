@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs/job_work.hpp"
 #include "app/server/route_table.hpp"
+#include "app/server/shell_page.hpp"
 
 namespace brelvix::app {
 
-// `features` register the feature libraries' routes.
-std::expected<void, std::string> serve_dashboard(std::vector<FeatureRoutes> features = {});
+// What the feature libraries add to the server: they build on it, so the program that starts
+// the server hands them in (see `dashboard_features`).
+struct DashboardFeatures {
+  std::vector<FeatureRoutes> routes;
+  ShellSources shell = default_shell_sources();
+  JobWork work = default_job_work();
+};
+
+std::expected<void, std::string> serve_dashboard(DashboardFeatures features = {});
 
 }  // namespace brelvix::app

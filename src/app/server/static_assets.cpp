@@ -52,11 +52,9 @@ HttpResponse serve_font(HttpRequest& request) {
   return HttpResponse::empty(404);
 }
 
-HttpResponse handle_ui_status(HttpRequest&) {
-  // No update check has run in this build yet, so no newer release is known.
-  std::string update;
+HttpResponse handle_ui_status(const ServerState& state, HttpRequest&) {
   // An ordered object keeps `note` before `update`.
-  nlohmann::ordered_json answer = {{"note", base::ui_status_get()}, {"update", update}};
+  nlohmann::ordered_json answer = {{"note", base::ui_status_get()}, {"update", state.shell.sources().update_note()}};
   return HttpResponse::text(200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                             "application/json");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/server/http.hpp"
+#include "app/server/page_handlers.hpp"
 
 namespace brelvix::app {
 
@@ -13,7 +14,8 @@ HttpResponse serve_shell_js(HttpRequest& request);
 HttpResponse serve_style_css(HttpRequest& request);
 HttpResponse serve_icon(HttpRequest& request);
 HttpResponse serve_font(HttpRequest& request);  // the `name` parameter
-HttpResponse handle_ui_status(HttpRequest& request);
+// The status note and the newer release the shell's sources know of.
+HttpResponse handle_ui_status(const ServerState& state, HttpRequest& request);
 
 // The bytes of a built-in file; a missing name is a defect of the build.
 std::string_view builtin_asset(std::string_view name);

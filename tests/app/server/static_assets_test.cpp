@@ -72,6 +72,12 @@ TEST_F(Assets, StatusAnswersTheNoteAndUpdateAsCompactJson) {
   base::ui_status_set("SDE ready (build 3)");
   EXPECT_EQ(get("/ui/status").body, R"j({"note":"SDE ready (build 3)","update":""})j");
   base::ui_status_set("");
+
+  Router with_update = build_router({.pool = pool, .shell = {.update_note = [] { return "Update 1.4.0 available"; }}});
+  HttpRequest request = HttpRequest::from_target("GET", "/ui/status");
+  request.headers.emplace_back("host", "127.0.0.1:8770");
+  request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
+  EXPECT_EQ(with_update.handle(std::move(request)).body, R"({"note":"","update":"Update 1.4.0 available"})");
 }
 
 }  // namespace
