@@ -103,7 +103,12 @@ HttpResponse handle_access_sde(const AccessServices& services, HttpRequest&) {
 
 }  // namespace
 
-void add_access_routes(Router& router, std::shared_ptr<const ServerState> state, AccessServices services) {
+void add_access_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
+  add_access_routes_using(router, state, AccessServices{});
+}
+
+void add_access_routes_using(Router& router, const std::shared_ptr<const ServerState>& state,
+                             AccessServices services) {
   auto shared = std::make_shared<const AccessServices>(std::move(services));
   auto with_state = [state](HttpResponse (*handler)(const ServerState&, HttpRequest&)) -> RouteHandler {
     return [state, handler](HttpRequest& request) { return handler(*state, request); };

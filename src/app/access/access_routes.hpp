@@ -12,7 +12,12 @@
 
 namespace brelvix::app {
 
-// POST /access/setup, /access/shared, /access/pilot, /access/sde; GET and POST /login.
-void add_access_routes(Router& router, std::shared_ptr<const ServerState> state, AccessServices services = {});
+// POST /access/setup, /access/shared, /access/pilot, /access/sde; GET and POST /login. The
+// feature-route form that the server start takes.
+void add_access_routes(Router& router, const std::shared_ptr<const ServerState>& state);
+
+// The same with other services (tests hand in a shared application and a fake star map).
+void add_access_routes_using(Router& router, const std::shared_ptr<const ServerState>& state,
+                             AccessServices services);
 
 }  // namespace brelvix::app

@@ -1,4 +1,4 @@
-// The access routes through a router, asked in-process with the session cookie; the sign-in
+// The access routes through the dashboard's router, asked in-process with the session cookie; the sign-in
 // runs against the fake SSO with the test acting as the browser.
 #include "app/access/access_routes.hpp"
 
@@ -12,7 +12,7 @@
 #include "access_fixture.hpp"
 #include "app/server/action_answers.hpp"
 #include "app/server/session.hpp"
-#include "app/server/static_assets.hpp"
+#include "app/server/route_table.hpp"
 #include "base/status_line.hpp"
 #include "core/pilots/sign_in_hooks.hpp"
 #include "platform/browser.hpp"
@@ -22,6 +22,9 @@
 
 namespace brelvix::app {
 namespace {
+
+// The server start takes the routes in this form.
+static_assert(std::is_convertible_v<decltype(&add_access_routes), FeatureRoutes>);
 
 constexpr std::string_view FORM_TYPE = "application/x-www-form-urlencoded";
 
@@ -62,10 +65,10 @@ class AccessRoutesTest : public AccessTest {
     ShellSources sources{.pilots = []() -> PilotList { return std::vector<PilotSummary>{}; },
                          .update_note = [] { return std::string(); },
                          .support_name = [] { return std::optional<std::string>(); }};
-    auto shell = ShellTemplate::compile(std::string(builtin_asset("shell.html")), sources).value();
-    auto state = std::make_shared<const ServerState>(ServerState{std::move(shell), pool_, {}});
-    add_access_routes(router_, state, services_);
-    router_.add("GET", "/ui/status", handle_ui_status);
+    FeatureRoutes access = [this](Router& router, const std::shared_ptr<const ServerState>& state) {
+      add_access_routes_using(router, state, services_);
+    };
+    router_ = build_router({.pool = pool_, .shell = sources, .features = {access}});
   }
   void TearDown() override { core::install_eve_application_saver(nullptr); }
 
