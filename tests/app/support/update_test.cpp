@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -263,6 +265,14 @@ TEST_F(Updater, RefusesAStagingBaseThatIsALink) {
   std::filesystem::create_directory_symlink(temp / "elsewhere", update_staging_base());
   EXPECT_FALSE(fresh_staging_dir(VERSION));
   EXPECT_TRUE(std::filesystem::is_empty(temp / "elsewhere"));
+}
+
+TEST_F(Updater, RefusesAStagingBaseThatAnotherUserMade) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder for another user";
+  std::filesystem::create_directory(update_staging_base());
+  ASSERT_EQ(::chown(update_staging_base().c_str(), 65534, 65534), 0);
+  EXPECT_FALSE(fresh_staging_dir(VERSION));
+  EXPECT_TRUE(std::filesystem::is_empty(update_staging_base()));
 }
 
 TEST(UpdatesPanel, ShowsTheStateBeforeAnyCheckAndTheInstallersNote) {
