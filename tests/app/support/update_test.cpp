@@ -1,12 +1,11 @@
 // The updater against a loopback fake feed: the check, the Updates page and the install's
 // proofs, with a release key pair made here.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <fstream>
 #include <map>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
