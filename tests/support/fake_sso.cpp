@@ -25,6 +25,10 @@ std::string base64url(const std::string& bytes) {
 
 }  // namespace
 
+std::string unsigned_jwt(std::string_view claims) {
+  return base64url(R"({"alg":"RS256","typ":"JWT"})") + "." + base64url(std::string(claims)) + "." + base64url("signature");
+}
+
 FakeSso::FakeSso() : url_("BRELVIX_SSO_URL", service_.base_url().c_str()) {}
 
 std::string FakeSso::access_token(const SsoClaims& claims) {
@@ -34,7 +38,7 @@ std::string FakeSso::access_token(const SsoClaims& claims) {
                             {"scp", claims.scopes},
                             {"exp", claims.exp},
                             {"iss", "https://login.eveonline.com"}};
-  return base64url(R"({"alg":"RS256","typ":"JWT"})") + "." + base64url(payload.dump()) + "." + base64url("signature");
+  return unsigned_jwt(payload.dump());
 }
 
 std::string FakeSso::token_body(const SsoClaims& claims, const std::string& refresh_token) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/fake_service.hpp"
@@ -21,6 +22,10 @@ struct SsoClaims {
   std::vector<std::string> scopes = {"esi-skills.read_skills.v1"};
   double exp = 0;
 };
+
+// An unsigned JWT ("header.payload.signature", base64url without padding) with the given
+// JSON text as its claims, as SSO shapes its access tokens.
+std::string unsigned_jwt(std::string_view claims);
 
 class FakeSso {
  public:

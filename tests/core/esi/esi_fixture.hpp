@@ -23,6 +23,7 @@
 #include "core/config.hpp"
 #include "core/log.hpp"
 #include "support/fake_service.hpp"
+#include "support/fake_sso.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -74,27 +75,8 @@ class EsiTest : public ::testing::Test {
   base::ScopedClock installed_clock_{clock_};
 };
 
-inline std::string base64url(std::string_view bytes) {
-  static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string out;
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (unsigned char c : bytes) {
-    buffer = (buffer << 8) | c;
-    bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out += ALPHABET[(buffer >> bits) & 0x3F];
-    }
-  }
-  if (bits > 0) out += ALPHABET[(buffer << (6 - bits)) & 0x3F];
-  return out;
-}
-
 // An unsigned JWT with these claims, as SSO shapes its access tokens.
-inline std::string jwt_with_claims(std::string_view claims) {
-  return base64url(R"({"alg":"RS256"})") + "." + base64url(claims) + ".signature";
-}
+inline std::string jwt_with_claims(std::string_view claims) { return testing::unsigned_jwt(claims); }
 
 inline std::string pilot_token(long long character_id) {
   return jwt_with_claims("{\"sub\":\"CHARACTER:EVE:" + std::to_string(character_id) + "\"}");
