@@ -9,21 +9,37 @@
 
 namespace brelvix::base {
 
-std::string escape_html(std::string_view text) {
+namespace {
+
+// One pass over the text: each character with an entity is replaced, the rest copied.
+std::string escape_with(std::string_view text, std::string_view apostrophe, bool slash) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + text.size() / 8);
   for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '\'': out += apostrophe; break;
+      case '/':
+        if (slash) {
+          out += "&#x2f;";
+        } else {
+          out += c;
+        }
+        break;
       default: out += c;
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string escape_html(std::string_view text) { return escape_with(text, "&#39;", false); }
+
+std::string escape_html_for_template(std::string_view text) { return escape_with(text, "&#x27;", true); }
 
 std::string format_grouped_number(double value, unsigned decimals) {
   if (!std::isfinite(value)) return std::string(NON_FINITE_TEXT);

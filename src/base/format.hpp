@@ -12,6 +12,10 @@ namespace brelvix::base {
 // "&", "<", ">", the double quote and "'" as entities; everything else unchanged.
 std::string escape_html(std::string_view text);
 
+// The shell template's escaping: the same five and "/", with "'" as "&#x27;" and "/" as
+// "&#x2f;".
+std::string escape_html_for_template(std::string_view text);
+
 // Fixed-point with `decimals` digits, thousands separated by ",", never "-0".
 // Not-a-number and the infinities show as NON_FINITE_TEXT.
 std::string format_grouped_number(double value, unsigned decimals);

@@ -14,6 +14,8 @@ TEST(EscapeHtml, ReplacesTheFiveCharactersOnce) {
   EXPECT_EQ(escape_html("&<>\"'"), "&amp;&lt;&gt;&quot;&#39;");
   EXPECT_EQ(escape_html("&amp;"), "&amp;amp;");
   EXPECT_EQ(escape_html("plain text\n"), "plain text\n");
+  EXPECT_EQ(escape_html("a/b"), "a/b");
+  EXPECT_EQ(escape_html_for_template("&<>\"'/"), "&amp;&lt;&gt;&quot;&#x27;&#x2f;");
 }
 
 struct GroupedCase {

@@ -9,6 +9,7 @@
 
 #include "app/server/nav_table.hpp"
 #include "base/form_encoding.hpp"
+#include "base/format.hpp"
 #include "base/status_line.hpp"
 #include "core/build_settings.hpp"
 
@@ -17,28 +18,13 @@ namespace {
 
 constexpr std::string_view UNASSIGNED = "Unassigned";
 
-// Every printed value is escaped like this; the icons, the body and the shell data are
-// inserted raw by the template.
-std::string escape_for_template(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#x27;"; break;
-      case '/': out += "&#x2f;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
+// Every printed value is escaped; the icons, the body and the shell data are inserted raw
+// by the template.
 void install_escape() {
   static std::once_flag once;
-  std::call_once(once, [] { mstch::config::escape = escape_for_template; });
+  std::call_once(once, [] {
+    mstch::config::escape = [](const std::string& text) { return base::escape_html_for_template(text); };
+  });
 }
 
 std::string portrait_url(int64_t character_id) {
