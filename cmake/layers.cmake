@@ -69,3 +69,13 @@ function(brelvix_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "BRELVIX_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 endfunction()
+
+# The layer and feature of a source at <root>/<layer>/<feature>/<file>, and the library it
+# links: brelvix_<layer>_<feature>.
+function(brelvix_feature_of source library_var)
+  get_filename_component(feature_dir ${source} DIRECTORY)
+  get_filename_component(feature ${feature_dir} NAME)
+  get_filename_component(layer_dir ${feature_dir} DIRECTORY)
+  get_filename_component(layer ${layer_dir} NAME)
+  set(${library_var} brelvix_${layer}_${feature} PARENT_SCOPE)
+endfunction()
