@@ -135,7 +135,7 @@ test("a new player saves the application, adds a pilot and sees it on EVE access
   await setup.locator('input[name="contact"]').fill("me@example.com");
   await setup.locator('button:has-text("Save")').click();
   await page.waitForURL(/\/access\?note=/);
-  assert.match(await page.locator('[role="status"]').textContent(), /^Saved\./);
+  assert.match(await page.locator("p.alert").textContent(), /^Saved\./);
   assert.equal(await page.locator('input[name="client_id"]').inputValue(), "client-abc");
 
   await page.locator('form[action="/login"] input[name="account"]').first().fill("Main");
