@@ -94,6 +94,13 @@ std::optional<std::string> env_variable(std::string_view name) {
   return std::string(value);
 }
 
+// With no shared application in the build there is no default to fall back to, and "unset"
+// must not be sent to the sign-in as if it were a client id.
+std::string normalize_client_id(std::string_view text) {
+  std::string id = normalize_setting(text, SHARED_SSO_CLIENT_ID);
+  return base::equals_ignore_ascii_case(id, "unset") ? std::string() : id;
+}
+
 }  // namespace
 
 EnvMap parse_env_text(std::string_view text) {
@@ -138,8 +145,7 @@ AppConfig AppConfig::load() {
   create_folder(config.data_dir, false);
   config.contact = normalize_setting(config_lookup_setting(env_file, "EVE_CONTACT").value_or(""), std::nullopt);
   if (config.contact.empty()) config.contact = "unset";
-  config.client_id =
-      normalize_setting(config_lookup_setting(env_file, "EVE_CLIENT_ID").value_or(""), SHARED_SSO_CLIENT_ID);
+  config.client_id = normalize_client_id(config_lookup_setting(env_file, "EVE_CLIENT_ID").value_or(""));
   config.callback_url =
       config_lookup_setting(env_file, "EVE_CALLBACK_URL").value_or(std::string(DEFAULT_CALLBACK_URL));
   config.db_path = config.data_dir / "brelvix.db";
@@ -164,7 +170,7 @@ void config_apply_access_settings(std::string_view client_id, std::string_view c
                                   std::string_view callback_url) {
   AppConfig& config = global_config();
   std::unique_lock lock(config_mutex);
-  config.client_id = normalize_setting(client_id, SHARED_SSO_CLIENT_ID);
+  config.client_id = normalize_client_id(client_id);
   config.contact = normalize_setting(contact, std::nullopt);
   config.callback_url = std::string(callback_url);
 }

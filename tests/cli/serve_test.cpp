@@ -48,6 +48,23 @@ TEST(Serve, GuardsOverASocketAndStopsThroughThePidFile) {
   EXPECT_EQ(redirected->status, 302);
   EXPECT_EQ(redirected->get_header_value("location"), "/");
 
+  // The features are served: the checklist on the fleet overview, the EVE access page.
+  httplib::Headers signed_in = {{"cookie", "brelvix_token=" + server.token()}};
+  auto overview = client.Get("/", signed_in);
+  ASSERT_TRUE(overview);
+  EXPECT_NE(overview->body.find("Get started"), std::string::npos);
+  auto access = client.Get("/access", signed_in);
+  ASSERT_TRUE(access);
+  EXPECT_NE(access->body.find("The star map is not loaded yet."), std::string::npos);
+
+  // A form post from the page reaches its action with its body.
+  httplib::Headers page = {{"origin", server.base_url()}, {"cookie", "brelvix_token=" + server.token()}};
+  auto saved = client.Post("/access/setup", page, "client_id=abc&contact=me%40example.com&callback=",
+                           "application/x-www-form-urlencoded");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 303);
+  EXPECT_NE(read_file(home.home() / ".env").find("EVE_CLIENT_ID=abc\n"), std::string::npos);
+
   auto second = run_program(home.home(), server.port(), "serve");
   EXPECT_EQ(second.code, 1);
   EXPECT_NE(second.out.find("Open this address in your browser:"), std::string::npos);

@@ -51,7 +51,8 @@ TEST(AppConfig, EnvironmentWinsOverTheFileEvenWhenEmpty) {
   AppConfig config = AppConfig::load();
   EXPECT_EQ(config.contact, "unset");
   EXPECT_EQ(config.callback_url, "");
-  EXPECT_EQ(config.client_id, normalize_setting("UNSET", SHARED_SSO_CLIENT_ID));
+  // "unset" is never a client id, also in a build without a shared application.
+  EXPECT_EQ(config.client_id, SHARED_SSO_CLIENT_ID);
 }
 
 struct EnvCase {
@@ -125,7 +126,7 @@ TEST(ConfigApplyAccessSettings, ChangesOnlyTheThreeTexts) {
   config_apply_access_settings(" unset ", "  ", "http://localhost:9/cb");
   {
     auto config = config_read();
-    EXPECT_EQ(config->client_id, normalize_setting(" unset ", SHARED_SSO_CLIENT_ID));
+    EXPECT_EQ(config->client_id, SHARED_SSO_CLIENT_ID);
     EXPECT_EQ(config->contact, "");
     EXPECT_EQ(config->callback_url, "http://localhost:9/cb");
     EXPECT_EQ(config->db_path, before);

@@ -1,14 +1,28 @@
 #include "app/dashboard/dashboard_features.hpp"
 
+#include "app/access/access_routes.hpp"
+#include "app/access/access_screen.hpp"
+#include "app/access/eve_application.hpp"
+#include "app/access/get_started.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
 #include "app/support/update_state.hpp"
 
 namespace brelvix::app {
+namespace {
+
+// The fleet overview opens with the get-started checklist while a step is open.
+std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
+  return render_get_started_panel(render_get_started()) + render_placeholder_screen();
+}
+
+}  // namespace
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_support_routes};
+  features.routes = {add_access_routes, add_support_routes};
+  features.screens = {{"access", render_access_screen}, {"dashboard", render_dashboard_screen}};
+  features.on_start = {[] { install_access_hooks(); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.check_for_update = check_for_update;

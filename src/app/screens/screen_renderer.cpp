@@ -15,7 +15,7 @@ constexpr std::string_view PLACEHOLDER_BODY =
     "<p>This screen is in the shell registry. Its ESI loader is the next piece of the port, so this page does "
     "not call ESI yet.</p>";
 
-std::string placeholder(const ScreenRequest&, const PilotSource&) { return simple_panel("Screen", PLACEHOLDER_BODY); }
+std::string placeholder(const ScreenRequest&, const PilotSource&) { return render_placeholder_screen(); }
 
 std::string pilot_pages(const ScreenRequest& request, const PilotSource& pilots) {
   if (!request.character_id) return simple_panel("Character", "<p>Missing character.</p>");
@@ -42,6 +42,8 @@ constexpr std::array<ScreenRow, 1> SCREEN_TABLE = {{
 
 }  // namespace
 
+std::string render_placeholder_screen() { return simple_panel("Screen", PLACEHOLDER_BODY); }
+
 std::string_view query_value(const QueryMap& query, std::string_view key) {
   auto found = query.find(key);
   return found == query.end() ? std::string_view() : std::string_view(found->second);
@@ -59,10 +61,14 @@ std::string render_note_banner(const QueryMap& query) {
   return fmt::format(R"(<p class="{}" role="status">{}</p>)", bad ? "alert bad" : "alert", base::escape_html(note));
 }
 
-std::string render_screen(const ScreenRequest& request, const PilotSource& pilots) {
-  Renderer render = placeholder;
+std::string render_screen(const ScreenRequest& request, const PilotSource& pilots,
+                          std::span<const FeatureScreen> features) {
+  ScreenRenderer render = placeholder;
   for (const ScreenRow& row : SCREEN_TABLE) {
     if (row.id == request.screen_id) render = row.render;
+  }
+  for (const FeatureScreen& screen : features) {
+    if (screen.id == request.screen_id) render = screen.render;
   }
   std::string body = render(request, pilots);
   return render_note_banner(request.query) + body;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,10 +24,22 @@ struct ScreenRequest {
   QueryMap query;
 };
 
+// A screen that a feature library draws; the feature builds on this library, so the program
+// that starts the server hands its rows in.
+using ScreenRenderer = std::function<std::string(const ScreenRequest&, const PilotSource&)>;
+struct FeatureScreen {
+  std::string_view id;
+  ScreenRenderer render;
+};
+
 std::string render_screen(const ScreenRequest& request);
 
-// The same, with the pilots from `pilots`.
-std::string render_screen(const ScreenRequest& request, const PilotSource& pilots);
+// The same, with the pilots from `pilots` and the features' screens.
+std::string render_screen(const ScreenRequest& request, const PilotSource& pilots,
+                          std::span<const FeatureScreen> features = {});
+
+// The panel of a screen that is not built yet.
+std::string render_placeholder_screen();
 
 // The banner of the query's `note` (a failure when `bad` is "1"), or the empty text.
 std::string render_note_banner(const QueryMap& query);

@@ -80,10 +80,18 @@ struct HttpTransport::Impl {
 HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl>(router)) {
   impl_->server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
   impl_->server.set_payload_max_length(TRANSPORT_BODY_LIMIT);
-  impl_->server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+  // Every method and path goes to our router. These are routes, not a pre-routing handler:
+  // httplib calls that before it has read the body.
+  auto handle = [this](const httplib::Request& request, httplib::Response& response) {
     write_response(impl_->router.handle(to_request(request)), response);
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  };
+  const std::string any_path = ".*";
+  impl_->server.Get(any_path, handle);
+  impl_->server.Post(any_path, handle);
+  impl_->server.Put(any_path, handle);
+  impl_->server.Patch(any_path, handle);
+  impl_->server.Delete(any_path, handle);
+  impl_->server.Options(any_path, handle);
 }
 
 HttpTransport::~HttpTransport() { stop(); }

@@ -15,7 +15,9 @@ std::shared_ptr<const ServerState> make_state(ServerServices services) {
   if (!shell) throw std::logic_error("shell template: " + shell.error());
   ScreenFunction screens = services.render_screen;
   if (!screens) {
-    screens = [pilots = services.shell.pilots](const ScreenRequest& request) { return render_screen(request, pilots); };
+    screens = [pilots = services.shell.pilots, features = services.screens](const ScreenRequest& request) {
+      return render_screen(request, pilots, features);
+    };
   }
   return std::make_shared<const ServerState>(ServerState{std::move(*shell), services.pool, std::move(screens)});
 }

@@ -20,8 +20,9 @@ using FeatureRoutes = std::function<void(Router& router, const std::shared_ptr<c
 struct ServerServices {
   WorkerPool& pool;
   ShellSources shell = {};
-  // Empty: the screen renderer, with the pilots of `shell`.
+  // Empty: the screen renderer, with the pilots of `shell` and the `screens` below.
   ScreenFunction render_screen = {};
+  std::vector<FeatureScreen> screens = {};
   // Added after the pilot pages, in this order.
   std::vector<FeatureRoutes> features = {};
 };

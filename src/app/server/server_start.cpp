@@ -39,7 +39,8 @@ std::expected<void, std::string> serve_dashboard(DashboardFeatures features) {
     return std::unexpected(std::string("Windows couldn't provide a secure random session token; refusing to serve."));
   }
   WorkerPool pool(BLOCKING_THREADS);
-  Router router = build_router({.pool = pool, .shell = features.shell, .features = std::move(features.routes)});
+  Router router = build_router(
+      {.pool = pool, .shell = features.shell, .screens = features.screens, .features = std::move(features.routes)});
   HttpTransport transport(router);
   uint16_t port = dashboard_port();
   // Bind before anything else changes: a second start on a busy port must leave the running
@@ -49,6 +50,7 @@ std::expected<void, std::string> serve_dashboard(DashboardFeatures features) {
   auto pid_path = core::config_read()->data_dir / "server.pid";
   // A pid file that can't be written only costs `stop`; serving goes on.
   (void)platform::replace_file(pid_path, std::to_string(platform::current_process_id()), 0600);
+  for (const auto& start : features.on_start) start();
   JobWork work = std::move(features.work);
   StarMapSource star_map = default_star_map_source();
   core::install_star_map_refresh([star_map, scans = work.scans](bool force, std::string_view failure_note) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace brelvix::app {
 // the server hands them in (see `dashboard_features`).
 struct DashboardFeatures {
   std::vector<FeatureRoutes> routes;
+  std::vector<FeatureScreen> screens;
+  // Run once the port is bound, before serving: the features' hooks into core.
+  std::vector<std::function<void()>> on_start;
   ShellSources shell = default_shell_sources();
   JobWork work = default_job_work();
 };
