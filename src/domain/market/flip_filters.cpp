@@ -23,13 +23,13 @@ struct NumberRange {
 };
 using FieldMember = std::variant<std::string FlipFilters::*, NumberRange, bool FlipFilters::*>;
 
-struct FieldSpec {
+struct FieldRule {
   std::string_view key;
   FieldMember member;
 };
 
 // In field order: index + 1 is the field number.
-const std::array<FieldSpec, 13> FIELDS = {{
+const std::array<FieldRule, 13> FIELDS = {{
     {"cat", &FlipFilters::cat},
     {"min_margin", NumberRange{&FlipFilters::min_margin, -1000, 1000}},
     {"max_margin", NumberRange{&FlipFilters::max_margin, 0, 1000}},
@@ -59,12 +59,12 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
-const FieldSpec& spec_of(FlipFilterField field) { return FIELDS[static_cast<size_t>(field) - 1]; }
+const FieldRule& rule_of(FlipFilterField field) { return FIELDS[static_cast<size_t>(field) - 1]; }
 
 std::expected<void, std::string> set_field(FlipFilters& filters, FlipFilterField field, const json& value) {
-  const FieldSpec& spec = spec_of(field);
+  const FieldRule& rule = rule_of(field);
   auto wrong_type = [&](const char* wanted) {
-    return std::unexpected(fmt::format("The flip filter {} needs {}.", spec.key, wanted));
+    return std::unexpected(fmt::format("The flip filter {} needs {}.", rule.key, wanted));
   };
   return std::visit(
       Overloaded{
@@ -84,7 +84,7 @@ std::expected<void, std::string> set_field(FlipFilters& filters, FlipFilterField
             return {};
           },
       },
-      spec.member);
+      rule.member);
 }
 
 bool is_junk_category(std::string_view category) {
@@ -97,8 +97,8 @@ bool earns_more(const FlipPick& a, const FlipPick& b) { return total_order_less(
 }  // namespace
 
 void FlipFilters::normalise() {
-  for (const FieldSpec& spec : FIELDS) {
-    if (const auto* number = std::get_if<NumberRange>(&spec.member)) {
+  for (const FieldRule& rule : FIELDS) {
+    if (const auto* number = std::get_if<NumberRange>(&rule.member)) {
       double& value = this->*number->member;
       value = std::isfinite(value) ? std::clamp(value, number->low, number->high) : number->low;
     }
@@ -169,13 +169,13 @@ std::expected<FlipFilters, std::string> parse_flip_filters(std::string_view text
 
 json serialize_flip_filters(const FlipFilters& filters) {
   json object = json::object();
-  for (const FieldSpec& spec : FIELDS) {
+  for (const FieldRule& rule : FIELDS) {
     std::visit(Overloaded{
-                   [&](std::string FlipFilters::*text) { object[std::string(spec.key)] = filters.*text; },
-                   [&](const NumberRange& number) { object[std::string(spec.key)] = filters.*number.member; },
-                   [&](bool FlipFilters::*flag) { object[std::string(spec.key)] = filters.*flag; },
+                   [&](std::string FlipFilters::*text) { object[std::string(rule.key)] = filters.*text; },
+                   [&](const NumberRange& number) { object[std::string(rule.key)] = filters.*number.member; },
+                   [&](bool FlipFilters::*flag) { object[std::string(rule.key)] = filters.*flag; },
                },
-               spec.member);
+               rule.member);
   }
   return object;
 }
