@@ -12,7 +12,20 @@ namespace brelvix::cli {
 namespace {
 
 constexpr std::string_view COMMAND_LIST = "Commands: serve, stop, chars, scopes, jobs, screens, status, login, set, get, sde";
-constexpr std::array<std::string_view, 7> PLAIN_COMMANDS = {"serve", "stop", "chars", "scopes", "jobs", "screens", "status"};
+// The commands without arguments of their own.
+struct PlainRow {
+  std::string_view name;
+  int (*run)();
+};
+constexpr std::array<PlainRow, 7> PLAIN_COMMANDS = {{
+    {"serve", [] { return cli_serve(std::cout, std::cerr); }},
+    {"stop", [] { return cli_stop(std::cout, std::cerr); }},
+    {"chars", [] { return cli_list_characters(std::cout, std::cerr); }},
+    {"scopes", [] { return cli_scopes(std::cout); }},
+    {"jobs", [] { return cli_jobs(std::cout); }},
+    {"screens", [] { return cli_screens(std::cout); }},
+    {"status", [] { return cli_status(std::cout, std::cerr); }},
+}};
 
 UsageError usage(std::string line) { return UsageError{{std::move(line)}}; }
 
@@ -66,45 +79,49 @@ std::expected<Command, UsageError> parse_get(std::span<const std::string> args) 
   return command;
 }
 
-int not_available_yet() {
-  std::cerr << "This command is not available yet.\n";
-  return 1;
+template <typename... Visit>
+struct Overloaded : Visit... {
+  using Visit::operator()...;
+};
+
+int run_sign(const SignCommand& sign) {
+  auto signature = cli_sign_release(sign.version, sign.archive);
+  (signature ? std::cout : std::cerr) << (signature ? *signature : signature.error()) << "\n";
+  return signature ? 0 : 1;
+}
+
+int run_keygen(const KeygenCommand& keygen) {
+  auto public_key = cli_keygen(keygen.path);
+  if (!public_key) {
+    std::cerr << public_key.error() << "\n";
+    return 1;
+  }
+  std::cout << fmt::format("Private key written to {}. Keep it secret; never commit it.\nPublic key: {}\n", keygen.path,
+                           *public_key);
+  return 0;
 }
 
 int run(const Command& command) {
-  if (const auto* plain = std::get_if<PlainCommand>(&command)) {
-    if (plain->name == "serve") return cli_serve(std::cout, std::cerr);
-    if (plain->name == "stop") return cli_stop(std::cout, std::cerr);
-    if (plain->name == "scopes") return cli_scopes(std::cout);
-    if (plain->name == "jobs") return cli_jobs(std::cout);
-    if (plain->name == "screens") return cli_screens(std::cout);
-    if (plain->name == "chars") return cli_list_characters(std::cout, std::cerr);
-    if (plain->name == "status") return cli_status(std::cout, std::cerr);
-  }
-  if (const auto* get = std::get_if<GetCommand>(&command)) {
-    return cli_get(get->who, get->path, get->params, get->one_page, std::cout, std::cerr);
-  }
-  if (const auto* set = std::get_if<SetCommand>(&command)) {
-    return cli_set_character(set->name, set->account, set->role, set->main, std::cout, std::cerr);
-  }
-  if (const auto* login = std::get_if<LoginCommand>(&command)) return cli_login(login->account, std::cout, std::cerr);
-  if (const auto* sign = std::get_if<SignCommand>(&command)) {
-    auto signature = cli_sign_release(sign->version, sign->archive);
-    (signature ? std::cout : std::cerr) << (signature ? *signature : signature.error()) << "\n";
-    return signature ? 0 : 1;
-  }
-  if (const auto* keygen = std::get_if<KeygenCommand>(&command)) {
-    auto public_key = cli_keygen(keygen->path);
-    if (!public_key) {
-      std::cerr << public_key.error() << "\n";
-      return 1;
-    }
-    std::cout << fmt::format("Private key written to {}. Keep it secret; never commit it.\nPublic key: {}\n", keygen->path,
-                             *public_key);
-    return 0;
-  }
-  if (const auto* sde = std::get_if<SdeCommand>(&command)) return cli_sde(sde->force, std::cout, std::cerr);
-  return not_available_yet();
+  return std::visit(
+      Overloaded{
+          [](const PlainCommand& plain) {
+            for (const PlainRow& row : PLAIN_COMMANDS) {
+              if (row.name == plain.name) return row.run();
+            }
+            return 2;  // the parser makes no other
+          },
+          [](const GetCommand& get) {
+            return cli_get(get.who, get.path, get.params, get.one_page, std::cout, std::cerr);
+          },
+          [](const SetCommand& set) {
+            return cli_set_character(set.name, set.account, set.role, set.main, std::cout, std::cerr);
+          },
+          [](const LoginCommand& login) { return cli_login(login.account, std::cout, std::cerr); },
+          [](const SdeCommand& sde) { return cli_sde(sde.force, std::cout, std::cerr); },
+          [](const SignCommand& sign) { return run_sign(sign); },
+          [](const KeygenCommand& keygen) { return run_keygen(keygen); },
+      },
+      command);
 }
 
 }  // namespace
@@ -113,8 +130,8 @@ std::expected<Command, UsageError> parse_command_line(std::span<const std::strin
   if (args.empty()) return PlainCommand{"serve"};
   const std::string& name = args[0];
   std::span<const std::string> rest = args.subspan(1);
-  for (std::string_view plain : PLAIN_COMMANDS) {
-    if (name == plain) return PlainCommand{name};
+  for (const PlainRow& plain : PLAIN_COMMANDS) {
+    if (name == plain.name) return PlainCommand{name};
   }
   if (name == "login") return parse_login(rest);
   if (name == "set") return parse_set(rest);
