@@ -54,11 +54,11 @@ inline constexpr std::array<PilotTab, 8> PILOT_TABS = {{
 // Where the shell's changing values come from; tests hand in fixtures.
 struct ShellSources {
   PilotSource pilots = list_pilot_summaries;
-  // "Update {} available" when a newer release is known, else empty; current_update
-  // (updates) fills it once the updater is part of the build.
+  // "Update {} available" when a newer release is known, else empty (the updater's
+  // `update_available_note` in the programs).
   std::function<std::string()> update_note = [] { return std::string(); };
-  // The support character's name, when there is one to show; load_site_config (support)
-  // fills it once the site check is part of the build.
+  // The support character's name, when there is one to show (the site check's
+  // `support_name` in the programs).
   std::function<std::optional<std::string>()> support_name = [] { return std::optional<std::string>(); };
 };
 
