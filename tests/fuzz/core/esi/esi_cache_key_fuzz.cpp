@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/form_encoding.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/esi/esi_memory_cache.hpp"
 #include "core/esi/esi_paging.hpp"
-#include "base/form_encoding.hpp"
 #include "core/esi/name_order.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brelvix::core;
+  namespace base = brelvix::base;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   size_t line = text.find('\n');
   std::string path = esi_request_path(text.substr(0, line));
