@@ -69,6 +69,8 @@ std::string encode_utf8(std::u32string_view text) {
   return encoded;
 }
 
+std::string lossy_utf8(std::string_view bytes) { return encode_utf8(decode_utf8(bytes)); }
+
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||

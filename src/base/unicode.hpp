@@ -20,6 +20,9 @@ std::u32string decode_utf8(std::string_view text);
 
 std::string encode_utf8(std::u32string_view text);
 
+// The text with each byte that is no valid UTF-8 replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
 

@@ -1,6 +1,7 @@
 #include "base/url.hpp"
 
 #include "base/text.hpp"
+#include "base/unicode.hpp"
 
 namespace brelvix::base {
 namespace {
@@ -34,6 +35,22 @@ std::optional<std::string> percent_decode(std::string_view text, bool plus_as_sp
   }
   if (!is_valid_utf8(out)) return std::nullopt;
   return out;
+}
+
+std::string percent_decode_lossy(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      bytes += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return lossy_utf8(bytes);
 }
 
 }  // namespace brelvix::base

@@ -10,51 +10,6 @@
 namespace brelvix::app {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Bytes that don't form UTF-8 become U+FFFD, one for each bad byte.
-std::string repair_utf8(std::string_view bytes) {
-  if (base::is_valid_utf8(bytes)) return std::string(bytes);
-  std::string out;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    size_t len = 1;
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
-    std::string_view piece = bytes.substr(i, len);
-    if (lead >= 0x80 && (piece.size() < len || !base::is_valid_utf8(piece))) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out += piece;
-      i += len;
-    }
-  }
-  return out;
-}
-
-std::string lenient_decode(std::string_view text) {
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      bytes += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      bytes += text[i];
-    }
-  }
-  return repair_utf8(bytes);
-}
-
 template <class Visit>
 void each_pair(std::string_view text, Visit visit) {
   size_t start = 0;
@@ -78,7 +33,7 @@ HttpResponse unprocessable(std::string reason) {
 FormPairs read_form_pairs(std::string_view body) {
   FormPairs pairs;
   each_pair(body, [&](std::string_view key, std::string_view value) {
-    pairs.emplace_back(lenient_decode(key), lenient_decode(value));
+    pairs.emplace_back(base::percent_decode_lossy(key), base::percent_decode_lossy(value));
   });
   return pairs;
 }

@@ -46,12 +46,10 @@ std::string get_error_message(std::string_view body) {
     auto error = value.find("error");
     if (error != value.end() && error->is_string()) return error->get<std::string>();
   }
-  return lossy_utf8(body);
+  return base::lossy_utf8(body);
 }
 
 }  // namespace
-
-std::string lossy_utf8(std::string_view bytes) { return base::encode_utf8(base::decode_utf8(bytes)); }
 
 std::string esi_request_path(std::string_view path) {
   if (path.starts_with('/')) return std::string(path);
@@ -164,7 +162,7 @@ std::expected<nlohmann::json, EsiError> EsiClient::get_json(std::string_view pat
 
 std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& response, std::string_view path) {
   uint16_t status = status_of(response);
-  if (status >= 400) return std::unexpected(EsiError::make(status, std::string(path), lossy_utf8(response.body)));
+  if (status >= 400) return std::unexpected(EsiError::make(status, std::string(path), base::lossy_utf8(response.body)));
   try {
     return nlohmann::json::parse(response.body);
   } catch (const nlohmann::json::exception& error) {

@@ -99,7 +99,4 @@ http::Headers esi_auth_headers(const std::optional<TokenSource>& token_source);
 // The result of a POST, PUT or DELETE answer other than 204.
 std::expected<nlohmann::json, EsiError> esi_response_json(const http::Response& response, std::string_view path);
 
-// Text with each byte that is no valid UTF-8 replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
 }  // namespace brelvix::core
