@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/browser.hpp"
+#include "support/browser_recorder.hpp"
+
 
 namespace brelvix::desktop {
 namespace {
@@ -47,18 +48,6 @@ TEST(NavigationFilter, TellsTheLocalDashboardFromOutsideLinks) {
   }
 }
 
-class BrowserRecorder {
- public:
-  BrowserRecorder() {
-    platform::install_browser_opener([this](const std::string& url) -> std::expected<void, std::string> {
-      opened.push_back(url);
-      return {};
-    });
-  }
-  ~BrowserRecorder() { platform::install_browser_opener(nullptr); }
-  std::vector<std::string> opened;
-};
-
 struct DecisionCase {
   const char* url;
   bool allowed;
@@ -80,11 +69,11 @@ constexpr DecisionCase kDecisionCases[] = {
 
 TEST(NavigationFilter, KeepsTheViewLocalAndSendsOutsideLinksToTheBrowser) {
   for (const auto& c : kDecisionCases) {
-    BrowserRecorder browser;
+    testing::BrowserRecorder browser;
     EXPECT_EQ(on_navigation_request(c.url, kPort), c.allowed) << c.url;
     EXPECT_EQ(on_new_window_request(c.url, kPort), c.new_window) << c.url;
     auto want = c.opens_browser ? std::vector<std::string>{c.url, c.url} : std::vector<std::string>{};
-    EXPECT_EQ(browser.opened, want) << c.url;
+    EXPECT_EQ(browser.urls(), want) << c.url;
   }
 }
 

@@ -15,8 +15,8 @@
 #include "app/server/route_table.hpp"
 #include "base/status_line.hpp"
 #include "core/pilots/sign_in_hooks.hpp"
-#include "platform/browser.hpp"
 #include "star_map_probe.hpp"
+#include "support/browser_recorder.hpp"
 #include "support/fake_sso.hpp"
 #include "support/serve_process.hpp"
 
@@ -27,35 +27,6 @@ namespace {
 static_assert(std::is_convertible_v<decltype(&add_access_routes), FeatureRoutes>);
 
 constexpr std::string_view FORM_TYPE = "application/x-www-form-urlencoded";
-
-// The addresses the sign-in opens instead of a browser.
-class BrowserRecorder {
- public:
-  BrowserRecorder() {
-    platform::install_browser_opener([this](const std::string& url) -> std::expected<void, std::string> {
-      std::lock_guard lock(mutex_);
-      urls_.push_back(url);
-      changed_.notify_all();
-      return {};
-    });
-  }
-  ~BrowserRecorder() { platform::install_browser_opener(nullptr); }
-
-  std::vector<std::string> urls() {
-    std::lock_guard lock(mutex_);
-    return urls_;
-  }
-  std::string wait_for_url() {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !urls_.empty(); });
-    return urls_.empty() ? "" : urls_.back();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> urls_;
-};
 
 class AccessRoutesTest : public AccessTest {
  protected:
@@ -166,7 +137,7 @@ TEST_F(AccessRoutesTest, StarMapCheckAnswersAtOnceAndForcesTheRefresh) {
 }
 
 TEST_F(AccessRoutesTest, TheLoginPageStartsNoSignIn) {
-  BrowserRecorder browser;
+  testing::BrowserRecorder browser;
   auto page = ask("GET", "/login");
   EXPECT_EQ(page.status, 200);
   EXPECT_TRUE(contains(page.body, "<h2>Add a character</h2>"));
@@ -192,7 +163,7 @@ TEST_F(AccessRoutesTest, AddingAPilotSignsItInThroughTheCallback) {
   testing::FakeSso sso;
   sso.answer_tokens(testing::SsoClaims{.character_id = 2112, .name = "Ana Ace", .owner = "o1",
                                        .scopes = every_group_scope(), .exp = 4e9});
-  BrowserRecorder browser;
+  testing::BrowserRecorder browser;
 
   auto page = post("/login", "account=Main");
   EXPECT_EQ(page.status, 200);

@@ -19,37 +19,13 @@
 #include "core/sso_scopes.hpp"
 #include "platform/browser.hpp"
 #include "platform/loopback_listener.hpp"
+#include "support/browser_recorder.hpp"
 #include "support/fake_sso.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::core {
 namespace {
-
-// The browser the sign-in opens: remembers the addresses, and answers the callback on demand.
-class BrowserRecorder {
- public:
-  BrowserRecorder() {
-    platform::install_browser_opener([this](const std::string& url) -> std::expected<void, std::string> {
-      std::lock_guard lock(mutex_);
-      urls_.push_back(url);
-      changed_.notify_all();
-      return {};
-    });
-  }
-  ~BrowserRecorder() { platform::install_browser_opener(nullptr); }
-
-  std::string wait_for_url() {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !urls_.empty(); });
-    return urls_.empty() ? "" : urls_.back();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> urls_;
-};
 
 // The value of one query parameter of an address (these values need no decoding).
 std::string query_value(const std::string& url, const std::string& name) {
@@ -89,7 +65,7 @@ class SignInTest : public ::testing::Test {
   std::string callback_;
   testing::ScopedEnv callback_env_;
   testing::FakeSso sso_;
-  BrowserRecorder browser_;
+  testing::BrowserRecorder browser_;
 };
 
 TEST_F(SignInTest, TheAuthorisationAddressCarriesSevenPairsInOrder) {
