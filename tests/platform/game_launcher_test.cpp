@@ -124,13 +124,15 @@ TEST(StartGameLauncher, StartsTheNewestInstallAndSaysWhetherItRan) {
   pid_t running = ::fork();
   ASSERT_GE(running, 0);
   if (running == 0) {
+    // A group of its own, so that the shell's sleep ends with it.
+    ::setpgid(0, 0);
     std::string program = (home.root() / "running" / "eve-online.exe").string();
     ::execl(program.c_str(), program.c_str(), nullptr);
     ::_exit(127);
   }
   ASSERT_TRUE(eventually(game_launcher_running));
   EXPECT_EQ(start_game_launcher(), "Launcher brought to the front.");
-  ::kill(running, SIGKILL);
+  ::kill(-running, SIGKILL);
   ::waitpid(running, nullptr, 0);
   auto line = newest.string() + "|" + newest.string() + "|--force-renderer-accessibility\n";
   EXPECT_TRUE(eventually([&] { return read_file(record) == line + line; })) << read_file(record);

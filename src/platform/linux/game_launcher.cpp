@@ -1,7 +1,7 @@
 #include "platform/game_launcher.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -12,9 +12,16 @@
 namespace brelvix::platform {
 namespace {
 
+// A file under /proc; empty when it can't be read. Plain reads: a process that ends while it
+// is read makes read() fail, which a stream would turn into an exception.
 std::string read_small_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
 }
 
 // Windows programs under a compatibility layer carry a Windows path in their first argument.
