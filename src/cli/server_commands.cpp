@@ -50,7 +50,7 @@ int cli_serve(std::ostream& out, std::ostream& err) {
   out << "Open this address in your browser:\n" << cli_dashboard_url() << "\n" << std::flush;
   auto served = app::serve_dashboard(app::dashboard_features());
   if (!served) {
-    err << "Brelvix server failed: " << served.error() << "\n";
+    err << "Brelvix server failed: " << served.error().message << "\n";
     return 1;
   }
   return 0;

@@ -14,19 +14,8 @@ void run_dashboard_server_thread(OutcomeSender sender) {
   if (served) {
     sender.send(ServerEnded{});
   } else {
-    sender.send(server_failure_from_text(served.error()));
+    sender.send(ServerFailure{served.error().os_error, served.error().message});
   }
-}
-
-ServerFailure server_failure_from_text(std::string_view text) {
-  ServerFailure failure{std::nullopt, std::string(text)};
-  constexpr std::string_view marker = "(os error ";
-  auto at = text.rfind(marker);
-  if (at != std::string_view::npos && text.ends_with(")")) {
-    auto digits = text.substr(at + marker.size(), text.size() - at - marker.size() - 1);
-    if (auto number = base::parse_unsigned(digits, INT32_MAX)) failure.os_error = static_cast<int>(*number);
-  }
-  return failure;
 }
 
 std::string describe_server_failure(uint16_t port, const ServerFailure& failure) {

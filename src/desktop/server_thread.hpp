@@ -12,10 +12,6 @@ namespace brelvix::desktop {
 // Thread body: serves the dashboard and sends how that ended, exactly once.
 void run_dashboard_server_thread(OutcomeSender sender);
 
-// The server's failure sentence as an outcome: the error number it names in its
-// "(os error N)" ending, and the whole text.
-ServerFailure server_failure_from_text(std::string_view text);
-
 // A busy port (EADDRINUSE, or a text that says so) has its own sentence.
 std::string describe_server_failure(uint16_t port, const ServerFailure& failure);
 

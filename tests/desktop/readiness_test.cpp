@@ -94,19 +94,20 @@ TEST_F(ReadinessTest, TheServersOutcomeEndsTheWaitAtOnce) {
 
 TEST(ServerFailureText, AddressInUseIsKnownByItsNumberOrItsWords) {
   struct FailureCase {
+    std::optional<int> os_error;
     const char* text;
     const char* want;
   };
   const FailureCase cases[] = {
-      {"Address already in use (os error 98)",
-       "port 7 is already in use (os error 10048): Address already in use (os error 98)"},
-      {"bind: os error 10048", "port 7 is already in use (os error 10048): bind: os error 10048"},
-      {"Permission denied (os error 13)", "dashboard server failed: Permission denied (os error 13)"},
-      {"couldn't listen on 127.0.0.1:7", "dashboard server failed: couldn't listen on 127.0.0.1:7"},
+      {EADDRINUSE, "in use", "port 7 is already in use (os error 10048): in use"},
+      {std::nullopt, "bind: os error 10048", "port 7 is already in use (os error 10048): bind: os error 10048"},
+      {std::nullopt, "Address already in use", "port 7 is already in use (os error 10048): Address already in use"},
+      {EACCES, "Permission denied (os error 13)", "dashboard server failed: Permission denied (os error 13)"},
+      {std::nullopt, "couldn't listen on 127.0.0.1:7", "dashboard server failed: couldn't listen on 127.0.0.1:7"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe_server_failure(7, server_failure_from_text(c.text)), c.want) << c.text;
-  EXPECT_EQ(server_failure_from_text("Address already in use (os error 98)").os_error, 98);
-  EXPECT_EQ(server_failure_from_text("no number (os error x)").os_error, std::nullopt);
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe_server_failure(7, ServerFailure{c.os_error, c.text}), c.want) << c.text;
+  }
 }
 
 TEST(ReadyAnswer, NeedsTwoHundredAndLowerCaseOk) {

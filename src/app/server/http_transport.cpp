@@ -23,10 +23,14 @@ constexpr size_t WORKER_THREADS = 64;
 // guard's headers; only far larger ones are cut off by the transport.
 constexpr size_t TRANSPORT_BODY_LIMIT = 8 * 1024 * 1024;
 
+ServeError os_failure(int error) {
+  return ServeError{fmt::format("{} (os error {})", std::strerror(error), error), error};
+}
+
 // httplib reports a failed bind without the reason, so the same bind is tried here first.
-std::expected<void, std::string> probe_bind(uint16_t port) {
+std::expected<void, ServeError> probe_bind(uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (fd < 0) return std::unexpected(os_failure(errno));
   int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
@@ -37,7 +41,7 @@ std::expected<void, std::string> probe_bind(uint16_t port) {
   if (result == 0) result = ::listen(fd, 1);
   int error = errno;
   ::close(fd);
-  if (result != 0) return std::unexpected(fmt::format("{} (os error {})", std::strerror(error), error));
+  if (result != 0) return std::unexpected(os_failure(error));
   return {};
 }
 
@@ -96,10 +100,10 @@ HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl
 
 HttpTransport::~HttpTransport() { stop(); }
 
-std::expected<void, std::string> HttpTransport::bind(uint16_t port) {
+std::expected<void, ServeError> HttpTransport::bind(uint16_t port) {
   if (auto probed = probe_bind(port); !probed) return probed;
   if (!impl_->server.bind_to_port("127.0.0.1", port)) {
-    return std::unexpected(std::string("couldn't listen on 127.0.0.1:") + std::to_string(port));
+    return std::unexpected(ServeError{"couldn't listen on 127.0.0.1:" + std::to_string(port), std::nullopt});
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/server/router.hpp"
+#include "app/server/serve_error.hpp"
 
 namespace brelvix::app {
 
@@ -16,8 +17,8 @@ class HttpTransport {
   explicit HttpTransport(const Router& router);
   ~HttpTransport();
 
-  // Binds 127.0.0.1 on the port; the error is the operating system's message.
-  std::expected<void, std::string> bind(uint16_t port);
+  // Binds 127.0.0.1 on the port; the error carries the operating system's message and number.
+  std::expected<void, ServeError> bind(uint16_t port);
 
   // Serves on the bound listener until `stop`.
   void serve();

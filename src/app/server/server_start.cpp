@@ -34,9 +34,10 @@ std::vector<ScheduledJob> scheduled_jobs() {
 
 }  // namespace
 
-std::expected<void, std::string> serve_dashboard(DashboardFeatures features) {
+std::expected<void, ServeError> serve_dashboard(DashboardFeatures features) {
   if (session_token().empty()) {
-    return std::unexpected(std::string("Windows couldn't provide a secure random session token; refusing to serve."));
+    return std::unexpected(
+        ServeError{"Windows couldn't provide a secure random session token; refusing to serve.", std::nullopt});
   }
   WorkerPool pool(BLOCKING_THREADS);
   Router router = build_router(

@@ -10,6 +10,7 @@
 
 #include "app/jobs/job_work.hpp"
 #include "app/server/route_table.hpp"
+#include "app/server/serve_error.hpp"
 #include "app/server/shell_page.hpp"
 
 namespace brelvix::app {
@@ -25,6 +26,6 @@ struct DashboardFeatures {
   JobWork work = default_job_work();
 };
 
-std::expected<void, std::string> serve_dashboard(DashboardFeatures features = {});
+std::expected<void, ServeError> serve_dashboard(DashboardFeatures features = {});
 
 }  // namespace brelvix::app
