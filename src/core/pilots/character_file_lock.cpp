@@ -1,20 +1,6 @@
 #include "core/pilots/character_file_lock.hpp"
 
-#include <cerrno>
-#include <cstring>
-
-#include "base/clock.hpp"
-
 namespace brelvix::core {
-namespace {
-
-// The lock is taken without waiting; the system's "would block" means someone holds it,
-// which may also be another thread of this process (the lock belongs to the open file).
-std::string reason_of(const std::string& system_message) {
-  return system_message == std::strerror(EWOULDBLOCK) ? "held by another process" : system_message;
-}
-
-}  // namespace
 
 std::filesystem::path character_lock_path(const std::filesystem::path& character_file) {
   std::filesystem::path lock = character_file;
@@ -23,14 +9,11 @@ std::filesystem::path character_lock_path(const std::filesystem::path& character
 
 std::expected<CharacterFileLock, std::string> CharacterFileLock::acquire(const std::filesystem::path& character_file,
                                                                          std::chrono::milliseconds wait) {
-  std::filesystem::path path = character_lock_path(character_file);
-  auto deadline = base::clock().monotonic_now() + wait;
-  while (true) {
-    auto lock = platform::FileLock::try_lock(path);
-    if (lock) return CharacterFileLock(std::move(*lock));
-    if (base::clock().monotonic_now() >= deadline) return std::unexpected(reason_of(lock.error()));
-    base::clock().sleep_for(std::chrono::milliseconds(100));
-  }
+  auto lock = platform::FileLock::lock_within(character_lock_path(character_file), wait, std::chrono::milliseconds(100));
+  if (lock) return CharacterFileLock(std::move(*lock));
+  // Someone holding it may also be another thread of this process: the lock belongs to the
+  // open file.
+  return std::unexpected(lock.error().held_elsewhere ? std::string("held by another process") : lock.error().message);
 }
 
 }  // namespace brelvix::core

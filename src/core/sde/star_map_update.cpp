@@ -29,15 +29,10 @@ std::mutex update_mutex;
 std::mutex refresh_mutex;
 StarMapRefresh installed_refresh;
 
-std::expected<platform::FileLock, std::string> lock_across_programs(const std::filesystem::path& db_path) {
+std::expected<platform::FileLock, platform::FileLockError> lock_across_programs(const std::filesystem::path& db_path) {
   std::filesystem::path lock_path = db_path;
   lock_path += ".lock";
-  auto give_up_at = base::clock().monotonic_now() + OTHER_PROGRAM_WAIT;
-  while (true) {
-    auto lock = platform::FileLock::try_lock(lock_path);
-    if (lock || base::clock().monotonic_now() >= give_up_at) return lock;
-    base::clock().sleep_for(LOCK_POLL);
-  }
+  return platform::FileLock::lock_within(lock_path, OTHER_PROGRAM_WAIT, LOCK_POLL);
 }
 
 double read_check_time(const std::filesystem::path& path) {
@@ -89,7 +84,7 @@ std::expected<StarMapUpdate, std::string> run_star_map_update(bool force) {
   auto programs_lock = lock_across_programs(path);
   std::optional<int64_t> installed = read_sde_build(path);
   if (!programs_lock) {
-    std::string failure = fmt::format("another program is updating the star map ({})", programs_lock.error());
+    std::string failure = fmt::format("another program is updating the star map ({})", programs_lock.error().message);
     sde_log(spdlog::level::warn, "SDE map update failed: {}", failure);
     return StarMapUpdate{installed, failure};
   }
