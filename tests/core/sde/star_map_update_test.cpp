@@ -190,7 +190,7 @@ TEST_F(StarMapUpdate, WithoutAContactNothingIsAskedOrLogged) {
 
 TEST_F(StarMapUpdate, WaitsForAnotherProgramsUpdateAndGivesUpWithoutTouchingTheMap) {
   auto other = platform::FileLock::try_lock(db().string() + ".lock");
-  ASSERT_TRUE(other) << other.error();
+  ASSERT_TRUE(other) << other.error().message;
   EXPECT_EQ(update(true), std::nullopt);
   EXPECT_TRUE(fake_.requests().empty());
   ASSERT_EQ(warnings().size(), 1u);
