@@ -30,10 +30,15 @@ class LoopbackConnection {
   int fd_ = -1;
 };
 
+struct SocketError {
+  std::string message;  // the system's message
+  int os_error = 0;     // its error number
+};
+
 class LoopbackListener {
  public:
-  // Binds 127.0.0.1 on the port; the error is the system's message.
-  static std::expected<LoopbackListener, std::string> bind(uint16_t port);
+  // Binds 127.0.0.1 on the port and listens.
+  static std::expected<LoopbackListener, SocketError> bind(uint16_t port);
 
   LoopbackListener(LoopbackListener&& other) noexcept;
   LoopbackListener& operator=(LoopbackListener&& other) noexcept;

@@ -2,26 +2,12 @@
 // the sign-in application, adds a pilot through a fake SSO (the test plays the game's login
 // page and calls the callback), and finds the pilot on the page.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { chmodSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, writeFileSync } from "node:fs";
 import { createServer as createHttpServer } from "node:http";
-import { createServer } from "node:net";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { chromium } from "playwright-core";
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
+import { freePort, openBrowser, startServer } from "./dashboard.mjs";
 
 const base64url = (text) => Buffer.from(text).toString("base64url");
 
@@ -45,68 +31,41 @@ async function startFakeSso(scopes) {
 }
 
 let sso;
-let serve;
-let home;
+let server;
 let browser;
-let dashboard;
 let callbackPort;
 
 before(async () => {
   sso = await startFakeSso(["esi-wallet.read_character_wallet.v1"]);
-  home = mkdtempSync(join(tmpdir(), "brelvix-access-"));
-  // The sign-in opens the system browser; here that does nothing, the test is the browser.
-  writeFileSync(join(home, "xdg-open"), "#!/bin/sh\nexit 0\n");
-  chmodSync(join(home, "xdg-open"), 0o755);
-  const port = await freePort();
   callbackPort = await freePort();
   // Every other outside service points at a closed local port, so nothing leaves the machine.
   const closed = `http://127.0.0.1:${await freePort()}`;
   const services = ["ESI", "STATIC_DATA", "IMAGE", "FUZZWORK", "ZKB_API", "ZKB_SITE", "ZKB_FEED", "EVESCOUT", "WIKI"];
-  const env = {
-    ...process.env,
-    PATH: `${home}:${process.env.PATH}`,
-    BRELVIX_HOME: home,
-    BRELVIX_PORT: String(port),
-    XDG_CONFIG_HOME: home,
-    XDG_DATA_HOME: home,
-    BRELVIX_SSO_URL: sso.url,
-    BRELVIX_SITE_URL: "",
-    BRELVIX_UPDATE_URL: "",
-    EVE_CALLBACK_URL: `http://localhost:${callbackPort}/callback`,
-  };
-  for (const name of services) env[`BRELVIX_${name}_URL`] = closed;
-  delete env.EVE_CLIENT_ID;
-  delete env.EVE_CONTACT;
-  serve = spawn(process.env.BRELVIX_BIN, ["serve"], { env, stdio: ["ignore", "pipe", "pipe"] });
-  const token = await new Promise((resolve, reject) => {
-    let printed = "";
-    serve.stdout.on("data", (chunk) => {
-      printed += chunk;
-      const match = /k=([0-9a-f]{64})/.exec(printed);
-      if (match) resolve(match[1]);
-    });
-    serve.once("exit", (code) => reject(new Error(`serve ended with ${code}: ${printed}`)));
+  server = await startServer({
+    env: (home) => {
+      // The sign-in opens the system browser; here that does nothing, the test is the browser.
+      writeFileSync(join(home, "xdg-open"), "#!/bin/sh\nexit 0\n");
+      chmodSync(join(home, "xdg-open"), 0o755);
+      const variables = {
+        PATH: `${home}:${process.env.PATH}`,
+        BRELVIX_SSO_URL: sso.url,
+        BRELVIX_SITE_URL: "",
+        BRELVIX_UPDATE_URL: "",
+        EVE_CALLBACK_URL: `http://localhost:${callbackPort}/callback`,
+        EVE_CLIENT_ID: undefined,
+        EVE_CONTACT: undefined,
+      };
+      for (const name of services) variables[`BRELVIX_${name}_URL`] = closed;
+      return variables;
+    },
   });
-  dashboard = { url: `http://127.0.0.1:${port}`, token };
-  for (let attempt = 0; ; attempt++) {
-    try {
-      if ((await fetch(`${dashboard.url}/health`)).ok) break;
-    } catch {
-      if (attempt > 200) throw new Error("serve did not answer /health");
-    }
-    await new Promise((r) => setTimeout(r, 25));
-  }
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
+  browser = await openBrowser();
 });
 
 after(async () => {
   await browser?.close();
-  if (serve && serve.exitCode === null) {
-    serve.kill("SIGKILL");
-    await new Promise((r) => serve.once("exit", r));
-  }
+  await server?.stop();
   await sso?.close();
-  if (home) rmSync(home, { recursive: true, force: true });
 });
 
 // The game's login page, played by the test: hands the code back to the loopback callback.
@@ -126,8 +85,8 @@ async function approveSignIn(loginUrl) {
 test("a new player saves the application, adds a pilot and sees it on EVE access", async () => {
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await context.newPage();
-  await page.goto(`${dashboard.url}/?k=${dashboard.token}`);
-  await page.goto(`${dashboard.url}/access`);
+  await page.goto(`${server.base}/?k=${server.token}`);
+  await page.goto(`${server.base}/access`);
   assert.match(await page.locator("h3").first().textContent(), /Set up EVE access/);
 
   const setup = page.locator('form[action="/access/setup"]');
@@ -145,8 +104,8 @@ test("a new player saves the application, adds a pilot and sees it on EVE access
   assert.equal(await approveSignIn(await link.getAttribute("href")), 200);
 
   // The panel's script sees the sign-in on the status line and loads the fleet.
-  await page.waitForURL(`${dashboard.url}/`, { timeout: 15000 });
-  await page.goto(`${dashboard.url}/access`);
+  await page.waitForURL(`${server.base}/`, { timeout: 15000 });
+  await page.goto(`${server.base}/access`);
   const row = page.locator("tr", { has: page.locator('a[href="/character/2112000001"]') });
   assert.equal(await row.locator("td").nth(0).textContent(), "Ana Ace");
   assert.equal(await row.locator("td").nth(1).textContent(), "Main");

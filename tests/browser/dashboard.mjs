@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
     server.once("error", reject);
@@ -19,7 +19,8 @@ function freePort() {
 }
 
 // `pilots` become the character file: objects with id, name, account, main and role.
-export async function startServer({ pilots = [] } = {}) {
+// `env(home)` may prepare the home folder and returns variables to add (undefined removes one).
+export async function startServer({ pilots = [], env = () => ({}) } = {}) {
   const program = process.env.BRELVIX_BIN;
   if (!program) throw new Error("BRELVIX_BIN names the brelvix program");
   const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
@@ -33,10 +34,16 @@ export async function startServer({ pilots = [] } = {}) {
     writeFileSync(join(home, "data", "characters.json"), JSON.stringify({ characters }, null, 2));
   }
   const port = await freePort();
-  const child = spawn(program, ["serve"], {
-    env: { ...process.env, BRELVIX_HOME: home, BRELVIX_PORT: String(port), XDG_CONFIG_HOME: home, XDG_DATA_HOME: home },
-    stdio: ["ignore", "pipe", "pipe"],
-  });
+  const variables = {
+    ...process.env,
+    BRELVIX_HOME: home,
+    BRELVIX_PORT: String(port),
+    XDG_CONFIG_HOME: home,
+    XDG_DATA_HOME: home,
+    ...(await env(home)),
+  };
+  for (const [name, value] of Object.entries(variables)) if (value === undefined) delete variables[name];
+  const child = spawn(program, ["serve"], { env: variables, stdio: ["ignore", "pipe", "pipe"] });
   const token = await new Promise((resolve, reject) => {
     let printed = "";
     child.stdout.on("data", (chunk) => {

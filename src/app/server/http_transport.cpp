@@ -1,16 +1,12 @@
 #include "app/server/http_transport.hpp"
 
-#include <cerrno>
 #include <cstring>
 
-#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "base/text.hpp"
+#include "platform/loopback_listener.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -25,24 +21,6 @@ constexpr size_t TRANSPORT_BODY_LIMIT = 8 * 1024 * 1024;
 
 ServeError os_failure(int error) {
   return ServeError{fmt::format("{} (os error {})", std::strerror(error), error), error};
-}
-
-// httplib reports a failed bind without the reason, so the same bind is tried here first.
-std::expected<void, ServeError> probe_bind(uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return std::unexpected(os_failure(errno));
-  int yes = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int result = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  if (result == 0) result = ::listen(fd, 1);
-  int error = errno;
-  ::close(fd);
-  if (result != 0) return std::unexpected(os_failure(error));
-  return {};
 }
 
 HttpRequest to_request(const httplib::Request& from) {
@@ -101,7 +79,11 @@ HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl
 HttpTransport::~HttpTransport() { stop(); }
 
 std::expected<void, ServeError> HttpTransport::bind(uint16_t port) {
-  if (auto probed = probe_bind(port); !probed) return probed;
+  // httplib reports a failed bind without the reason, so the same bind is tried first; the
+  // probe's socket closes again at once.
+  if (auto probe = platform::LoopbackListener::bind(port); !probe) {
+    return std::unexpected(os_failure(probe.error().os_error));
+  }
   if (!impl_->server.bind_to_port("127.0.0.1", port)) {
     return std::unexpected(ServeError{"couldn't listen on 127.0.0.1:" + std::to_string(port), std::nullopt});
   }

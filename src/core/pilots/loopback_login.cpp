@@ -118,7 +118,7 @@ std::expected<std::string, std::string> run_loopback_login(LoginAttempt attempt,
   auto listener = platform::LoopbackListener::bind(*port);
   if (!listener) {
     return std::unexpected(
-        fmt::format("Couldn't listen on localhost:{} for the login callback: {}", *port, listener.error()));
+        fmt::format("Couldn't listen on localhost:{} for the login callback: {}", *port, listener.error().message));
   }
   auto started = base::clock().monotonic_now();
   while (true) {

@@ -15,6 +15,8 @@ namespace {
 
 std::string system_error() { return std::strerror(errno); }
 
+SocketError socket_error() { return SocketError{std::strerror(errno), errno}; }
+
 }  // namespace
 
 LoopbackConnection::LoopbackConnection(LoopbackConnection&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -54,9 +56,9 @@ bool LoopbackConnection::write_all(std::string_view bytes) {
   return true;
 }
 
-std::expected<LoopbackListener, std::string> LoopbackListener::bind(uint16_t port) {
+std::expected<LoopbackListener, SocketError> LoopbackListener::bind(uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return std::unexpected(system_error());
+  if (fd < 0) return std::unexpected(socket_error());
   LoopbackListener listener(fd);
   int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -65,9 +67,9 @@ std::expected<LoopbackListener, std::string> LoopbackListener::bind(uint16_t por
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    return std::unexpected(system_error());
+    return std::unexpected(socket_error());
   }
-  if (::listen(fd, 16) != 0) return std::unexpected(system_error());
+  if (::listen(fd, 16) != 0) return std::unexpected(socket_error());
   return listener;
 }
 

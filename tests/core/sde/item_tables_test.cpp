@@ -8,12 +8,6 @@ namespace {
 
 using testing::SdeArchiveBuilder;
 
-SdeData read_ok(const SdeArchiveBuilder& builder) {
-  auto data = testing::read_archive(builder);
-  EXPECT_TRUE(data) << data.error();
-  return data ? std::move(*data) : SdeData{};
-}
-
 SdeArchiveBuilder item_world() {
   return SdeArchiveBuilder()
       .lines("categories.jsonl", {R"({"_key":0,"name":{"en":"#System"}})", R"({"_key":6,"name":{"en":"Ship"}})",
@@ -33,7 +27,7 @@ SdeArchiveBuilder item_world() {
 }
 
 TEST(ItemTypes, JoinGroupsAndCategoriesWithPortionAndVariants) {
-  SdeData data = read_ok(item_world());
+  SdeData data = testing::read_archive_ok(item_world());
   const auto& info = data.item_tables.type_info;
   ASSERT_EQ(info.size(), 6u);
   EXPECT_EQ(info[0].group_name, "Frigate");
@@ -61,7 +55,7 @@ TEST(ItemTypes, JoinGroupsAndCategoriesWithPortionAndVariants) {
 }
 
 TEST(ItemTypes, OnlyPublishedOresReprocess) {
-  SdeData data = read_ok(item_world().lines(
+  SdeData data = testing::read_archive_ok(item_world().lines(
       "typeMaterials.jsonl", {R"({"_key":22,"materials":[{"materialTypeID":34,"quantity":400},{"quantity":3}]})",
                               R"({"_key":23,"materials":[{"materialTypeID":34,"quantity":1}]})",
                               R"({"_key":587,"materials":[{"materialTypeID":34,"quantity":1}]})"}));
@@ -69,7 +63,7 @@ TEST(ItemTypes, OnlyPublishedOresReprocess) {
 }
 
 TEST(Blueprints, ActivitiesInventionMaterialsAndSkills) {
-  SdeData data = read_ok(SdeArchiveBuilder().lines(
+  SdeData data = testing::read_archive_ok(SdeArchiveBuilder().lines(
       "blueprints.jsonl",
       {R"({"_key":1,"blueprintTypeID":2,"activities":{"manufacturing":{"time":600,"products":[{"typeID":10,"quantity":1},{"typeID":11}],)"
        R"("materials":[{"typeID":34,"quantity":5}],"skills":[{"typeID":3380,"level":1}]},"copying":{"time":480},)"
@@ -103,7 +97,7 @@ TEST(Blueprints, ActivitiesInventionMaterialsAndSkills) {
 }
 
 TEST(DogmaDefinitions, FlagsDefaultToTrueAndModifiersKeepTheirJson) {
-  SdeData data = read_ok(SdeArchiveBuilder()
+  SdeData data = testing::read_archive_ok(SdeArchiveBuilder()
                              .lines("dogmaAttributes.jsonl", {R"({"_key":4,"name":"mass"})",
                                                               R"({"_key":5,"name":"x","defaultValue":2,"stackable":false,"highIsGood":0})"})
                              .lines("dogmaEffects.jsonl",
@@ -122,7 +116,7 @@ TEST(DogmaDefinitions, FlagsDefaultToTrueAndModifiersKeepTheirJson) {
 }
 
 TEST(Stations, TakeOperationNamesServicesAndReprocessingDefaults) {
-  SdeData data = read_ok(SdeArchiveBuilder()
+  SdeData data = testing::read_archive_ok(SdeArchiveBuilder()
                              .lines("stationOperations.jsonl",
                                     {R"({"_key":1,"operationName":{"en":"Factory"},"services":[14,15,"16"]})",
                                      R"({"_key":2,"operationName":"Plain","services":{}})"})
@@ -142,7 +136,7 @@ TEST(Stations, TakeOperationNamesServicesAndReprocessingDefaults) {
 }
 
 TEST(PlanetSchematics, InputsOutputAndPins) {
-  SdeData data = read_ok(item_world().lines(
+  SdeData data = testing::read_archive_ok(item_world().lines(
       "planetSchematics.jsonl",
       {R"({"_key":65,"name":{"en":"Coolant"},"cycleTime":3600,"types":[{"_key":1,"quantity":40,"isInput":true},)"
        R"({"_key":2,"quantity":5},{"_key":3,"quantity":6,"isInput":false}],"pins":[2469,"x",2469,2470.0]})",
@@ -159,7 +153,7 @@ TEST(PlanetSchematics, InputsOutputAndPins) {
 }
 
 TEST(TypeDogma, KeepsFittingTypesAddsMassAndChecksEveryLine) {
-  SdeData data = read_ok(item_world().lines(
+  SdeData data = testing::read_archive_ok(item_world().lines(
       "typeDogma.jsonl", {R"({"_key":587,"dogmaAttributes":[{"attributeID":9,"value":350},{"value":1}],"dogmaEffects":[{"effectID":11,"isDefault":true},{"effectID":12}]})",
                           R"({"_key":588,"dogmaAttributes":[{"attributeID":4,"value":999}]})",
                           R"({"_key":22,"dogmaAttributes":[{"attributeID":9,"value":1}]})"}));
@@ -184,7 +178,7 @@ TEST(TypeDogma, KeepsFittingTypesAddsMassAndChecksEveryLine) {
 }
 
 TEST(Planets, EveryLineBecomesARowAndMalformedLinesFail) {
-  SdeData data = read_ok(SdeArchiveBuilder().lines(
+  SdeData data = testing::read_archive_ok(SdeArchiveBuilder().lines(
       "mapPlanets.jsonl", {R"({"_key":40000002,"solarSystemID":30000001,"typeID":11,"celestialIndex":1,"radius":5})",
                            R"({"_key":40000003,"solarSystemID":30000001,"typeID":13})"}));
   ASSERT_EQ(data.planets.size(), 2u);

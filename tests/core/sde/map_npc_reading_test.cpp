@@ -9,12 +9,6 @@ namespace {
 
 using testing::SdeArchiveBuilder;
 
-SdeData read_ok(const SdeArchiveBuilder& builder) {
-  auto data = testing::read_archive(builder);
-  EXPECT_TRUE(data) << data.error();
-  return data ? std::move(*data) : SdeData{};
-}
-
 std::string type_line(int64_t id, const std::string& name_json, const std::string& extra = "") {
   return R"({"_key":)" + std::to_string(id) + R"(,"name":)" + name_json + extra + "}";
 }
@@ -36,7 +30,7 @@ TEST(WormholeTypes, CodesComeFromTheNameOfGroup988Types) {
       {R"({"en":"Wormhole K162"})", "989", nullptr},
   };
   for (const Case& c : cases) {
-    SdeData data = read_ok(SdeArchiveBuilder().lines(
+    SdeData data = testing::read_archive_ok(SdeArchiveBuilder().lines(
         "types.jsonl", {type_line(30583, c.name_json, std::string(R"(,"groupID":)") + c.group)}));
     if (c.want) {
       ASSERT_EQ(data.wh_types.size(), 1u) << c.name_json;
@@ -50,7 +44,7 @@ TEST(WormholeTypes, CodesComeFromTheNameOfGroup988Types) {
 }
 
 TEST(WormholeTypes, TakeTheirFiveAttributesFromTypeDogma) {
-  SdeData data = read_ok(
+  SdeData data = testing::read_archive_ok(
       SdeArchiveBuilder()
           .lines("types.jsonl", {type_line(2, R"({"en":"Wormhole B274"})", R"(,"groupID":988)"),
                                  type_line(1, R"({"en":"Wormhole B274"})", R"(,"groupID":988)")})
@@ -70,7 +64,7 @@ TEST(WormholeTypes, TakeTheirFiveAttributesFromTypeDogma) {
 }
 
 TEST(MarketTypes, NeedPublishedTrueAMarketGroupAndAName) {
-  SdeData data = read_ok(SdeArchiveBuilder().lines(
+  SdeData data = testing::read_archive_ok(SdeArchiveBuilder().lines(
       "types.jsonl", {type_line(1, R"({"en":"A"})", R"(,"published":true,"marketGroupID":5,"groupID":7,"volume":2.5)"),
                       type_line(2, R"({"en":"B"})", R"(,"published":1,"marketGroupID":5)"),
                       type_line(3, R"({"en":"C"})", R"(,"published":true)"),
@@ -86,7 +80,7 @@ TEST(MarketTypes, NeedPublishedTrueAMarketGroupAndAName) {
 }
 
 TEST(StarMap, SystemsInheritWormholeClassesAndGatesPairUp) {
-  SdeData data = read_ok(
+  SdeData data = testing::read_archive_ok(
       SdeArchiveBuilder()
           .lines("mapRegions.jsonl", {R"({"_key":10,"name":{"en":"Wormhole Region"},"wormholeClassID":5})",
                                       R"({"_key":11,"name":"No English name","wormholeClassID":6})",
@@ -141,7 +135,7 @@ std::string agent_line(int64_t id, int64_t corp, int64_t station, const std::str
 }
 
 TEST(Agents, JoinStationCorporationFactionTypeAndDivision) {
-  SdeData data = read_ok(agent_world().lines(
+  SdeData data = testing::read_archive_ok(agent_world().lines(
       "npcCharacters.jsonl",
       {agent_line(1, 100, 600, R"({"level":4,"agentTypeID":2,"divisionID":22,"isLocator":true})"),
        agent_line(2, 101, 600, R"({"level":1,"agentTypeID":3,"divisionID":23,"isLocator":1})"),

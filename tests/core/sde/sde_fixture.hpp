@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
 #include "core/sde/sde_archive.hpp"
@@ -38,6 +39,13 @@ class ArchiveFile {
 inline std::expected<core::SdeData, std::string> read_archive(const SdeArchiveBuilder& builder) {
   ArchiveFile file(builder);
   return core::read_sde_zip(file.open());
+}
+
+// The archive's data, failing the test when it does not read.
+inline core::SdeData read_archive_ok(const SdeArchiveBuilder& builder) {
+  auto data = read_archive(builder);
+  EXPECT_TRUE(data) << data.error();
+  return data ? std::move(*data) : core::SdeData{};
 }
 
 // The records of "brelvix_core::sde" since the capture was made, as "{level} {message}".
