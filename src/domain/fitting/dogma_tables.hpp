@@ -1,7 +1,7 @@
 // The game's dogma data in memory: every type's attribute values and effects, the effects'
-// modifiers, the attribute definitions, and the names, groups and variants of types. Filled
-// once from the universe database (dogma_load.hpp) and then shared read-only by every fitting
-// computation.
+// modifiers, the attribute definitions, and the names, groups and variants of types. The
+// fitting feature fills it once from the universe database; every fitting computation then
+// shares it read-only.
 #pragma once
 
 #include <cstdint>

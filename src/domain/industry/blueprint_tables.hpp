@@ -1,19 +1,14 @@
 // The industry engine's view of the universe database: every type's name, group, category,
 // batch size, volume, meta group and market flag, and every manufacturing blueprint with its
-// materials and required skills. Both readers are lenient: an unreadable row is skipped.
+// materials and required skills, as the industry feature reads them from the universe database.
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace SQLite {
-class Database;
-}
 
 namespace brelvix::domain {
 
@@ -50,9 +45,5 @@ struct ManufacturingBlueprint {
 };
 
 using BlueprintMap = std::unordered_map<int64_t, ManufacturingBlueprint>;
-
-// The error is the database's own message, shown to the player as the scan's error.
-std::expected<TypeInfoMap, std::string> collect_type_info_rows(SQLite::Database& db);
-std::expected<BlueprintMap, std::string> load_blueprint_tables(SQLite::Database& db);
 
 }  // namespace brelvix::domain

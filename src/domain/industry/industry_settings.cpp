@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/settings.hpp"
-
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -59,7 +57,5 @@ IndustrySettings industry_settings_from_json(const json& stored) {
 CourierCosts courier_costs(const IndustrySettings& settings, int32_t jumps) {
   return {settings.per_jump, settings.load_m3, settings.collateral_cap, settings.own_per_m3, jumps};
 }
-
-IndustrySettings load_industry_settings() { return industry_settings_from_json(core::pref_get("industry")); }
 
 }  // namespace brelvix::domain

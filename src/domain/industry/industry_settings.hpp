@@ -37,9 +37,6 @@ struct CourierCosts {
 // Reads the stored "industry" document; anything but a JSON object gives every default.
 IndustrySettings industry_settings_from_json(const nlohmann::json& stored);
 
-// The stored `industry` preference, read afresh on every call; never fails.
-IndustrySettings load_industry_settings();
-
 CourierCosts courier_costs(const IndustrySettings& settings, int32_t jumps);
 
 }  // namespace brelvix::domain

@@ -4,8 +4,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "core/settings.hpp"
-
 #include "base/text.hpp"
 #include "base/unicode.hpp"
 
@@ -127,7 +125,5 @@ PiSettings pi_settings_from_json(const json& stored) {
 }
 
 std::string pi_system_key(std::string_view system_name) { return base::utf8_lower(system_name); }
-
-PiSettings load_pi_settings() { return pi_settings_from_json(core::pref_get("pi")); }
 
 }  // namespace brelvix::domain

@@ -36,9 +36,6 @@ struct PiSettings {
 // Reads the stored "pi" document; anything but a JSON object gives every default.
 PiSettings pi_settings_from_json(const nlohmann::json& stored);
 
-// The stored `pi` preference, read afresh on every call; never fails.
-PiSettings load_pi_settings();
-
 // The key under which a system's terms are kept: its name lower-cased, so stored names match
 // whatever their case.
 std::string pi_system_key(std::string_view system_name);

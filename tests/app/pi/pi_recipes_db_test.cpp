@@ -1,4 +1,4 @@
-#include "domain/pi/pi_recipes_db.hpp"
+#include "app/pi/pi_recipes_db.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,10 @@
 
 #include "support/temp_home.hpp"
 
-namespace brelvix::domain {
+namespace brelvix::app {
 namespace {
+
+using domain::PiSchematic;
 
 constexpr const char* PI_TABLES = R"(
   CREATE TABLE pi_schematics (id INTEGER PRIMARY KEY, name TEXT NOT NULL, cycle INTEGER NOT NULL,
@@ -84,4 +86,4 @@ TEST_F(PiRecipesDb, ReadsSchematicsInputsAndPinWords) {
 }
 
 }  // namespace
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

@@ -1,4 +1,4 @@
-#include "domain/fitting/dogma_load.hpp"
+#include "app/fitting/dogma_load.hpp"
 
 #include <optional>
 #include <system_error>
@@ -7,7 +7,13 @@
 
 #include "domain/fitting/dogma_modifiers.hpp"
 
-namespace brelvix::domain {
+namespace brelvix::app {
+
+using domain::AttributeInfo;
+using domain::DogmaTables;
+using domain::EffectInfo;
+using domain::TypeGroup;
+
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
@@ -36,7 +42,7 @@ void read_effect(SQLite::Statement& row, DogmaTables& tables) {
   auto id = row.getColumn(0), category = row.getColumn(1), modifiers = row.getColumn(2);
   if (!is_integer(id) || !is_integer(category) || !is_text(modifiers)) return;
   EffectInfo effect{category.getInt64(), {}};
-  if (auto list = parse_modifiers(modifiers.getString())) effect.modifiers = std::move(*list);
+  if (auto list = domain::parse_modifiers(modifiers.getString())) effect.modifiers = std::move(*list);
   tables.effects[id.getInt64()] = std::move(effect);
 }
 
@@ -192,4 +198,4 @@ DogmaTablesResult dogma_tables(const std::filesystem::path& universe_db) {
   return cache.get(universe_db);
 }
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

@@ -1,4 +1,4 @@
-#include "domain/pi/pi_recipes_db.hpp"
+#include "app/pi/pi_recipes_db.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -8,7 +8,11 @@
 
 #include "base/text.hpp"
 
-namespace brelvix::domain {
+namespace brelvix::app {
+
+using domain::PiRecipes;
+using domain::PiSchematic;
+
 namespace {
 
 using Schematics = std::map<int64_t, PiSchematic>;
@@ -105,4 +109,4 @@ std::expected<PiRecipes, std::string> load_pi_recipes(const std::filesystem::pat
   }
 }
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

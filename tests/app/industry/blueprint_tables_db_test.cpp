@@ -1,11 +1,14 @@
-#include "domain/industry/blueprint_tables.hpp"
+#include "app/industry/blueprint_tables_db.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <gtest/gtest.h>
 
-namespace brelvix::domain {
+namespace brelvix::app {
 namespace {
+
+using domain::ManufacturingBlueprint;
+using domain::TypeInfoRow;
 
 // Only the tables and columns the readers use, declared as the universe database does.
 constexpr const char* kSchema = R"(
@@ -95,4 +98,4 @@ TEST_F(UniverseFixture, MissingSkillsTableFailsTheWholeRead) {
 }
 
 }  // namespace
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

@@ -13,9 +13,9 @@
 
 #include "domain/fitting/dogma_tables.hpp"
 
-namespace brelvix::domain {
+namespace brelvix::app {
 
-using DogmaTablesRef = std::shared_ptr<const DogmaTables>;
+using DogmaTablesRef = std::shared_ptr<const domain::DogmaTables>;
 // The tables, or the player's sentence saying why there are none.
 using DogmaTablesResult = std::expected<DogmaTablesRef, std::string>;
 
@@ -49,4 +49,4 @@ class DogmaTablesCache {
 // The process-wide cache.
 DogmaTablesResult dogma_tables(const std::filesystem::path& universe_db);
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

@@ -12,7 +12,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
-#include "domain/fitting/dogma_load.hpp"
+#include "app/fitting/dogma_load.hpp"
 #include "support/temp_home.hpp"
 
 namespace {
@@ -130,7 +130,7 @@ FullSizeDatabase& database() {
 void BM_LoadDogmaTables(benchmark::State& state) {
   const auto& path = database().path;
   for (auto _ : state) {
-    auto tables = brelvix::domain::load_dogma_tables(path);
+    auto tables = brelvix::app::load_dogma_tables(path);
     if (!tables) state.SkipWithError(tables.error().c_str());
     benchmark::DoNotOptimize(tables);
   }
@@ -140,7 +140,7 @@ BENCHMARK(BM_LoadDogmaTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 // A page asking for the tables once they are held: a look at the file, no reload.
 void BM_CachedDogmaTables(benchmark::State& state) {
   const auto& path = database().path;
-  brelvix::domain::DogmaTablesCache cache;
+  brelvix::app::DogmaTablesCache cache;
   (void)cache.get(path);
   for (auto _ : state) benchmark::DoNotOptimize(cache.get(path));
 }

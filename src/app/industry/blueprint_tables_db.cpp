@@ -1,41 +1,32 @@
-#include "domain/industry/blueprint_tables.hpp"
+#include "app/industry/blueprint_tables_db.hpp"
 
 #include <optional>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-namespace brelvix::domain {
+#include "app/readmodel/sql_reading.hpp"
+
+namespace brelvix::app {
+
+using domain::BlueprintMap;
+using domain::ManufacturingBlueprint;
+using domain::TypeInfoMap;
+using domain::TypeInfoRow;
+
 namespace {
 
-// Strict column readers: a value of another storage class makes the whole row unreadable.
-std::optional<int64_t> integer(const SQLite::Column& column) {
-  if (column.getType() != SQLite::INTEGER) return std::nullopt;
-  return column.getInt64();
-}
-
-std::optional<std::string> text(const SQLite::Column& column) {
-  if (column.getType() != SQLite::TEXT) return std::nullopt;
-  return column.getString();
-}
-
-std::optional<double> real(const SQLite::Column& column) {
-  int type = column.getType();
-  if (type != SQLite::FLOAT && type != SQLite::INTEGER) return std::nullopt;
-  return column.getDouble();
-}
-
+// A value of another storage class makes the whole row unreadable.
 std::optional<TypeInfoRow> read_type_row(SQLite::Statement& query) {
-  auto id = integer(query.getColumn(0));
-  auto name = text(query.getColumn(1));
-  auto group_name = text(query.getColumn(2));
-  auto category_name = text(query.getColumn(3));
-  auto portion = integer(query.getColumn(4));
-  auto volume = real(query.getColumn(5));
-  const SQLite::Column meta = query.getColumn(6);
-  auto meta_group = integer(meta);
-  auto market = integer(query.getColumn(7));
+  auto id = column_integer(query, 0);
+  auto name = column_text(query, 1);
+  auto group_name = column_text(query, 2);
+  auto category_name = column_text(query, 3);
+  auto portion = column_integer(query, 4);
+  auto volume = column_number(query, 5);
+  auto meta_group = column_integer(query, 6);
+  auto market = column_integer(query, 7);
   if (!id || !name || !group_name || !category_name || !portion || !volume || !market) return std::nullopt;
-  if (!meta_group && !meta.isNull()) return std::nullopt;
+  if (!meta_group && !query.isColumnNull(6)) return std::nullopt;
   return TypeInfoRow{*id, std::move(*name), std::move(*group_name), std::move(*category_name), *portion,
                      *volume, meta_group, *market != 0};
 }
@@ -55,9 +46,9 @@ template <typename Attach>
 void attach_rows(SQLite::Database& db, const char* sql, BlueprintMap& blueprints, Attach attach) {
   SQLite::Statement query(db, sql);
   for_each_row(query, [&](SQLite::Statement& row) {
-    auto bp_id = integer(row.getColumn(0));
-    auto a = integer(row.getColumn(1));
-    auto b = integer(row.getColumn(2));
+    auto bp_id = column_integer(row, 0);
+    auto a = column_integer(row, 1);
+    auto b = column_integer(row, 2);
     if (!bp_id || !a || !b) return;
     auto it = blueprints.find(*bp_id);
     if (it != blueprints.end()) attach(it->second, *a, *b);
@@ -86,12 +77,11 @@ std::expected<BlueprintMap, std::string> load_blueprint_tables(SQLite::Database&
     SQLite::Statement activities(db, R"(SELECT bp_id, product_id, product_qty, time FROM bp_activity
         WHERE activity = 'manufacturing' AND product_id IS NOT NULL)");
     for_each_row(activities, [&](SQLite::Statement& row) {
-      auto bp_id = integer(row.getColumn(0));
-      auto product_id = integer(row.getColumn(1));
-      const SQLite::Column qty_column = row.getColumn(2);
-      auto qty = integer(qty_column);
-      auto time = integer(row.getColumn(3));
-      if (!bp_id || !product_id || !time || (!qty && !qty_column.isNull())) return;
+      auto bp_id = column_integer(row, 0);
+      auto product_id = column_integer(row, 1);
+      auto qty = column_integer(row, 2);
+      auto time = column_integer(row, 3);
+      if (!bp_id || !product_id || !time || (!qty && !row.isColumnNull(2))) return;
       ManufacturingBlueprint blueprint;
       blueprint.bp_id = *bp_id;
       blueprint.product_id = *product_id;
@@ -110,4 +100,4 @@ std::expected<BlueprintMap, std::string> load_blueprint_tables(SQLite::Database&
   }
 }
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::app

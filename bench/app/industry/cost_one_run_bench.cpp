@@ -13,7 +13,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 
-#include "domain/industry/blueprint_tables.hpp"
+#include "app/industry/blueprint_tables_db.hpp"
 #include "domain/industry/cost_model.hpp"
 #include "support/temp_home.hpp"
 
@@ -35,6 +35,7 @@ std::atomic<int64_t> g_allocations{0};
 namespace {
 
 using namespace brelvix::domain;
+using brelvix::app::load_blueprint_tables;
 
 constexpr int kBlueprints = 5000;
 constexpr int kMaterialTypes = 600;

@@ -12,7 +12,7 @@ namespace SQLite {
 class Database;
 }
 
-namespace brelvix::domain {
+namespace brelvix::app {
 
 inline constexpr const char* PI_RECIPES_NOT_LOADED =
     "The SDE hasn't loaded PI recipes yet. It updates on start (status bar); try again in a few "
@@ -20,9 +20,9 @@ inline constexpr const char* PI_RECIPES_NOT_LOADED =
 
 // Every schematic with its inputs and pin words, or the player's sentence: the text above
 // when the database holds no schematics, else the database's own error.
-std::expected<PiRecipes, std::string> load_pi_recipes(const SQLite::Database& universe);
+std::expected<domain::PiRecipes, std::string> load_pi_recipes(const SQLite::Database& universe);
 
 // The same through a read-only connection of its own; a missing file is not imported yet.
-std::expected<PiRecipes, std::string> load_pi_recipes(const std::filesystem::path& universe_db);
+std::expected<domain::PiRecipes, std::string> load_pi_recipes(const std::filesystem::path& universe_db);
 
-}  // namespace brelvix::domain
+}  // namespace brelvix::app
