@@ -1,5 +1,6 @@
 #include "base/format.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -91,23 +92,35 @@ CivilDate civil_from_days(int64_t days) {
   return {y, static_cast<unsigned>(m), static_cast<unsigned>(d)};
 }
 
+namespace {
+
+// Whole days since 1970 of Unix seconds; not-a-number is day 0.
+int64_t day_of(double t) {
+  if (std::isnan(t)) return 0;
+  double d = std::floor(t / 86400.0);
+  constexpr double lo = static_cast<double>(std::numeric_limits<int64_t>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<int64_t>::max());
+  // Saturate, and keep the era arithmetic of civil_from_days inside 64 bits.
+  if (d <= lo / 2) return std::numeric_limits<int64_t>::min() / 2;
+  if (d >= hi / 2) return std::numeric_limits<int64_t>::max() / 2;
+  return static_cast<int64_t>(d);
+}
+
+}  // namespace
+
 std::string format_ymd_date(double t) {
-  int64_t day = 0;
-  if (!std::isnan(t)) {
-    double d = std::floor(t / 86400.0);
-    constexpr double lo = static_cast<double>(std::numeric_limits<int64_t>::min());
-    constexpr double hi = static_cast<double>(std::numeric_limits<int64_t>::max());
-    // Saturate, and keep the era arithmetic of civil_from_days inside 64 bits.
-    if (d <= lo / 2) {
-      day = std::numeric_limits<int64_t>::min() / 2;
-    } else if (d >= hi / 2) {
-      day = std::numeric_limits<int64_t>::max() / 2;
-    } else {
-      day = static_cast<int64_t>(d);
-    }
-  }
-  CivilDate date = civil_from_days(day);
+  CivilDate date = civil_from_days(day_of(t));
   return fmt::format("{:04}-{:02}-{:02}", date.year, date.month, date.day);
+}
+
+std::string format_utc_datetime(double t) {
+  double whole = std::isnan(t) ? 0 : std::floor(t);
+  int64_t day = day_of(whole);
+  // Far outside any calendar the seconds of the day lose their precision; keep them a time.
+  auto second = static_cast<int64_t>(std::clamp(whole - static_cast<double>(day) * 86400, 0.0, 86399.0));
+  CivilDate date = civil_from_days(day);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", date.year, date.month, date.day, second / 3600,
+                     second / 60 % 60, second % 60);
 }
 
 }  // namespace brelvix::base

@@ -29,6 +29,10 @@ double unix_now();
 // "YYYY-MM-DD" in UTC of Unix seconds; not-a-number gives 1970-01-01.
 std::string format_ymd_date(double t);
 
+// "YYYY-MM-DDTHH:MM:SSZ" in UTC of Unix seconds, the fraction dropped; not-a-number gives
+// 1970-01-01T00:00:00Z.
+std::string format_utc_datetime(double t);
+
 // The proleptic Gregorian date of a count of days since 1970-01-01.
 struct CivilDate {
   int64_t year;

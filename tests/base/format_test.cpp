@@ -64,6 +64,16 @@ TEST(FormatYmdDate, CountsWholeDaysInUtc) {
   EXPECT_NO_THROW(format_ymd_date(1e300));
 }
 
+TEST(FormatUtcDatetime, DropsTheFractionOfASecond) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "1970-01-01T00:00:00Z"},          {86399.9, "1970-01-01T23:59:59Z"},
+      {-0.5, "1969-12-31T23:59:59Z"},       {951825845.75, "2000-02-29T12:04:05Z"},
+      {std::nan(""), "1970-01-01T00:00:00Z"},
+  };
+  for (const auto& [t, want] : cases) EXPECT_EQ(format_utc_datetime(t), want) << t;
+  EXPECT_NO_THROW(format_utc_datetime(1e300));
+}
+
 TEST(UnixNow, ReadsTheInstalledClockAndIsZeroBefore1970) {
   ManualClock before_1970(std::chrono::system_clock::time_point(std::chrono::hours(-24 * 365)));
   {

@@ -1,7 +1,5 @@
 #include "app/support/updates_page.hpp"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "app/support/update_feed.hpp"
@@ -29,7 +27,7 @@ std::string status_html(const UpdatesView& view) {
   } else {
     status = fmt::format("You have the newest version ({}).", core::PROGRAM_VERSION);
   }
-  std::string at = format_check_time(view.state->checked_at);
+  std::string at = base::format_utc_datetime(view.state->checked_at);
   return status + fmt::format(" <span class=\"muted small\">Checked <span data-ago=\"{}\">{}</span>.</span>", at, at);
 }
 
@@ -62,15 +60,6 @@ std::string buttons_html(const UpdatesView& view) {
 }
 
 }  // namespace
-
-std::string format_check_time(double unix_seconds) {
-  double whole = std::floor(unix_seconds);
-  auto days = static_cast<int64_t>(std::floor(whole / 86400));
-  auto second_of_day = static_cast<int64_t>(whole - static_cast<double>(days) * 86400);
-  base::CivilDate date = base::civil_from_days(days);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", date.year, date.month, date.day, second_of_day / 3600,
-                     second_of_day / 60 % 60, second_of_day % 60);
-}
 
 std::string render_updates_panel(const UpdatesView& view) {
   std::string note = view.note.empty() ? "" : fmt::format("<p>{}</p>", escape_html(view.note));

@@ -25,7 +25,4 @@ std::string render_updates_panel(const UpdatesView& view);
 // The panel as this process sees it now.
 std::string render_updates_page(std::string_view note);
 
-// UTC "YYYY-MM-DDTHH:MM:SSZ", seconds truncated.
-std::string format_check_time(double unix_seconds);
-
 }  // namespace brelvix::app
