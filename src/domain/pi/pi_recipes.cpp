@@ -76,6 +76,12 @@ SchematicsByOutput schematics_by_output(const PiRecipes& recipes) {
   return index;
 }
 
+SchematicsById schematics_by_id(const PiRecipes& recipes) {
+  SchematicsById index;
+  for (const PiSchematic& schematic : recipes) index[schematic.id] = &schematic;
+  return index;
+}
+
 TierMap commodity_tiers(const std::unordered_set<int64_t>& raw_ids,
                         const SchematicsByOutput& by_output) {
   WorkingTiers tiers;

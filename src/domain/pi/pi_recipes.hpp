@@ -70,6 +70,11 @@ using SchematicsByOutput = std::unordered_map<int64_t, const PiSchematic*>;
 // Of two schematics with the same product the later one in the list wins.
 SchematicsByOutput schematics_by_output(const PiRecipes& recipes);
 
+// Schematic id to the schematic; the references point into the recipes.
+using SchematicsById = std::unordered_map<int64_t, const PiSchematic*>;
+
+SchematicsById schematics_by_id(const PiRecipes& recipes);
+
 using TierMap = std::unordered_map<int64_t, uint8_t>;
 
 // Raw resources are tier 0; a product is 1 + the highest tier of its inputs (1 without inputs).

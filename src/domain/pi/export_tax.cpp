@@ -1,0 +1,53 @@
+#include "domain/pi/export_tax.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "domain/pi/pi_security.hpp"
+
+namespace brelvix::domain {
+namespace {
+
+constexpr uint32_t TOP_SKILL_LEVEL = 5;
+constexpr double HIGH_SECURITY_CHARGE = 0.1;
+constexpr double CHARGE_OFF_PER_LEVEL = 0.01;
+
+// A side of the contract with no size (0) takes no share rather than dividing by zero.
+double contract_share(double amount, double capacity) { return capacity > 0 ? amount / capacity : 0; }
+
+// The tighter side; a side that is not a number loses to the other.
+double larger_share(double by_volume, double by_collateral) {
+  if (std::isnan(by_volume)) return by_collateral;
+  if (std::isnan(by_collateral)) return by_volume;
+  return std::max(by_volume, by_collateral);
+}
+
+}  // namespace
+
+double customs_tax_rate(double owner_tax, double security, uint32_t customs_level) {
+  double charge = 0;
+  if (pi_is_high_security(security)) {
+    double off = CHARGE_OFF_PER_LEVEL * std::min(customs_level, TOP_SKILL_LEVEL);
+    charge = std::max(HIGH_SECURITY_CHARGE - off, 0.0);
+  }
+  return std::max(owner_tax, 0.0) + charge;
+}
+
+double pi_export_tax(const PiFlow& flow, double rate) {
+  double base = PI_TAX_BASE[std::min<size_t>(flow.tier, PI_TAX_BASE.size() - 1)];
+  return base * flow.units * rate;
+}
+
+double pi_hauling_cost(const PiFlow& flow, const CourierCosts& courier) {
+  double share = larger_share(contract_share(flow.volume, courier.load_m3),
+                              contract_share(flow.price, courier.collateral_cap));
+  double per_unit = flow.volume * courier.own_per_m3 +
+                    share * (std::max(courier.jumps, 0) * courier.per_jump);
+  return per_unit * flow.units;
+}
+
+double pi_net_value(const PiFlow& flow, double rate, const CourierCosts& courier) {
+  return flow.revenue - pi_export_tax(flow, rate) - pi_hauling_cost(flow, courier);
+}
+
+}  // namespace brelvix::domain
