@@ -1,176 +1,29 @@
 // The chain catalogue the PI scan builds: for every planet type the self-contained products of
-// tier 2 and above, each laid out at every command center level and three extraction rates.
-// The recipe book below is the game's planetary-industry tree (68 schematics) with its usual
-// quantities and cycles; the type ids are made up.
+// tier 2 and above, each laid out at every command center level and three extraction rates,
+// over the game's planetary-industry tree.
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <vector>
+#include "pi_game_book.hpp"
 
-#include "domain/pi/chain_model.hpp"
-#include "domain/pi/pi_recipes.hpp"
-
-namespace brelvix::domain {
+namespace brelvix::bench {
 namespace {
 
-struct Recipe {
-  const char* product;
-  std::vector<std::pair<const char*, int64_t>> inputs;
-};
-
-const std::vector<std::pair<const char*, const char*>> BASIC = {
-    {"Water", "Aqueous Liquids"},        {"Industrial Fibers", "Autotrophs"},
-    {"Reactive Metals", "Base Metals"},  {"Biofuels", "Carbon Compounds"},
-    {"Proteins", "Complex Organisms"},   {"Silicon", "Felsic Magma"},
-    {"Toxic Metals", "Heavy Metals"},    {"Electrolytes", "Ionic Solutions"},
-    {"Bacteria", "Microorganisms"},      {"Oxygen", "Noble Gas"},
-    {"Precious Metals", "Noble Metals"}, {"Chiral Structures", "Non-CS Crystals"},
-    {"Biomass", "Planktic Colonies"},    {"Oxidizing Compound", "Reactive Gas"},
-    {"Plasmoids", "Suspended Plasma"},
-};
-
-const std::vector<Recipe> REFINED = {
-    {"Biocells", {{"Biofuels", 40}, {"Precious Metals", 40}}},
-    {"Construction Blocks", {{"Reactive Metals", 40}, {"Toxic Metals", 40}}},
-    {"Consumer Electronics", {{"Toxic Metals", 40}, {"Chiral Structures", 40}}},
-    {"Coolant", {{"Electrolytes", 40}, {"Water", 40}}},
-    {"Enriched Uranium", {{"Precious Metals", 40}, {"Toxic Metals", 40}}},
-    {"Fertilizer", {{"Bacteria", 40}, {"Proteins", 40}}},
-    {"Genetically Enhanced Livestock", {{"Proteins", 40}, {"Biomass", 40}}},
-    {"Livestock", {{"Proteins", 40}, {"Biofuels", 40}}},
-    {"Mechanical Parts", {{"Reactive Metals", 40}, {"Precious Metals", 40}}},
-    {"Microfiber Shielding", {{"Industrial Fibers", 40}, {"Silicon", 40}}},
-    {"Miniature Electronics", {{"Chiral Structures", 40}, {"Silicon", 40}}},
-    {"Nanites", {{"Bacteria", 40}, {"Reactive Metals", 40}}},
-    {"Oxides", {{"Oxidizing Compound", 40}, {"Oxygen", 40}}},
-    {"Polyaramids", {{"Oxidizing Compound", 40}, {"Industrial Fibers", 40}}},
-    {"Polytextiles", {{"Biofuels", 40}, {"Industrial Fibers", 40}}},
-    {"Rocket Fuel", {{"Plasmoids", 40}, {"Electrolytes", 40}}},
-    {"Silicate Glass", {{"Oxidizing Compound", 40}, {"Silicon", 40}}},
-    {"Superconductors", {{"Plasmoids", 40}, {"Water", 40}}},
-    {"Supertensile Plastics", {{"Oxygen", 40}, {"Biomass", 40}}},
-    {"Synthetic Oil", {{"Electrolytes", 40}, {"Oxygen", 40}}},
-    {"Test Cultures", {{"Bacteria", 40}, {"Water", 40}}},
-    {"Transmitter", {{"Plasmoids", 40}, {"Chiral Structures", 40}}},
-    {"Viral Agent", {{"Bacteria", 40}, {"Biomass", 40}}},
-    {"Water-Cooled CPU", {{"Reactive Metals", 40}, {"Water", 40}}},
-};
-
-const std::vector<Recipe> SPECIALIZED = {
-    {"Biotech Research Reports", {{"Nanites", 10}, {"Livestock", 10}, {"Construction Blocks", 10}}},
-    {"Camera Drones", {{"Silicate Glass", 10}, {"Rocket Fuel", 10}}},
-    {"Condensates", {{"Oxides", 10}, {"Coolant", 10}}},
-    {"Cryoprotectant Solution", {{"Test Cultures", 10}, {"Synthetic Oil", 10}, {"Fertilizer", 10}}},
-    {"Data Chips", {{"Supertensile Plastics", 10}, {"Microfiber Shielding", 10}}},
-    {"Gel-Matrix Biopaste", {{"Oxides", 10}, {"Biocells", 10}, {"Superconductors", 10}}},
-    {"Guidance Systems", {{"Water-Cooled CPU", 10}, {"Transmitter", 10}}},
-    {"Hazmat Detection Systems", {{"Polytextiles", 10}, {"Viral Agent", 10}, {"Transmitter", 10}}},
-    {"Hermetic Membranes", {{"Polyaramids", 10}, {"Genetically Enhanced Livestock", 10}}},
-    {"High-Tech Transmitters", {{"Polyaramids", 10}, {"Transmitter", 10}}},
-    {"Industrial Explosives", {{"Fertilizer", 10}, {"Polytextiles", 10}}},
-    {"Neocoms", {{"Biocells", 10}, {"Silicate Glass", 10}}},
-    {"Nuclear Reactors", {{"Microfiber Shielding", 10}, {"Enriched Uranium", 10}}},
-    {"Planetary Vehicles",
-     {{"Supertensile Plastics", 10}, {"Mechanical Parts", 10}, {"Miniature Electronics", 10}}},
-    {"Robotics", {{"Mechanical Parts", 10}, {"Consumer Electronics", 10}}},
-    {"Smartfab Units", {{"Construction Blocks", 10}, {"Miniature Electronics", 10}}},
-    {"Supercomputers", {{"Water-Cooled CPU", 10}, {"Coolant", 10}, {"Consumer Electronics", 10}}},
-    {"Synthetic Synapses", {{"Supertensile Plastics", 10}, {"Test Cultures", 10}}},
-    {"Transcranial Microcontrollers", {{"Biocells", 10}, {"Nanites", 10}}},
-    {"Ukomi Superconductors", {{"Synthetic Oil", 10}, {"Superconductors", 10}}},
-    {"Vaccines", {{"Livestock", 10}, {"Viral Agent", 10}}},
-};
-
-const std::vector<Recipe> ADVANCED = {
-    {"Broadcast Node", {{"Neocoms", 6}, {"Data Chips", 6}, {"High-Tech Transmitters", 6}}},
-    {"Integrity Response Drones",
-     {{"Gel-Matrix Biopaste", 6}, {"Hazmat Detection Systems", 6}, {"Planetary Vehicles", 6}}},
-    {"Nano-Factory",
-     {{"Industrial Explosives", 6}, {"Ukomi Superconductors", 6}, {"Reactive Metals", 40}}},
-    {"Organic Mortar Applicators", {{"Condensates", 6}, {"Robotics", 6}, {"Bacteria", 40}}},
-    {"Recursive Computing Module",
-     {{"Synthetic Synapses", 6}, {"Guidance Systems", 6}, {"Transcranial Microcontrollers", 6}}},
-    {"Self-Harmonizing Power Core",
-     {{"Camera Drones", 6}, {"Nuclear Reactors", 6}, {"Hermetic Membranes", 6}}},
-    {"Sterile Conduits", {{"Smartfab Units", 6}, {"Vaccines", 6}, {"Water", 40}}},
-    {"Wetware Mainframe",
-     {{"Supercomputers", 6}, {"Biotech Research Reports", 6}, {"Cryoprotectant Solution", 6}}},
-};
-
-std::vector<std::string> every_planet_type() {
-  std::vector<std::string> names;
-  for (const auto& planet : PLANET_RESOURCES) names.emplace_back(planet.planet_type);
-  return names;
-}
-
-struct Book {
-  TypeIdsByName type_ids;
-  PiRecipes recipes;
-
-  int64_t id_of(const std::string& name) {
-    return type_ids.try_emplace(name, static_cast<int64_t>(type_ids.size()) + 1).first->second;
-  }
-
-  void add(const Recipe& recipe, int64_t output_qty, double cycle, std::vector<std::string> pins) {
-    PiSchematic schematic;
-    schematic.id = static_cast<int64_t>(recipes.size()) + 1000;
-    schematic.name = recipe.product;
-    schematic.output_id = id_of(recipe.product);
-    schematic.output_qty = output_qty;
-    schematic.cycle = cycle;
-    schematic.pins = std::move(pins);
-    for (const auto& [input, qty] : recipe.inputs) schematic.inputs.push_back({id_of(input), qty});
-    recipes.push_back(std::move(schematic));
-  }
-};
-
-Book game_book() {
-  Book book;
-  for (const auto& planet : PLANET_RESOURCES) {
-    for (auto raw : planet.raw) book.id_of(std::string(raw));
-  }
-  for (const auto& [product, raw] : BASIC)
-    book.add({product, {{raw, 3000}}}, 20, 1800, every_planet_type());
-  for (const auto& recipe : REFINED) book.add(recipe, 5, 3600, every_planet_type());
-  for (const auto& recipe : SPECIALIZED) book.add(recipe, 3, 3600, every_planet_type());
-  for (const auto& recipe : ADVANCED) book.add(recipe, 1, 3600, {"Barren", "Temperate"});
-  return book;
-}
-
 void BM_PiChainCatalogue(benchmark::State& state) {
-  const Book book = game_book();
+  const PiGameBook book = pi_game_book();
   const double rates[] = {400, 250, 150};
-  size_t chains = 0;
-  size_t plans = 0;
+  PiCatalogueRun run;
   for (auto _ : state) {
-    chains = 0;
-    plans = 0;
-    SchematicsByOutput by_output = schematics_by_output(book.recipes);
-    TierMap tiers = commodity_tiers(raw_resource_ids(book.type_ids), by_output);
-    SchematicTierMap factory_tiers = schematic_tiers(book.recipes, tiers);
-    for (const auto& planet : PLANET_RESOURCES) {
-      auto made = find_self_contained_chains(planet.planet_type,
-                                             planet_raw_ids(planet, book.type_ids), by_output);
-      for (int64_t product : made) {
-        auto tier = tiers.find(product);
-        if (tier == tiers.end() || tier->second < 2) continue;
-        ++chains;
-        for (int level = 0; level < static_cast<int>(COMMAND_CENTER_LEVELS.size()); ++level) {
-          for (double per_head : rates) {
-            auto plan = plan_pi_chain(product, by_output, factory_tiers, level, per_head);
-            benchmark::DoNotOptimize(plan);
-            plans += plan.has_value();
-          }
-        }
-      }
-    }
+    run = pi_chain_catalogue(book, rates);
+    benchmark::DoNotOptimize(run);
   }
-  state.counters["chains"] = static_cast<double>(chains);
-  state.counters["layouts"] = static_cast<double>(plans);
+  size_t layouts = 0;
+  for (const auto& [key, plans] : run.catalogue) layouts += plans.size();
+  state.counters["chains"] = static_cast<double>(run.chains);
+  state.counters["layouts"] = static_cast<double>(layouts);
 }
 BENCHMARK(BM_PiChainCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace brelvix::domain
+}  // namespace brelvix::bench
 
 BENCHMARK_MAIN();
