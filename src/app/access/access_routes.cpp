@@ -104,7 +104,7 @@ HttpResponse handle_access_sde(const AccessServices& services, HttpRequest&) {
 }  // namespace
 
 void add_access_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
-  add_access_routes_using(router, state, AccessServices{});
+  add_access_routes_using(router, state, AccessServices{.scans = state->scans});
 }
 
 void add_access_routes_using(Router& router, const std::shared_ptr<const ServerState>& state,

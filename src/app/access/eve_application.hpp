@@ -14,11 +14,12 @@
 
 namespace brelvix::app {
 
-// What the access actions work with; the defaults are the build's and the real ones.
+// What the access actions work with; the defaults are the build's and the real ones. The
+// scans are the features' own (the server hands them in), started when a map has arrived.
 struct AccessServices {
   std::string shared_client_id = std::string(core::SHARED_SSO_CLIENT_ID);
   StarMapSource star_map = default_star_map_source();
-  ScanStarters scans = default_scan_starters();
+  ScanStarters scans;
 };
 
 // The success note, or the failure note; nothing is written when a field is refused.
@@ -28,7 +29,7 @@ std::expected<std::string, std::string> save_eve_application(std::string_view cl
 
 // Installs `save_eve_application` with these services as core's EVE application saver. The
 // server start calls it once.
-void install_access_hooks(AccessServices services = {});
+void install_access_hooks(AccessServices services);
 
 // Starts a star-map refresh on a thread of its own, not joined: the first download after the
 // settings were saved, or the forced recheck the player asked for. The error is the thread

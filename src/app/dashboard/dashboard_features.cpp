@@ -22,7 +22,7 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes};
   features.screens = {{"access", render_access_screen}, {"dashboard", render_dashboard_screen}};
-  features.on_start = {[] { install_access_hooks(); }};
+  features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.check_for_update = check_for_update;

@@ -13,17 +13,6 @@ void nothing() {}
 
 }  // namespace
 
-// Each starter is empty until its scan is part of the build.
-ScanStarters default_scan_starters() {
-  return {
-      .industry = nothing,  // start_industry_scan (industry engine)
-      .pi = nothing,        // start_pi_scan (planetary industry)
-      .lp = nothing,        // start_lp_scan (LP store)
-      .flip = nothing,      // start_flip_scan (market)
-      .haul = nothing,      // start_haul_scan (market)
-  };
-}
-
 size_t sync_count_characters() {
   auto pilots = list_pilot_summaries();
   return pilots ? pilots->size() : size_t{0};
@@ -31,10 +20,9 @@ size_t sync_count_characters() {
 
 // Each job's work is empty until its owner is part of the build.
 JobWork default_job_work() {
-  ScanStarters scans = default_scan_starters();
-  auto hook = std::make_shared<NewPilotHook>(core::config_read()->characters_path, sync_count_characters, scans);
+  auto hook = std::make_shared<NewPilotHook>(core::config_read()->characters_path, sync_count_characters);
   return {
-      .scans = scans,
+      .scans = {},
       .sync_finances = nothing,       // sync_finances_step (finances)
       .sync_mining = nothing,         // sync_mining_step (mining)
       .run_pi_sync = nothing,         // run_pi_sync (planetary industry)
@@ -46,7 +34,7 @@ JobWork default_job_work() {
       .check_for_update = nothing,    // check_for_update (updates)
       .run_site_check = nothing,      // run_site_check (support)
       .count_characters = sync_count_characters,
-      .start_scans_on_new_character = [hook] { hook->run(); },
+      .start_scans_on_new_character = [hook](const ScanStarters& scans) { hook->run(scans); },
   };
 }
 
@@ -71,7 +59,7 @@ void run_background_job(std::string_view name, const JobWork& work) {
   } else if (name == "notifier") {
     work.notify_alerts();
   } else if (name == "tracker") {
-    work.start_scans_on_new_character();
+    work.start_scans_on_new_character(work.scans);
     work.run_tracker_tick();
   } else if (name == "gank-feed") {
     work.gank_feed();

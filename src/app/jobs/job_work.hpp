@@ -9,12 +9,14 @@
 namespace brelvix::app {
 
 // The five scan starters; each starts its scan on a thread of its own unless it runs already.
+// A starter does nothing until its feature sets it in `dashboard_features`; the server start
+// hands that one set to every caller, so nothing else may keep a copy made earlier.
 struct ScanStarters {
-  std::function<void()> industry;
-  std::function<void()> pi;
-  std::function<void()> lp;
-  std::function<void()> flip;
-  std::function<void()> haul;
+  std::function<void()> industry = [] {};  // start_industry_scan (industry engine)
+  std::function<void()> pi = [] {};        // start_pi_scan (planetary industry)
+  std::function<void()> lp = [] {};        // start_lp_scan (LP store)
+  std::function<void()> flip = [] {};      // start_flip_scan (market)
+  std::function<void()> haul = [] {};      // start_haul_scan (market)
 };
 
 struct JobWork {
@@ -31,15 +33,14 @@ struct JobWork {
   std::function<void()> run_site_check;
   // The number of pilots in the character store; 0 when it can't be read.
   std::function<size_t()> count_characters;
-  // Runs first on every tracker run: starts the scans when a pilot was added.
-  std::function<void()> start_scans_on_new_character;
+  // Runs first on every tracker run: starts the given scans (the ones above) when a pilot was added.
+  std::function<void(const ScanStarters&)> start_scans_on_new_character;
 };
 
 // The number of pilots in the character store; 0 when it can't be read.
 size_t sync_count_characters();
 
 // The owners' functions as far as they are in this build.
-ScanStarters default_scan_starters();
 JobWork default_job_work();
 
 // Runs the work of the job with that name; an unknown name does nothing.

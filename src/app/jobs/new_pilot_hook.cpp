@@ -7,11 +7,10 @@
 
 namespace brelvix::app {
 
-NewPilotHook::NewPilotHook(std::filesystem::path characters_file, std::function<size_t()> count_characters,
-                           ScanStarters scans)
-    : file_(std::move(characters_file)), count_(std::move(count_characters)), scans_(std::move(scans)) {}
+NewPilotHook::NewPilotHook(std::filesystem::path characters_file, std::function<size_t()> count_characters)
+    : file_(std::move(characters_file)), count_(std::move(count_characters)) {}
 
-void NewPilotHook::run() {
+void NewPilotHook::run(const ScanStarters& scans) {
   std::error_code error;
   std::optional<std::filesystem::file_time_type> written;
   if (std::filesystem::is_regular_file(file_, error)) {
@@ -32,11 +31,11 @@ void NewPilotHook::run() {
   }
   if (!grew) return;
   core::log("brelvix::sync")->info("a character was added: starting the scans");
-  scans_.industry();
-  scans_.pi();
-  scans_.lp();
-  scans_.flip();
-  scans_.haul();
+  scans.industry();
+  scans.pi();
+  scans.lp();
+  scans.flip();
+  scans.haul();
 }
 
 }  // namespace brelvix::app

@@ -13,19 +13,17 @@ namespace brelvix::app {
 
 class NewPilotHook {
  public:
-  NewPilotHook(std::filesystem::path characters_file, std::function<size_t()> count_characters,
-               ScanStarters scans);
+  NewPilotHook(std::filesystem::path characters_file, std::function<size_t()> count_characters);
 
   // One look at the file: counts the pilots only when it changed, and starts the five scans
   // when the count grew since the last look. The first look only records.
-  void run();
+  void run(const ScanStarters& scans);
 
  private:
   enum class Look { Never, Missing, Present };
 
   std::filesystem::path file_;
   std::function<size_t()> count_;
-  ScanStarters scans_;
   std::mutex mutex_;
   Look look_ = Look::Never;
   std::filesystem::file_time_type written_{};

@@ -1,7 +1,6 @@
 #include "app/screens/screen_renderer.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include <fmt/format.h>
 
@@ -15,30 +14,33 @@ constexpr std::string_view PLACEHOLDER_BODY =
     "<p>This screen is in the shell registry. Its ESI loader is the next piece of the port, so this page does "
     "not call ESI yet.</p>";
 
-std::string placeholder(const ScreenRequest&, const PilotSource&) { return render_placeholder_screen(); }
+const ScreenRenderer* pilot_tab_renderer(std::span<const FeaturePilotTab> tabs, std::string_view tab) {
+  const ScreenRenderer* any = nullptr;
+  for (const FeaturePilotTab& row : tabs) {
+    if (row.tab == tab) return &row.render;
+    if (row.tab == ANY_PILOT_TAB) any = &row.render;
+  }
+  return any;
+}
 
-std::string pilot_pages(const ScreenRequest& request, const PilotSource& pilots) {
+std::string pilot_pages(const ScreenRequest& request, const PilotSource& pilots,
+                        std::span<const FeaturePilotTab> tabs) {
   if (!request.character_id) return simple_panel("Character", "<p>Missing character.</p>");
   auto stored = pilots();
   if (!stored) return simple_panel("Character", "<p>Couldn't open the character file.</p>");
   bool known = std::ranges::any_of(*stored, [&](const PilotSummary& p) { return p.character_id == *request.character_id; });
   if (!known) return simple_panel("Character", "<p>That pilot is not logged in on this machine.</p>");
-  // The pilot pages (and the wallet tab) are drawn by the pilots feature, not yet in this build.
-  return placeholder(request, pilots);
+  ScreenRequest tab_request = request;
+  tab_request.tab = request.tab.value_or("overview");
+  const ScreenRenderer* render = pilot_tab_renderer(tabs, *tab_request.tab);
+  // Until the pilots feature is in the build, a tab without a row is a screen not built yet.
+  return render ? (*render)(tab_request, pilots) : render_placeholder_screen();
 }
 
-using Renderer = std::string (*)(const ScreenRequest&, const PilotSource&);
-
-struct ScreenRow {
-  std::string_view id;
-  Renderer render;
-};
-
-// Each screen's row joins this table when its renderer is part of the build; every other id
-// gets the placeholder.
-constexpr std::array<ScreenRow, 1> SCREEN_TABLE = {{
-    {"character", pilot_pages},
-}};
+const FeatureScreen* feature_screen(std::span<const FeatureScreen> screens, std::string_view id) {
+  auto found = std::ranges::find(screens, id, &FeatureScreen::id);
+  return found == screens.end() ? nullptr : &*found;
+}
 
 }  // namespace
 
@@ -54,23 +56,24 @@ std::string simple_panel(std::string_view heading, std::string_view body_html) {
                      base::escape_html(heading), body_html);
 }
 
+std::string_view query_note(const QueryMap& query) { return base::trim(query_value(query, "note")); }
+
 std::string render_note_banner(const QueryMap& query) {
-  std::string_view note = base::trim(query_value(query, "note"));
+  std::string_view note = query_note(query);
   if (note.empty()) return {};
   bool bad = query_value(query, "bad") == "1";
   return fmt::format(R"(<p class="{}" role="status">{}</p>)", bad ? "alert bad" : "alert", base::escape_html(note));
 }
 
 std::string render_screen(const ScreenRequest& request, const PilotSource& pilots,
-                          std::span<const FeatureScreen> features) {
-  ScreenRenderer render = placeholder;
-  for (const ScreenRow& row : SCREEN_TABLE) {
-    if (row.id == request.screen_id) render = row.render;
+                          std::span<const FeatureScreen> screens, std::span<const FeaturePilotTab> pilot_tabs) {
+  if (request.screen_id == "character") {
+    return render_note_banner(request.query) + pilot_pages(request, pilots, pilot_tabs);
   }
-  for (const FeatureScreen& screen : features) {
-    if (screen.id == request.screen_id) render = screen.render;
-  }
-  std::string body = render(request, pilots);
+  const FeatureScreen* screen = feature_screen(screens, request.screen_id);
+  if (!screen) return render_note_banner(request.query) + render_placeholder_screen();
+  std::string body = screen->render(request, pilots);
+  if (screen->note == NotePlacement::ByScreen) return body;
   return render_note_banner(request.query) + body;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/jobs/job_work.hpp"
 #include "app/jobs/worker_pool.hpp"
 #include "app/screens/screen_renderer.hpp"
 #include "app/server/http.hpp"
@@ -19,6 +20,8 @@ struct ServerState {
   ShellTemplate shell;
   WorkerPool& pool;
   ScreenFunction render_screen;
+  // The features' scan starters, for the actions that start a scan.
+  ScanStarters scans;
 };
 
 // The body from the renderer on the pool; a renderer that throws gives a one-line failure.

@@ -15,11 +15,13 @@ std::shared_ptr<const ServerState> make_state(ServerServices services) {
   if (!shell) throw std::logic_error("shell template: " + shell.error());
   ScreenFunction screens = services.render_screen;
   if (!screens) {
-    screens = [pilots = services.shell.pilots, features = services.screens](const ScreenRequest& request) {
-      return render_screen(request, pilots, features);
+    screens = [pilots = services.shell.pilots, features = std::move(services.screens),
+               tabs = std::move(services.pilot_tabs)](const ScreenRequest& request) {
+      return render_screen(request, pilots, features, tabs);
     };
   }
-  return std::make_shared<const ServerState>(ServerState{std::move(*shell), services.pool, std::move(screens)});
+  return std::make_shared<const ServerState>(
+      ServerState{std::move(*shell), services.pool, std::move(screens), std::move(services.scans)});
 }
 
 RouteHandler with_state(std::shared_ptr<const ServerState> state,

@@ -20,11 +20,14 @@ using FeatureRoutes = std::function<void(Router& router, const std::shared_ptr<c
 struct ServerServices {
   WorkerPool& pool;
   ShellSources shell = {};
-  // Empty: the screen renderer, with the pilots of `shell` and the `screens` below.
+  // Empty: the screen renderer, with the pilots of `shell` and the `screens` and `pilot_tabs`
+  // below.
   ScreenFunction render_screen = {};
   std::vector<FeatureScreen> screens = {};
+  std::vector<FeaturePilotTab> pilot_tabs = {};
   // Added after the pilot pages, in this order.
   std::vector<FeatureRoutes> features = {};
+  ScanStarters scans = {};
 };
 
 // Checks the shell template once; a template that doesn't render is a defect of the build.

@@ -34,14 +34,26 @@ std::vector<ScheduledJob> scheduled_jobs() {
 
 }  // namespace
 
+void start_features(const DashboardFeatures& features) {
+  for (const auto& start : features.on_start) start(features.work);
+  StarMapSource star_map = default_star_map_source();
+  core::install_star_map_refresh([star_map, scans = features.work.scans](bool force, std::string_view failure_note) {
+    refresh_star_map(force, failure_note, star_map, scans);
+  });
+}
+
 std::expected<void, ServeError> serve_dashboard(DashboardFeatures features) {
   if (session_token().empty()) {
     return std::unexpected(
         ServeError{"Windows couldn't provide a secure random session token; refusing to serve.", std::nullopt});
   }
   WorkerPool pool(BLOCKING_THREADS);
-  Router router = build_router(
-      {.pool = pool, .shell = features.shell, .screens = features.screens, .features = std::move(features.routes)});
+  Router router = build_router({.pool = pool,
+                                .shell = features.shell,
+                                .screens = features.screens,
+                                .pilot_tabs = features.pilot_tabs,
+                                .features = features.routes,
+                                .scans = features.work.scans});
   HttpTransport transport(router);
   uint16_t port = dashboard_port();
   // Bind before anything else changes: a second start on a busy port must leave the running
@@ -51,13 +63,9 @@ std::expected<void, ServeError> serve_dashboard(DashboardFeatures features) {
   auto pid_path = core::config_read()->data_dir / "server.pid";
   // A pid file that can't be written only costs `stop`; serving goes on.
   (void)platform::replace_file(pid_path, std::to_string(platform::current_process_id()), 0600);
-  for (const auto& start : features.on_start) start();
-  JobWork work = std::move(features.work);
-  StarMapSource star_map = default_star_map_source();
-  core::install_star_map_refresh([star_map, scans = work.scans](bool force, std::string_view failure_note) {
-    refresh_star_map(force, failure_note, star_map, scans);
-  });
+  start_features(features);
   pool.post(core::run_star_map_check_task);
+  const JobWork& work = features.work;
   JobScheduler scheduler(scheduled_jobs(), pool, [&work](std::string_view id) { run_background_job(id, work); });
   transport.serve();
   return {};

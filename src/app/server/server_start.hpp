@@ -20,12 +20,18 @@ namespace brelvix::app {
 struct DashboardFeatures {
   std::vector<FeatureRoutes> routes;
   std::vector<FeatureScreen> screens;
-  // Run once the port is bound, before serving: the features' hooks into core.
-  std::vector<std::function<void()>> on_start;
+  std::vector<FeaturePilotTab> pilot_tabs;
+  // Run once the port is bound, before serving: the features' hooks into core, given the
+  // finished job work (its scan starters are the ones every caller must start).
+  std::vector<std::function<void(const JobWork&)>> on_start;
   ShellSources shell = default_shell_sources();
   JobWork work = default_job_work();
 };
 
 std::expected<void, ServeError> serve_dashboard(DashboardFeatures features = {});
+
+// The start-up after the bind: runs the features' start hooks and installs the star-map
+// refresh that starts the features' scans when a map arrives.
+void start_features(const DashboardFeatures& features);
 
 }  // namespace brelvix::app

@@ -25,7 +25,7 @@ struct RecordingWork {
   JobWork work() {
     return {scans(),           note("finances"), note("mining"),  note("pi-sync"),       note("industry-sync"),
             note("notifier"),  note("tracker"),  note("gank-feed"), note("gank-sweep"),  note("update"),
-            note("site"),      [this] { return pilots; }, note("hook")};
+            note("site"),      [this] { return pilots; }, [this](const ScanStarters&) { calls.push_back("hook"); }};
   }
 };
 
@@ -72,7 +72,8 @@ struct Hook : ::testing::Test {
   testing::TempHome home;
   std::filesystem::path file = home.data() / "characters.json";
   RecordingWork recording;
-  NewPilotHook hook{file, [this] { return recording.pilots; }, recording.scans()};
+  NewPilotHook hook{file, [this] { return recording.pilots; }};
+  ScanStarters scans = recording.scans();
   CapturedLog& log = CapturedLog::installed();
 
   void write(std::string_view text) {
@@ -88,37 +89,37 @@ TEST_F(Hook, AnAddedPilotStartsTheFiveScansOnce) {
   log.take();
   recording.pilots = 1;
   write("one");
-  hook.run();
+  hook.run(scans);
   EXPECT_TRUE(recording.calls.empty()) << "the first look only records";
   recording.pilots = 2;
-  hook.run();
+  hook.run(scans);
   EXPECT_TRUE(recording.calls.empty()) << "an unchanged file is not counted again";
   write("two");
-  hook.run();
+  hook.run(scans);
   EXPECT_EQ(recording.calls, (std::vector<std::string>{"industry", "pi", "lp", "flip", "haul"}));
   EXPECT_EQ(log.take(), std::vector<std::string>{"brelvix::sync info a character was added: starting the scans"});
   recording.calls.clear();
-  hook.run();
+  hook.run(scans);
   EXPECT_TRUE(recording.calls.empty());
 }
 
 TEST_F(Hook, RemovalsAndRewritesStartNothingButARecreatedLargerFileDoes) {
   recording.pilots = 2;
   write("two");
-  hook.run();
+  hook.run(scans);
   recording.pilots = 1;
   write("one");
-  hook.run();
+  hook.run(scans);
   write("one, token refreshed");
-  hook.run();
+  hook.run(scans);
   EXPECT_TRUE(recording.calls.empty());
   std::filesystem::remove(file);
   recording.pilots = 0;
-  hook.run();
+  hook.run(scans);
   EXPECT_TRUE(recording.calls.empty());
   recording.pilots = 3;
   write("three");
-  hook.run();
+  hook.run(scans);
   EXPECT_EQ(recording.calls.size(), 5u);
 }
 

@@ -1,5 +1,6 @@
 #include "app/screens/screen_renderer.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace brelvix::app {
@@ -54,6 +55,58 @@ TEST(RenderScreen, PilotPagesNeedAStoredPilot) {
   }
   EXPECT_EQ(render_screen({"character", 6, "wallet", {{"note", "x"}}}, two),
             R"(<p class="alert" role="status">x</p>)" + character_panel("<p>That pilot is not logged in on this machine.</p>"));
+}
+
+ScreenRenderer drawing(std::string name) {
+  return [name](const ScreenRequest& request, const PilotSource&) {
+    return fmt::format("<div>{} {} {}</div>", name, request.character_id.value_or(0), request.tab.value_or("-"));
+  };
+}
+
+TEST(RenderScreen, AScreenThatPlacesItsNoteShowsItOnce) {
+  auto placing_note = [](const ScreenRequest& request, const PilotSource&) {
+    return "<div>" + std::string(query_note(request.query)) + "</div>";
+  };
+  const std::vector<FeatureScreen> screens = {
+      {"industry", placing_note, NotePlacement::ByScreen},
+      {"lp", drawing("lp")},
+  };
+  PilotSource none = [] { return PilotList(std::vector<PilotSummary>{}); };
+  EXPECT_EQ(render_screen({"industry", std::nullopt, std::nullopt, {{"note", " Saved "}}}, none, screens),
+            "<div>Saved</div>");
+  EXPECT_EQ(render_screen({"lp", std::nullopt, std::nullopt, {{"note", " Saved "}, {"bad", "1"}}}, none, screens),
+            R"(<p class="alert bad" role="status">Saved</p><div>lp 0 -</div>)");
+}
+
+TEST(RenderScreen, PilotTabsGoToTheirFeaturesOnlyForAStoredPilot) {
+  PilotSource one = [] { return PilotList(std::vector<PilotSummary>{{5, "Ava", "", "", true}}); };
+  PilotSource broken = [] { return PilotList(std::unexpected(std::string("bad file"))); };
+  const std::vector<FeaturePilotTab> tabs = {{"wallet", drawing("wallet")}, {ANY_PILOT_TAB, drawing("page")}};
+  struct Case {
+    std::optional<int64_t> id;
+    std::optional<std::string> tab;
+    PilotSource pilots;
+    std::string body;
+  };
+  const Case cases[] = {
+      {5, "wallet", one, "<div>wallet 5 wallet</div>"},
+      {5, "Wallet", one, "<div>page 5 Wallet</div>"},
+      {5, "skills", one, "<div>page 5 skills</div>"},
+      {5, std::nullopt, one, "<div>page 5 overview</div>"},
+      {std::nullopt, "wallet", one, character_panel("<p>Missing character.</p>")},
+      {5, "wallet", broken, character_panel("<p>Couldn't open the character file.</p>")},
+      {6, "wallet", one, character_panel("<p>That pilot is not logged in on this machine.</p>")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(render_screen({"character", c.id, c.tab, {}}, c.pilots, {}, tabs), c.body) << c.body;
+  }
+  EXPECT_EQ(render_screen({"character", 5, "wallet", {{"note", "x"}}}, one, {}, tabs),
+            R"(<p class="alert" role="status">x</p><div>wallet 5 wallet</div>)");
+  const std::vector<FeaturePilotTab> wallet_only = {{"wallet", drawing("wallet")}};
+  EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, {}, wallet_only), PLACEHOLDER);
+  const std::vector<FeatureScreen> road_taken = {{"character", drawing("screen")}};
+  EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, road_taken, tabs), "<div>page 5 skills</div>")
+      << "a screen row can't replace the pilot page road";
 }
 
 TEST(QueryValue, IsEmptyWhenAbsent) {

@@ -1,0 +1,155 @@
+// A scan starter that a feature sets in the dashboard's features is the one every caller
+// starts: the job dispatcher, the new-pilot hook, the server start's star-map refresh and the
+// EVE access page's star-map threads. The map arrives from a fake static-data service.
+#include "app/dashboard/dashboard_features.hpp"
+
+#include <condition_variable>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "app/server/route_table.hpp"
+#include "app/server/session.hpp"
+#include "core/config.hpp"
+#include "core/pilots/character_store.hpp"
+#include "core/pilots/sign_in_hooks.hpp"
+#include "core/sde/star_map_update.hpp"
+#include "core/sde/universe_db.hpp"
+#include "support/fake_service.hpp"
+#include "support/scoped_env.hpp"
+#include "support/sde_archive_builder.hpp"
+#include "support/temp_home.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using testing::FakeResponse;
+
+// The industry starter's calls, which the star-map threads make on threads of their own.
+struct StarterCalls {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+
+  void record() {
+    std::lock_guard lock(mutex);
+    ++count;
+    changed.notify_all();
+  }
+  // Waits (bounded) for the call after `seen` calls.
+  bool wait_past(int seen) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(20), [&] { return count > seen; });
+  }
+  int now() {
+    std::lock_guard lock(mutex);
+    return count;
+  }
+};
+
+// The configuration is read again before the features are built from it.
+struct ConfigOfThisHome {
+  ConfigOfThisHome() { core::config_reload(); }
+};
+
+class FeatureScanStarters : public ::testing::Test {
+ protected:
+  FeatureScanStarters() {
+    testing::SdeArchiveBuilder()
+        .lines("mapRegions.jsonl", {R"({"_key":10000002,"name":{"en":"The Forge"}})"})
+        .lines("mapSolarSystems.jsonl", {R"({"_key":30000142,"name":{"en":"Jita"},"regionID":10000002})"})
+        .write(archive_);
+    fake_.on("GET", "/tranquility/latest.jsonl",
+             FakeResponse{.body = R"({"_key":"sde","buildNumber":3001,"releaseDate":"2026-12-01"})"
+                                  "\n"});
+    fake_.on("GET", "/tranquility/eve-online-static-data-3001-jsonl.zip", FakeResponse{.body_file = archive_});
+    // What a feature's row in `dashboard_features` does.
+    features_.work.scans.industry = [calls = calls_] { calls->record(); };
+  }
+  ~FeatureScanStarters() override {
+    core::install_star_map_refresh(nullptr);
+    core::install_eve_application_saver(nullptr);
+    core::config_reload();
+  }
+
+  // Without a map, the next refresh downloads one and starts the scans that stand on it.
+  void forget_star_map() {
+    std::filesystem::remove(core::universe_db_path());
+    ASSERT_FALSE(core::read_sde_build(core::universe_db_path()));
+  }
+  void store_pilot(int64_t id) {
+    auto store = core::load_character_store().value();
+    core::Character pilot;
+    pilot.character_id = id;
+    pilot.name = "Pilot " + std::to_string(id);
+    pilot.refresh_token = "refresh";
+    pilot.owner_hash = "owner";
+    store.upsert(pilot);
+    ASSERT_TRUE(store.save());
+    // A fresh last-write time even on a coarse file system.
+    auto file = core::config_read()->characters_path;
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(id));
+  }
+  HttpResponse post(Router& router, std::string_view target, std::string body = "") {
+    HttpRequest request = HttpRequest::from_target("POST", target);
+    request.headers.emplace_back("host", "127.0.0.1:8770");
+    request.headers.emplace_back("origin", "http://127.0.0.1:8770");
+    request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
+    if (!body.empty()) request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
+    request.body = std::move(body);
+    return router.handle(std::move(request));
+  }
+
+  testing::TempHome home_;
+  testing::ScopedEnv port_{"BRELVIX_PORT", "8770"};
+  testing::ScopedEnv client_id_{"EVE_CLIENT_ID", nullptr};
+  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
+  testing::FakeService fake_;
+  testing::ScopedEnv url_{"BRELVIX_STATIC_DATA_URL", fake_.base_url().c_str()};
+  std::filesystem::path archive_ = home_.root() / "sde.zip";
+  ConfigOfThisHome reloaded_;
+  DashboardFeatures features_ = dashboard_features();
+  std::shared_ptr<StarterCalls> calls_ = std::make_shared<StarterCalls>();
+};
+
+TEST_F(FeatureScanStarters, TheJobDispatcherStartsIt) {
+  run_background_job("industry-scan", features_.work);
+  EXPECT_EQ(calls_->now(), 1);
+}
+
+TEST_F(FeatureScanStarters, TheNewPilotHookStartsIt) {
+  store_pilot(1);
+  run_background_job("tracker", features_.work);
+  EXPECT_EQ(calls_->now(), 0) << "the first look only records";
+  store_pilot(2);
+  run_background_job("tracker", features_.work);
+  EXPECT_EQ(calls_->now(), 1);
+}
+
+TEST_F(FeatureScanStarters, TheServerStartsStarMapRefreshStartsIt) {
+  start_features(features_);
+  core::run_star_map_check_task();
+  EXPECT_EQ(core::read_sde_build(core::universe_db_path()), 3001);
+  EXPECT_EQ(calls_->now(), 1);
+}
+
+TEST_F(FeatureScanStarters, TheAccessPagesStarMapThreadsStartIt) {
+  WorkerPool pool(2);
+  start_features(features_);
+  Router router = build_router({.pool = pool, .features = features_.routes, .scans = features_.work.scans});
+
+  EXPECT_EQ(post(router, "/access/sde").status, 303);
+  ASSERT_TRUE(calls_->wait_past(0)) << "the forced recheck";
+
+  forget_star_map();
+  EXPECT_EQ(post(router, "/access/setup", "client_id=abc&contact=pilot%40example.com").status, 303);
+  ASSERT_TRUE(calls_->wait_past(1)) << "the first download after saving the application";
+
+  // Core's switch to the shared application saves through the hook the start installed.
+  forget_star_map();
+  EXPECT_FALSE(core::save_eve_application_settings("abc", "pilot@example.com", "").failed);
+  ASSERT_TRUE(calls_->wait_past(2)) << "the first download after the saver hook";
+}
+
+}  // namespace
+}  // namespace brelvix::app
