@@ -47,7 +47,9 @@ std::optional<std::string> open_info_window(int64_t pilot_id, int64_t target_id)
 
 void install_donation_hooks(DonationHooks hooks) {
   std::lock_guard lock(hooks_mutex);
-  installed_hooks = std::move(hooks);
+  if (hooks.copy_to_clipboard) installed_hooks.copy_to_clipboard = std::move(hooks.copy_to_clipboard);
+  if (hooks.running_client_names) installed_hooks.running_client_names = std::move(hooks.running_client_names);
+  if (hooks.focus_pilot_client) installed_hooks.focus_pilot_client = std::move(hooks.focus_pilot_client);
 }
 
 std::vector<domain::DonationCandidate> pilots_with_open_window_scope(const std::vector<core::Character>& pilots) {

@@ -28,10 +28,21 @@ FakeResponse esi_names(const char* name, int64_t id = SUPPORT_ID) {
           .content_type = "application/json"};
 }
 
+// Hooks that copy nothing and know no client: installed after each test, so that no hook
+// outlives what it captured.
+DonationHooks hooks_finding_nothing() {
+  return {.copy_to_clipboard = [](std::string_view) { return false; },
+          .running_client_names = [] { return std::vector<std::string>(); },
+          .focus_pilot_client = [](std::string_view) {}};
+}
+
 class SiteCheck : public ::testing::Test {
  protected:
   SiteCheck() { core::config_reload(); }
-  ~SiteCheck() override { core::config_reload(); }
+  ~SiteCheck() override {
+    install_donation_hooks(hooks_finding_nothing());
+    core::config_reload();
+  }
 
   void serve(const nlohmann::json& config) { site.on("GET", "/app.json", FakeResponse{.body = config.dump()}); }
 
@@ -186,7 +197,6 @@ TEST_F(SiteCheck, TheDonationHintNamesThePilotThatLacksThePermission) {
             std::make_pair(true, "Copied \"Support Pilot\". " + hint +
                                      " (To open it for you next time, update Main Pilot's access on EVE access.)"));
   EXPECT_EQ(copied, std::vector<std::string>{"Support Pilot"});
-  install_donation_hooks({});
 }
 
 TEST_F(SiteCheck, TheDonationOpensTheInfoInAClientThatMayOpenWindows) {
@@ -213,7 +223,25 @@ TEST_F(SiteCheck, TheDonationOpensTheInfoInAClientThatMayOpenWindows) {
   esi.on("POST", "/ui/openwindow/information", FakeResponse{.status = 403, .body = "{\"error\":\"no\"}"});
   EXPECT_EQ(donate_to_support_character().second,
             "In game, search for Support Pilot, open their info, right-click the portrait and choose Give Money. Thank you!");
-  install_donation_hooks({});
+}
+
+TEST_F(SiteCheck, DonationHooksInstalledOneAfterTheOtherAllWork) {
+  serve(app_json());
+  esi.on("POST", "/universe/names", esi_names("Support Pilot"));
+  run_site_check();
+  store_pilot(90000002, "Alt Pilot", true, {"esi-ui.open_window.v1"});
+  esi.on("POST", "/ui/openwindow/information", FakeResponse{.status = 204});
+  std::vector<std::string> copied;
+  std::vector<std::string> focused;
+  // As the market feature and then the previews feature install theirs.
+  install_donation_hooks({.copy_to_clipboard = [&](std::string_view text) { copied.emplace_back(text); return true; }});
+  install_donation_hooks({.running_client_names = [] { return std::vector<std::string>{"Alt Pilot"}; }});
+  install_donation_hooks({.focus_pilot_client = [&](std::string_view name) { focused.emplace_back(name); }});
+  EXPECT_EQ(donate_to_support_character(),
+            std::make_pair(true, std::string("Copied \"Support Pilot\". Support Pilot's info is open in Alt Pilot's "
+                                             "client: right-click the portrait and choose Give Money. Thank you!")));
+  EXPECT_EQ(copied, std::vector<std::string>{"Support Pilot"});
+  EXPECT_EQ(focused, std::vector<std::string>{"Alt Pilot"});
 }
 
 }  // namespace
