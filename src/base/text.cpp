@@ -1,6 +1,7 @@
 #include "base/text.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "base/unicode.hpp"
@@ -127,6 +128,12 @@ std::optional<double> parse_f64(std::string_view text) {
     return std::nullopt;
   }
   return negative ? -value : value;
+}
+
+std::optional<double> parse_finite_f64(std::string_view text) {
+  auto value = parse_f64(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 bool is_valid_utf8(std::string_view text) {

@@ -31,6 +31,10 @@ std::optional<uint64_t> parse_unsigned(std::string_view text, uint64_t max);
 // "inf", "infinity", "nan" in any case. The whole text must be the number.
 std::optional<double> parse_f64(std::string_view text);
 
+// The same shape without "inf", "infinity" and "nan", and none when the value overflows: the
+// reading of numbers a player types, which are stored and computed with.
+std::optional<double> parse_finite_f64(std::string_view text);
+
 bool is_valid_utf8(std::string_view text);
 
 // The first `max_chars` Unicode characters of valid UTF-8 text.

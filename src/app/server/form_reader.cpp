@@ -1,6 +1,7 @@
 #include "app/server/form_reader.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -26,6 +27,28 @@ void each_pair(std::string_view text, Visit visit) {
 
 HttpResponse unprocessable(std::string reason) {
   return HttpResponse::text(422, "Failed to deserialize form body: " + reason);
+}
+
+std::optional<uint64_t> read_unsigned(std::string_view text) {
+  return base::parse_unsigned(text, std::numeric_limits<uint64_t>::max());
+}
+
+// Why the value doesn't read as the field's kind, or none when it does.
+std::optional<std::string_view> refusal(FieldKind kind, std::string_view value) {
+  switch (kind) {
+    case FieldKind::Text:
+      return std::nullopt;
+    case FieldKind::Integer:
+      if (base::parse_i64(value)) return std::nullopt;
+      return "invalid digit found in string";
+    case FieldKind::Unsigned:
+      if (read_unsigned(value)) return std::nullopt;
+      return "invalid digit found in string";
+    case FieldKind::Decimal:
+      if (base::parse_finite_f64(value)) return std::nullopt;
+      return base::parse_f64(value) ? "not a finite number" : "invalid float literal";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -60,9 +83,7 @@ std::expected<TypedForm, HttpResponse> TypedForm::read(std::string_view body, st
     auto field = std::ranges::find(fields, std::string_view(key), &FormField::name);
     if (field == fields.end()) continue;
     if (form.values_.contains(key)) return std::unexpected(unprocessable(fmt::format("duplicate field `{}`", key)));
-    if (field->kind == FieldKind::Integer && !base::parse_i64(value)) {
-      return std::unexpected(unprocessable(fmt::format("{}: invalid digit found in string", key)));
-    }
+    if (auto why = refusal(field->kind, value)) return std::unexpected(unprocessable(fmt::format("{}: {}", key, *why)));
     form.values_.emplace(std::move(key), std::move(value));
   }
   for (const FormField& field : fields) {
@@ -73,14 +94,29 @@ std::expected<TypedForm, HttpResponse> TypedForm::read(std::string_view body, st
   return form;
 }
 
-std::string TypedForm::text(std::string_view name) const {
+const std::string* TypedForm::value(std::string_view name) const {
   auto found = values_.find(name);
-  return found == values_.end() ? std::string() : found->second;
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+std::string TypedForm::text(std::string_view name) const {
+  const std::string* given = value(name);
+  return given ? *given : std::string();
 }
 
 std::optional<int64_t> TypedForm::integer(std::string_view name) const {
-  auto found = values_.find(name);
-  return found == values_.end() ? std::nullopt : base::parse_i64(found->second);
+  const std::string* given = value(name);
+  return given ? base::parse_i64(*given) : std::nullopt;
+}
+
+std::optional<uint64_t> TypedForm::unsigned_integer(std::string_view name) const {
+  const std::string* given = value(name);
+  return given ? read_unsigned(*given) : std::nullopt;
+}
+
+std::optional<double> TypedForm::decimal(std::string_view name) const {
+  const std::string* given = value(name);
+  return given ? base::parse_finite_f64(*given) : std::nullopt;
 }
 
 }  // namespace brelvix::app

@@ -1,6 +1,7 @@
 // Reading URL-encoded bodies and queries. A typed form names its fields: absent ones take
 // their defaults, unlisted keys are ignored, and a missing required field, a field given
-// twice or a number that doesn't read refuses the request with 422.
+// twice or a number that doesn't read refuses the request with 422. A decimal reads only when
+// finite (`base::parse_finite_f64`, also the reading for numbers taken from `FormPairs`).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,9 @@ FormPairs read_form_pairs(std::string_view body);
 // doesn't decode.
 std::expected<QueryMap, HttpResponse> read_query_map(std::string_view query);
 
-enum class FieldKind { Text, Integer };
+// Integer: a signed 64-bit decimal; Unsigned: an unsigned 64-bit one (no "-"); Decimal: a
+// finite decimal number ("inf", "nan" and overflow don't read).
+enum class FieldKind { Text, Integer, Unsigned, Decimal };
 
 struct FormField {
   std::string_view name;
@@ -41,10 +44,14 @@ class TypedForm {
 
   // The field's text, empty when absent.
   std::string text(std::string_view name) const;
-  // The field's number, none when absent.
+  // The field's number, none when absent (or not of that kind).
   std::optional<int64_t> integer(std::string_view name) const;
+  std::optional<uint64_t> unsigned_integer(std::string_view name) const;
+  std::optional<double> decimal(std::string_view name) const;
 
  private:
+  const std::string* value(std::string_view name) const;
+
   std::map<std::string, std::string, std::less<>> values_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/server/form_reader.hpp"
+#include "app/server/router.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -95,6 +96,68 @@ TEST(FormReaders, ReadPairsLenientlyAndTypedFormsStrictly) {
   }
   EXPECT_EQ(read_query_map("a=1&a=2&b=%20x+"), (QueryMap{{"a", "2"}, {"b", " x "}}));
   EXPECT_EQ(read_query_map("a=%E").error().status, 400);
+}
+
+// A handler that stores what its typed form read, as a feature's action would.
+struct StoringAction {
+  static constexpr FormField FIELDS[] = {{"amount", FieldKind::Decimal}, {"monitor", FieldKind::Unsigned}};
+  std::vector<std::pair<std::optional<double>, std::optional<uint64_t>>> stored;
+
+  HttpResponse post(std::string body) {
+    Router router;
+    router.add("POST", "/act", [this](HttpRequest& request) {
+      auto form = TypedForm::read(request.body, FIELDS);
+      if (!form) return form.error();
+      stored.emplace_back(form->decimal("amount"), form->unsigned_integer("monitor"));
+      return HttpResponse::text(200, "stored");
+    }, BodyKind::Form);
+    HttpRequest request = HttpRequest::from_target("POST", "/act");
+    request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
+    request.body = std::move(body);
+    return router.dispatch(request);
+  }
+};
+
+TEST(FormReaders, NumbersThatDontReadAsTheirKindStoreNothing) {
+  struct Case {
+    const char* body;
+    const char* reason;
+  };
+  const Case refused[] = {
+      {"amount=inf", "amount: not a finite number"},
+      {"amount=-Infinity", "amount: not a finite number"},
+      {"amount=1e999", "amount: not a finite number"},
+      {"amount=nan", "amount: not a finite number"},
+      {"amount=1.5x", "amount: invalid float literal"},
+      {"amount=", "amount: invalid float literal"},
+      {"monitor=-1", "monitor: invalid digit found in string"},
+      {"monitor=two", "monitor: invalid digit found in string"},
+      {"monitor=18446744073709551616", "monitor: invalid digit found in string"},
+  };
+  StoringAction action;
+  for (const auto& c : refused) {
+    auto answer = action.post(c.body);
+    EXPECT_EQ(answer.status, 422) << c.body;
+    EXPECT_EQ(answer.body, std::string("Failed to deserialize form body: ") + c.reason) << c.body;
+  }
+  EXPECT_TRUE(action.stored.empty());
+
+  struct Read {
+    const char* body;
+    std::optional<double> amount;
+    std::optional<uint64_t> monitor;
+  };
+  const Read read[] = {
+      {"amount=2.5&monitor=2", 2.5, 2},
+      {"amount=-1e3&monitor=%2B0", -1000.0, 0},
+      {"amount=1e-999&monitor=18446744073709551615", 0.0, 18446744073709551615u},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : read) {
+    action.stored.clear();
+    EXPECT_EQ(action.post(c.body).status, 200) << c.body;
+    EXPECT_EQ(action.stored, (decltype(action.stored){{c.amount, c.monitor}})) << c.body;
+  }
 }
 
 }  // namespace

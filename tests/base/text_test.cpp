@@ -1,0 +1,33 @@
+#include "base/text.hpp"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace brelvix::base {
+namespace {
+
+TEST(ParseFiniteF64, ReadsWhatParseF64ReadsExceptNonFiniteValues) {
+  struct Case {
+    const char* text;
+    std::optional<double> finite;
+  };
+  const Case cases[] = {
+      {"2.5", 2.5},       {"-1e3", -1000.0}, {"+.5", 0.5},  {"1e-999", 0.0},
+      {"1.7976931348623157e308", 1.7976931348623157e308},   {"inf", {}},
+      {"-Infinity", {}},  {"NaN", {}},       {"1e999", {}}, {"-1e999", {}},
+      {"", {}},           {"1.5x", {}},      {" 1", {}},    {"0x10", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_finite_f64(c.text), c.finite) << c.text;
+    // Outside data keeps its reading of the same texts.
+    if (c.finite) {
+      EXPECT_EQ(parse_f64(c.text), c.finite) << c.text;
+    }
+  }
+  EXPECT_TRUE(std::isinf(parse_f64("1e999").value()));
+  EXPECT_TRUE(std::isnan(parse_f64("nan").value()));
+}
+
+}  // namespace
+}  // namespace brelvix::base
