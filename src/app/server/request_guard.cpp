@@ -1,5 +1,7 @@
 #include "app/server/request_guard.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/server/session.hpp"
@@ -57,6 +59,21 @@ std::string_view trim_blanks(std::string_view text) {
 }
 
 HttpResponse refusal(std::string body) { return HttpResponse::text(403, std::move(body)); }
+
+// The scheme and authority of the configured image base: the portraits and icons come from
+// there. An authority with anything a policy source can't hold keeps the public default.
+std::string image_origin() {
+  std::string base = core::service_base_url(core::Service::Images);
+  size_t scheme_end = base.find("://");
+  size_t end = base.find_first_of("/?#", scheme_end + 3);
+  std::string origin = base.substr(0, end);
+  bool plain = origin.size() > scheme_end + 3 &&
+               std::ranges::all_of(std::string_view(origin).substr(scheme_end + 3), [](char c) {
+                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '-' || c == ':';
+               });
+  return plain ? origin : std::string(core::service_default_url(core::Service::Images));
+}
 
 }  // namespace
 
@@ -123,13 +140,12 @@ std::string content_security_policy() {
       "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
       "img-src 'self' {}; font-src 'self'; connect-src 'self'; object-src 'none'; base-uri 'none'; "
       "form-action 'self'; frame-ancestors 'none'",
-      core::service_default_url(core::Service::Images));
+      image_origin());
 }
 
 void apply_security_headers(HttpResponse& response) {
-  static const std::string policy = content_security_policy();
   response.set_header("x-frame-options", "DENY");
-  response.set_header("content-security-policy", policy);
+  response.set_header("content-security-policy", content_security_policy());
   response.set_header("x-content-type-options", "nosniff");
   response.set_header("referrer-policy", "same-origin");
 }

@@ -32,7 +32,8 @@ std::string strip_token_param(const HttpRequest& request);
 
 void apply_security_headers(HttpResponse& response);
 
-// The content security policy the pages are served with.
+// The content security policy the pages are served with; images may come from the configured
+// image base.
 std::string content_security_policy();
 
 }  // namespace brelvix::app

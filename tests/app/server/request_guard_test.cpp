@@ -167,6 +167,26 @@ TEST_F(Guarded, EveryAnswerCarriesTheSecurityHeaders) {
             "base-uri 'none'; form-action 'self'; frame-ancestors 'none'");
 }
 
+TEST_F(Guarded, ThePolicyAllowsImagesFromTheConfiguredImageBase) {
+  struct Case {
+    const char* env;
+    const char* allowed;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:45123", "http://127.0.0.1:45123"},
+      {"https://cdn.example:8443/eve/images/", "https://cdn.example:8443"},
+      {"http://example.com:8080", "https://images.evetech.net"},
+      {"https://cdn.example;script-src", "https://images.evetech.net"},
+      {"https://cdn.example%20x/", "https://images.evetech.net"},
+  };
+  for (const auto& c : cases) {
+    testing::ScopedEnv images("BRELVIX_IMAGE_URL", c.env);
+    std::string img_src = std::string("img-src 'self' ") + c.allowed + ";";
+    EXPECT_NE(content_security_policy().find(img_src), std::string::npos) << c.env;
+    EXPECT_EQ(run(request("GET", "/health")).header("content-security-policy"), content_security_policy()) << c.env;
+  }
+}
+
 struct PortCase {
   const char* env;
   uint16_t want;
