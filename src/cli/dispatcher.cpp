@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "cli/commands.hpp"
+#include "domain/access/pilot_roles.hpp"
 
 namespace brelvix::cli {
 namespace {
@@ -30,6 +31,15 @@ constexpr std::array<PlainRow, 7> PLAIN_COMMANDS = {{
 UsageError usage(std::string line) { return UsageError{{std::move(line)}}; }
 
 UsageError unknown_option(std::string_view arg) { return usage(fmt::format("Unknown option '{}'.", arg)); }
+
+// The screens switch on the role, so only the known keys are stored.
+UsageError unknown_role(std::string_view role) {
+  std::string keys;
+  for (const domain::PilotRole& known : domain::PILOT_ROLES) {
+    keys += fmt::format("{}\"{}\"", keys.empty() ? "" : ", ", known.value);
+  }
+  return usage(fmt::format("Unknown role '{}'. The role is one of: {} (empty for none).", role, keys));
+}
 
 Command parse_login(std::span<const std::string> args) {
   LoginCommand command;
@@ -55,6 +65,7 @@ std::expected<Command, UsageError> parse_set(std::span<const std::string> args) 
       return std::unexpected(unknown_option(arg));
     }
   }
+  if (command.role && !domain::pilot_role_label(*command.role)) return std::unexpected(unknown_role(*command.role));
   return command;
 }
 

@@ -1,6 +1,7 @@
 // The pilot commands of the real program: chars, set and login against the fake SSO.
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -82,10 +83,29 @@ TEST_F(CharacterCommandsTest, SetUpdatesThePilotItFinds) {
   };
   for (const Refusal& c : {Refusal{"zed", "No character matching 'zed'. Run `brelvix chars`.\n"},
                            Refusal{"An", "'An' is ambiguous: Ana Ace, Anna Bell\n"}}) {
-    auto refused = run({"set", c.who, "--role", "x"});
+    auto refused = run({"set", c.who, "--role", "missions"});
     EXPECT_EQ(refused.code, 1) << c.who;
     EXPECT_EQ(refused.err, c.err) << c.who;
   }
+}
+
+TEST_F(CharacterCommandsTest, SetRefusesAnUnknownRoleAndChangesNothing) {
+  store({pilot(1, "Ana Ace", "", 0)}, 1);
+  auto file = core::config_read()->characters_path;
+  auto bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  for (const char* role : {"admin", "Trader", " missions"}) {
+    auto refused = run({"set", "Ana Ace", "--role", role, "--main", "--account", "Alts"});
+    EXPECT_EQ(refused.code, 2) << role;
+    EXPECT_EQ(refused.err, "Unknown role '" + std::string(role) +
+                               "'. The role is one of: \"\", \"missions\", \"trader\" (empty for none).\n")
+        << role;
+    EXPECT_EQ(bytes(), before) << role;
+  }
+  EXPECT_EQ(run({"set", "Ana Ace", "--role", ""}).code, 0) << "empty is no role";
 }
 
 TEST_F(CharacterCommandsTest, LoginSignsAPilotInThroughTheBrowsersRedirect) {

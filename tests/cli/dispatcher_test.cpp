@@ -35,6 +35,10 @@ TEST(ParseCommandLine, SetTakesItsOptionsInAnyOrder) {
   EXPECT_FALSE(trailing.role);
   EXPECT_EQ(first_error({"set"}), "Usage: brelvix set <name> [--account <label>] [--role <key>] [--main]");
   EXPECT_EQ(first_error({"set", "x", "--bogus"}), "Unknown option '--bogus'.");
+  EXPECT_EQ(first_error({"set", "x", "--role", "admin"}),
+            "Unknown role 'admin'. The role is one of: \"\", \"missions\", \"trader\" (empty for none).");
+  EXPECT_EQ(std::get<SetCommand>(*parse({"set", "x", "--role", "admin", "--role", "missions"})).role, "missions")
+      << "a later --role replaces the refused one";
 }
 
 TEST(ParseCommandLine, GetPairsSplitAtTheFirstEquals) {
