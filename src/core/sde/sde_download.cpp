@@ -1,5 +1,7 @@
 #include "core/sde/sde_download.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/clock.hpp"
@@ -8,6 +10,7 @@
 #include "core/build_settings.hpp"
 #include "core/sde/sde_json.hpp"
 #include "core/sde/sde_log.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/process.hpp"
 
 namespace brelvix::core {
@@ -22,6 +25,19 @@ http::Request request_for(const SdeClient& client, std::string url) {
   request.user_agent = client.user_agent;
   request.timeouts = client.timeouts;
   return request;
+}
+
+// "brelvix-sde-{build}-{pid}.zip", the name `download_sde_archive` gives its archive.
+bool is_archive_name(std::string_view name) {
+  constexpr std::string_view prefix = "brelvix-sde-";
+  constexpr std::string_view ending = ".zip";
+  if (!name.starts_with(prefix) || !name.ends_with(ending)) return false;
+  std::string_view numbers = name.substr(prefix.size(), name.size() - prefix.size() - ending.size());
+  auto digits = [](std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  size_t dash = numbers.find('-');
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) && digits(numbers.substr(dash + 1));
 }
 
 void show_progress(const http::DownloadProgress& progress) {
@@ -104,6 +120,8 @@ std::expected<TempFileGuard, std::string> download_sde_archive(const SdeClient& 
   std::error_code error;
   std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) return std::unexpected(error.message());
+  // A download killed on its way leaves an archive of up to a few hundred megabytes.
+  platform::remove_stale_temporaries(folder, is_archive_name);
   TempFileGuard guard(folder / fmt::format("brelvix-sde-{}-{}.zip", build, platform::current_process_id()));
   auto first = download_sde_zip(client, url, guard.path());
   if (first) return guard;

@@ -1,7 +1,9 @@
 #include "platform/atomic_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +16,10 @@ namespace {
 
 std::string system_error() { return std::strerror(errno); }
 
+constexpr size_t RANDOM_BYTES = 8;
+
 std::string random_suffix() {
-  std::byte bytes[8];
+  std::byte bytes[RANDOM_BYTES];
   std::string out = ".";
   if (!fill_secure_random(bytes)) return out + std::to_string(::getpid());
   static constexpr char hex[] = "0123456789abcdef";
@@ -26,10 +30,42 @@ std::string random_suffix() {
   return out;
 }
 
+// "{name}.{suffix}.tmp" with the suffix `random_suffix` makes: hex digits, or the process id.
+bool is_temporary_of(std::string_view candidate, std::string_view name) {
+  constexpr std::string_view ending = ".tmp";
+  if (!candidate.starts_with(name) || !candidate.ends_with(ending)) return false;
+  std::string_view rest = candidate.substr(name.size());
+  if (rest.size() < 1 + ending.size() || rest.front() != '.') return false;
+  std::string_view suffix = rest.substr(1, rest.size() - 1 - ending.size());
+  auto is_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (suffix.size() == 2 * RANDOM_BYTES && std::ranges::all_of(suffix, is_hex)) return true;
+  return !suffix.empty() && std::ranges::all_of(suffix, is_digit);
+}
+
 }  // namespace
+
+void remove_stale_temporaries(const std::filesystem::path& folder,
+                              const std::function<bool(std::string_view name)>& is_temporary) {
+  std::error_code error;
+  std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error);
+  // File times are the file system's, so the age is measured on the wall clock, not the seam.
+  time_t now = ::time(nullptr);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::filesystem::path& found = entry->path();
+    if (!is_temporary(found.filename().string())) continue;
+    struct stat info {};
+    if (::lstat(found.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (now - info.st_mtime < STALE_TEMPORARY_AGE.count()) continue;
+    ::unlink(found.c_str());
+  }
+}
 
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view bytes,
                                               unsigned mode) {
+  std::string name = path.filename().string();
+  remove_stale_temporaries(path.parent_path(),
+                           [&](std::string_view candidate) { return is_temporary_of(candidate, name); });
   std::filesystem::path temp = path;
   temp += random_suffix() + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

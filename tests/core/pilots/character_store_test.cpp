@@ -195,5 +195,19 @@ TEST_F(StoreTest, TwoProcessesSavingDifferentFieldsLoseNothing) {
   EXPECT_EQ(last.role, "role" + std::to_string(kSaves));
 }
 
+TEST_F(StoreTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
+  seed({pilot(1, "Ana")});
+  auto file = config_read()->characters_path;
+  auto killed = file.string() + ".9f86d081884c7d65.tmp";
+  auto backup = file.string() + ".bak";
+  for (const std::string& left : {killed, backup}) {
+    std::ofstream(left) << "{}";
+    std::filesystem::last_write_time(left, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  seed({pilot(2, "Bo")});
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_TRUE(std::filesystem::exists(backup));
+}
+
 }  // namespace
 }  // namespace brelvix::core

@@ -144,5 +144,31 @@ TEST_F(SdeDownload, TwoFailedTriesLeaveNoFile) {
   }
 }
 
+TEST_F(SdeDownload, TheNextDownloadRemovesTheArchivesOfKilledOnes) {
+  auto folder = testing::make_temp_dir("brelvix-tmp-");
+  testing::ScopedEnv tmp("TMPDIR", folder.c_str());
+  struct Case {
+    const char* name;
+    int minutes_old;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"brelvix-sde-2999-4242.zip", 10, true},
+      {"brelvix-sde-3001-4243.zip", 0, false},  // another download at work
+      {"brelvix-sde-notes.zip", 10, false},
+      {"brelvix-sde-3001-.zip", 10, false},
+      {"sde.zip", 10, false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(folder / c.name) << "left";
+    std::filesystem::last_write_time(folder / c.name, std::filesystem::file_time_type::clock::now() -
+                                                          std::chrono::minutes(c.minutes_old));
+  }
+  fake_.on("GET", ARCHIVE_PATH, FakeResponse{.body = "complete"});
+  ASSERT_TRUE(download_sde_archive(client_, 3001));
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace brelvix::core
