@@ -96,6 +96,9 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
   server_->Patch(".*", handle);
   server_->Delete(".*", handle);
   server_->Options(".*", handle);
+  // One request per connection: a client keeps its connection open after a request, and a
+  // kept-alive connection would hold up stopping the server for its keep-alive timeout.
+  server_->set_keep_alive_max_count(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the fake service could not bind a port");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

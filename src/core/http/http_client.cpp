@@ -25,6 +25,51 @@ CurlPtr new_handle() {
   return CurlPtr(curl_easy_init(), &curl_easy_cleanup);
 }
 
+// Each thread keeps one easy handle between requests: its connection cache (and with it the
+// TCP and TLS set-up, the DNS answers and the TLS session) serves the next request to a host.
+struct ThreadHandle {
+  CurlPtr handle{nullptr, &curl_easy_cleanup};
+  bool busy = false;
+};
+thread_local ThreadHandle thread_handle;
+
+// The thread's handle for one request, or a handle of its own when the thread's is busy (a
+// request made from inside another's callback). Every option is reset when the request ends,
+// so no header, body, buffer or rule of one request reaches the next; curl_easy_reset keeps
+// the connections. A transfer that was cut off mid-way has already closed its connection.
+class HandleLease {
+ public:
+  HandleLease() {
+    if (!thread_handle.busy) {
+      if (!thread_handle.handle) thread_handle.handle = new_handle();
+      if (thread_handle.handle) {
+        kept_ = true;
+        thread_handle.busy = true;
+        handle_ = thread_handle.handle.get();
+        return;
+      }
+    }
+    own_ = new_handle();
+    handle_ = own_.get();
+  }
+  HandleLease(const HandleLease&) = delete;
+  HandleLease& operator=(const HandleLease&) = delete;
+  ~HandleLease() {
+    if (!kept_) return;
+    curl_easy_reset(handle_);
+    // Also while idle: the cleanup at thread exit then leaves the process's signals alone.
+    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+    thread_handle.busy = false;
+  }
+
+  CURL* get() const { return handle_; }
+
+ private:
+  CurlPtr own_{nullptr, &curl_easy_cleanup};
+  CURL* handle_ = nullptr;
+  bool kept_ = false;
+};
+
 // What one transfer collects; `on_body` stores a chunk and says whether to go on.
 struct Transfer {
   CURL* handle = nullptr;
@@ -101,6 +146,7 @@ std::expected<HeaderListPtr, HttpError> configure(Transfer& transfer, const Requ
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeouts.read_inactivity.count()));
   }
   if (request.accept_gzip) curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip");
+  if (!request.ca_file.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
   // A redirect never leaves https once the request started there.
@@ -200,8 +246,8 @@ std::optional<HttpError> status_error(long status, std::string_view url) {
 }
 
 std::expected<Response, HttpError> send(const Request& request) {
-  CurlPtr handle = new_handle();
-  if (!handle) return std::unexpected(HttpError{HttpErrorKind::Transport, "could not start an HTTP request"});
+  HandleLease handle;
+  if (!handle.get()) return std::unexpected(HttpError{HttpErrorKind::Transport, "could not start an HTTP request"});
   Response response;
   Transfer transfer;
   transfer.handle = handle.get();
@@ -229,8 +275,8 @@ std::expected<Response, HttpError> send(const Request& request) {
 
 std::expected<DownloadResult, HttpError> download_to_file(const Request& request, const std::filesystem::path& path,
                                                           uint64_t max_bytes, const ProgressCallback& progress) {
-  CurlPtr handle = new_handle();
-  if (!handle) return std::unexpected(HttpError{HttpErrorKind::Transport, "could not start an HTTP request"});
+  HandleLease handle;
+  if (!handle.get()) return std::unexpected(HttpError{HttpErrorKind::Transport, "could not start an HTTP request"});
   DownloadFile file(path);
   DownloadProgress done;
   std::optional<HttpError> stopped;

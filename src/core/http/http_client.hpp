@@ -42,6 +42,9 @@ struct Request {
   bool accept_gzip = true;
   // A body held in memory beyond this fails (downloads to a file have their own cap).
   uint64_t max_body_bytes = uint64_t{256} << 20;
+  // The certificates to verify the server against in place of the system's bundle (a
+  // loopback server's own); empty keeps the system's.
+  std::filesystem::path ca_file;
 };
 
 struct Response {
@@ -66,7 +69,9 @@ struct HttpError {
   long status = 0;
 };
 
-// Sends the request and returns the response whatever its status.
+// Sends the request and returns the response whatever its status. Requests from one thread
+// share that thread's connections: a second request to a host reuses the first one's
+// connection when the server kept it open.
 std::expected<Response, HttpError> send(const Request& request);
 
 // The error a caller reports for a response of status 400 to 599, none for other statuses.

@@ -2,12 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <httplib.h>
+
+#include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "support/fake_service.hpp"
+#include "support/loopback_server.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::core::http {
@@ -15,6 +24,7 @@ namespace {
 
 using testing::FakeResponse;
 using testing::FakeService;
+using testing::ReceivedRequest;
 
 Request get(const FakeService& fake, const std::string& path) {
   Request request;
@@ -156,6 +166,191 @@ TEST(HttpSend, ABodyBeyondTheCallersCapFails) {
   EXPECT_TRUE(send(request));
 }
 
+TEST(HttpSend, NoOptionOfOneRequestReachesTheNextOnTheSameThread) {
+  struct Case {
+    const char* name;
+    std::function<void(Request&)> first;
+    std::function<void(Request&)> second;
+    std::function<void(const ReceivedRequest&, const Response&)> check;
+  };
+  auto nothing = [](Request&) {};
+  const Case cases[] = {
+      {"a header", [](Request& r) { r.headers = {{"X-First", "1"}}; }, nothing,
+       [](const ReceivedRequest& seen, const Response&) { EXPECT_FALSE(seen.header("X-First")); }},
+      {"a method", [](Request& r) { r.method = "DELETE"; }, nothing,
+       [](const ReceivedRequest& seen, const Response&) { EXPECT_EQ(seen.method, "GET"); }},
+      {"a body",
+       [](Request& r) {
+         r.method = "POST";
+         r.body = "first body";
+       },
+       nothing,
+       [](const ReceivedRequest& seen, const Response&) {
+         EXPECT_EQ(seen.method, "GET");
+         EXPECT_EQ(seen.body, "");
+       }},
+      {"a HEAD", [](Request& r) { r.method = "HEAD"; }, nothing,
+       [](const ReceivedRequest&, const Response& response) { EXPECT_EQ(response.body, "second"); }},
+      {"a User-Agent", [](Request& r) { r.user_agent = "first-agent/1"; }, [](Request& r) { r.user_agent.clear(); },
+       [](const ReceivedRequest& seen, const Response&) { EXPECT_NE(seen.header("User-Agent"), "first-agent/1"); }},
+      {"gzip", nothing, [](Request& r) { r.accept_gzip = false; },
+       [](const ReceivedRequest& seen, const Response&) { EXPECT_FALSE(seen.header("Accept-Encoding")); }},
+      {"a redirect allowance",
+       [](Request& r) {
+         r.url.replace(r.url.rfind('/'), std::string::npos, "/old");
+         r.follow_redirects = true;
+       },
+       [](Request& r) { r.url.replace(r.url.rfind('/'), std::string::npos, "/old"); },
+       [](const ReceivedRequest& seen, const Response& response) {
+         EXPECT_EQ(seen.path, "/old");
+         EXPECT_EQ(response.status, 302);
+       }},
+  };
+  for (const Case& c : cases) {
+    FakeService fake;
+    for (const char* method : {"GET", "POST", "DELETE"}) fake.on(method, "/first", FakeResponse{.body = "first"});
+    fake.on("GET", "/second", FakeResponse{.body = "second"});
+    fake.on("GET", "/old", FakeResponse{.status = 302, .headers = {{"Location", "/new"}}});
+    fake.on("GET", "/new", FakeResponse{.body = "moved"});
+    Request first = get(fake, "/first");
+    c.first(first);
+    ASSERT_TRUE(send(first)) << c.name;
+    fake.clear_requests();
+    Request second = get(fake, "/second");
+    c.second(second);
+
+    auto response = send(second);
+
+    ASSERT_TRUE(response) << c.name << ": " << response.error().message;
+    auto seen = fake.requests();
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    SCOPED_TRACE(c.name);
+    c.check(seen[0], *response);
+  }
+}
+
+// Keeps connections open between requests and tells them apart by the client's port.
+class CountingServer {
+ public:
+  static constexpr size_t BIG = 100000;
+
+  CountingServer() {
+    auto server = std::make_unique<httplib::Server>();
+    server->set_keep_alive_max_count(100);
+    server->Get("/small", [this](const httplib::Request& req, httplib::Response& res) {
+      note(req);
+      res.set_content("small", "text/plain");
+    });
+    server->Get("/big", [this](const httplib::Request& req, httplib::Response& res) {
+      note(req);
+      res.set_content(std::string(BIG, 'b'), "text/plain");
+    });
+    // Answers only once the server goes, long after the client gave up.
+    server->Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
+      note(req);
+      std::unique_lock lock(mutex_);
+      stopping_changed_.wait(lock, [this] { return stopping_; });
+      res.set_content("late", "text/plain");
+    });
+    server_.emplace(std::move(server));
+  }
+  ~CountingServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    stopping_changed_.notify_all();
+  }
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_->port()) + path; }
+  size_t connections() const {
+    std::lock_guard lock(mutex_);
+    return client_ports_.size();
+  }
+
+ private:
+  void note(const httplib::Request& req) {
+    std::lock_guard lock(mutex_);
+    client_ports_.insert(req.remote_port);
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable stopping_changed_;
+  bool stopping_ = false;
+  std::set<int> client_ports_;
+  // Last, so that it stops before the state its handlers use goes.
+  std::optional<testing::LoopbackServer> server_;
+};
+
+TEST(HttpSend, RequestsOfOneThreadShareAConnectionThatNoCutOffTransferPoisons) {
+  enum class Step { Small, Big, BigOverTheCap, SlowTimedOut, BigDownloaded };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Step>> threads;  // run side by side, each its steps in turn
+    size_t connections;
+  };
+  const Case cases[] = {
+      {"two GETs on one thread", {{Step::Small, Step::Big}}, 1},
+      {"a download, then a GET", {{Step::BigDownloaded, Step::Small}}, 1},
+      {"a GET over its size cap, then a GET", {{Step::BigOverTheCap, Step::Big}}, 2},
+      {"a GET that timed out, then a GET", {{Step::SlowTimedOut, Step::Small}}, 2},
+      {"two threads", {{Step::Small, Step::Small}, {Step::Big, Step::Small}}, 2},
+  };
+  std::filesystem::path dir = testing::make_temp_dir("brelvix-http-");
+  for (const Case& c : cases) {
+    CountingServer server;
+    std::vector<std::thread> threads;
+    // Each thread ends, and lets its connection go, before the server stops.
+    for (size_t t = 0; t < c.threads.size(); ++t) {
+      threads.emplace_back([&, t] {
+        for (Step step : c.threads[t]) {
+          Request request;
+          request.timeouts.connect = std::chrono::seconds(5);
+          request.timeouts.overall = std::chrono::seconds(10);
+          switch (step) {
+            case Step::Small: {
+              request.url = server.url("/small");
+              auto response = send(request);
+              ASSERT_TRUE(response) << c.name << ": " << response.error().message;
+              EXPECT_EQ(response->body, "small") << c.name;
+              break;
+            }
+            case Step::Big:
+            case Step::BigOverTheCap: {
+              request.url = server.url("/big");
+              if (step == Step::BigOverTheCap) request.max_body_bytes = CountingServer::BIG / 2;
+              auto response = send(request);
+              ASSERT_EQ(response.has_value(), step == Step::Big) << c.name;
+              if (response) {
+                EXPECT_EQ(response->body, std::string(CountingServer::BIG, 'b')) << c.name;
+              }
+              break;
+            }
+            case Step::SlowTimedOut: {
+              request.url = server.url("/slow");
+              request.timeouts.overall = std::chrono::milliseconds(100);
+              EXPECT_FALSE(send(request)) << c.name;
+              break;
+            }
+            case Step::BigDownloaded: {
+              request.url = server.url("/big");
+              std::filesystem::path file = dir / ("thread-" + std::to_string(t));
+              std::filesystem::remove(file);
+              auto done = download_to_file(request, file, 1 << 20, nullptr);
+              ASSERT_TRUE(done) << c.name << ": " << done.error().message;
+              EXPECT_EQ(done->written, CountingServer::BIG) << c.name;
+              break;
+            }
+          }
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(server.connections(), c.connections) << c.name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 class HttpDownload : public ::testing::Test {
  protected:
   std::filesystem::path dir_ = testing::make_temp_dir("brelvix-http-");
@@ -214,6 +409,26 @@ TEST_F(HttpDownload, FailuresLeaveNoFile) {
     EXPECT_EQ(done.error().kind, c.kind) << c.name << ": " << done.error().message;
     EXPECT_FALSE(std::filesystem::exists(target_)) << c.name;
   }
+}
+
+TEST_F(HttpDownload, ARequestFromInsideTheProgressCallbackRunsOnItsOwn) {
+  FakeService fake;
+  fake.on("GET", "/big", FakeResponse{.body = std::string(200000, 'x')});
+  fake.on("GET", "/inner", FakeResponse{.body = "inner"});
+  std::vector<std::string> inner_bodies;
+
+  auto done = download_to_file(get(fake, "/big"), target_, 1 << 20, [&](const DownloadProgress&) {
+    auto inner = send(get(fake, "/inner"));
+    inner_bodies.push_back(inner ? inner->body : inner.error().message);
+  });
+
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(read_file(target_), std::string(200000, 'x'));
+  ASSERT_FALSE(inner_bodies.empty());
+  for (const std::string& body : inner_bodies) EXPECT_EQ(body, "inner");
+  auto after = send(get(fake, "/inner"));
+  ASSERT_TRUE(after) << after.error().message;
+  EXPECT_EQ(after->body, "inner");
 }
 
 TEST_F(HttpDownload, NeverWritesThroughAFileOrLinkAlreadyThere) {
