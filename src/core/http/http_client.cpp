@@ -1,6 +1,7 @@
 #include "core/http/http_client.hpp"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,6 +99,12 @@ size_t on_body_chunk(char* data, size_t size, size_t count, void* user) {
   return transfer.on_body(std::string_view(data, size * count)) ? size * count : 0;
 }
 
+// A kept connection outlives its request, so a program started meanwhile (a browser that
+// lives on) must not inherit it.
+curl_socket_t open_socket(void*, curlsocktype, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 bool has_line_break_in_headers(const Request& request) {
   if (base::has_line_break(request.user_agent)) return true;
   for (const Header& header : request.headers) {
@@ -152,6 +159,7 @@ std::expected<HeaderListPtr, HttpError> configure(Transfer& transfer, const Requ
   // A redirect never leaves https once the request started there.
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, request.url.starts_with("https:") ? "https" : "http,https");
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.error_buffer);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &on_header_line);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);

@@ -1,5 +1,9 @@
 #include "core/http/http_client.hpp"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <httplib.h>
@@ -262,7 +266,8 @@ class CountingServer {
     stopping_changed_.notify_all();
   }
 
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_->port()) + path; }
+  int port() const { return server_->port(); }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port()) + path; }
   size_t connections() const {
     std::lock_guard lock(mutex_);
     return client_ports_.size();
@@ -349,6 +354,33 @@ TEST(HttpSend, RequestsOfOneThreadShareAConnectionThatNoCutOffTransferPoisons) {
     EXPECT_EQ(server.connections(), c.connections) << c.name;
   }
   std::filesystem::remove_all(dir);
+}
+
+// The sockets of this process connected to `port` on loopback, by descriptor.
+std::vector<int> sockets_connected_to(int port) {
+  std::vector<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 && peer.sin_family == AF_INET &&
+        ntohs(peer.sin_port) == port) {
+      found.push_back(fd);
+    }
+  }
+  return found;
+}
+
+TEST(HttpSend, AKeptConnectionIsNotInheritedByStartedPrograms) {
+  CountingServer server;
+  std::thread([&] {
+    Request request;
+    request.url = server.url("/small");
+    ASSERT_TRUE(send(request));
+    std::vector<int> kept = sockets_connected_to(server.port());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(::fcntl(kept[0], F_GETFD) & FD_CLOEXEC);
+  }).join();
 }
 
 class HttpDownload : public ::testing::Test {
