@@ -4,6 +4,7 @@
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
 #include "app/access/get_started.hpp"
+#include "app/pi/pi_sync.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
 #include "app/support/update_state.hpp"
@@ -27,6 +28,7 @@ DashboardFeatures dashboard_features() {
   features.shell.support_name = support_name;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
+  features.work.run_pi_sync = pi_sync_job;
   return features;
 }
 
