@@ -1,5 +1,6 @@
 // Starting a helper program without waiting for it: its arguments go as an argument list (no
-// shell), its standard streams to /dev/null, and it is reaped when it ends.
+// shell), its standard streams to /dev/null, no other descriptor of ours, and it is reaped when
+// it ends.
 #pragma once
 
 #include <expected>

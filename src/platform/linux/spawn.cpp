@@ -45,6 +45,9 @@ std::expected<void, std::string> spawn_detached(const std::filesystem::path& pro
   for (int fd : {0, 1, 2}) {
     ::posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   }
+  // Nothing else of ours goes along: a kept-alive connection, a lock file or a database held by a
+  // long-lived browser or toast daemon would outlive this program's use of it.
+  ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
   if (!options.working_dir.empty()) {
     ::posix_spawn_file_actions_addchdir_np(&setup.actions, options.working_dir.c_str());
   }
