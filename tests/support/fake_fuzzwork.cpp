@@ -1,9 +1,6 @@
 #include "support/fake_fuzzwork.hpp"
 
-#include <httplib.h>
-
 #include <sstream>
-#include <stdexcept>
 
 #include "base/text.hpp"
 
@@ -30,6 +27,15 @@ std::vector<int64_t> type_list(const std::string& types) {
   return ids;
 }
 
+FuzzworkQuery query_of(const ReceivedRequest& request) {
+  return {request.query, request.param("station").value_or(""), type_list(request.param("types").value_or(""))};
+}
+
+FakeResponse failure_answer(const FuzzworkFailure& failure, std::chrono::milliseconds delay) {
+  return FakeResponse{
+      .status = failure.status, .body = failure.body, .content_type = failure.content_type, .delay = delay};
+}
+
 }  // namespace
 
 nlohmann::json fuzzwork_aggregate(double sell_min, double sell_orders, double buy_max, double buy_orders,
@@ -47,88 +53,73 @@ nlohmann::json fuzzwork_aggregate(double sell_min, double sell_orders, double bu
   return {{"buy", side(buy_max * 0.9, buy_max, buy_orders)}, {"sell", side(sell_min, sell_min * 1.2, sell_orders)}};
 }
 
-FakeFuzzwork::FakeFuzzwork() : server_(std::make_unique<httplib::Server>()) {
-  server_->Get("/aggregates/", [this](const httplib::Request& req, httplib::Response& res) {
-    FuzzworkQuery query;
-    if (size_t mark = req.target.find('?'); mark != std::string::npos) query.raw_query = req.target.substr(mark + 1);
-    query.station = req.get_param_value("station");
-    query.types = type_list(req.get_param_value("types"));
-
-    std::unique_lock lock(mutex_);
-    queries_.push_back(query);
-    peak_ = std::max(peak_, ++in_flight_);
-    stopping_changed_.wait_for(lock, delay_, [this] { return stopping_; });
-    --in_flight_;
-    for (int64_t type_id : query.types) {
-      if (auto failure = failures_.find(type_id); failure != failures_.end()) {
-        res.status = failure->second.status;
-        res.set_content(failure->second.body, failure->second.content_type);
-        return;
-      }
+FakeResponse FakeFuzzwork::Market::answer(const ReceivedRequest& request) {
+  FuzzworkQuery query = query_of(request);
+  auto station = base::parse_i64(query.station);
+  std::lock_guard lock(mutex);
+  if (station) {
+    if (auto failure = station_failures.find(*station); failure != station_failures.end()) {
+      return failure_answer(failure->second, delay);
     }
-    nlohmann::json answer = nlohmann::json::object();
-    for (int64_t type_id : query.types) {
-      if (auto found = aggregates_.find(type_id); found != aggregates_.end()) {
-        answer[std::to_string(type_id)] = found->second;
-      }
-    }
-    for (const auto& [key, value] : extra_members_) answer[key] = value;
-    res.set_content(answer.dump(), "application/json");
-  });
-  // One request per connection, so that stopping never waits out a kept-alive connection.
-  server_->set_keep_alive_max_count(1);
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("the fake Fuzzwork could not bind a port");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-FakeFuzzwork::~FakeFuzzwork() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
   }
-  stopping_changed_.notify_all();
-  server_->stop();
-  thread_.join();
+  for (int64_t type_id : query.types) {
+    if (auto failure = type_failures.find(type_id); failure != type_failures.end()) {
+      return failure_answer(failure->second, delay);
+    }
+  }
+  nlohmann::json answer = nlohmann::json::object();
+  for (int64_t type_id : query.types) {
+    auto own = station ? station_aggregates.find({*station, type_id}) : station_aggregates.end();
+    if (own != station_aggregates.end()) {
+      answer[std::to_string(type_id)] = own->second;
+    } else if (auto found = aggregates.find(type_id); found != aggregates.end()) {
+      answer[std::to_string(type_id)] = found->second;
+    }
+  }
+  for (const auto& [key, value] : extra_members) answer[key] = value;
+  FakeResponse response = json_answer(answer.dump());
+  response.delay = delay;
+  return response;
 }
 
-std::string FakeFuzzwork::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+FakeFuzzwork::FakeFuzzwork(FakeService& fake) : fake_(fake) {
+  fake_.on_request("GET", PATH, [market = market_](const ReceivedRequest& request) { return market->answer(request); });
+}
 
 void FakeFuzzwork::set_aggregate(int64_t type_id, nlohmann::json aggregate) {
-  std::lock_guard lock(mutex_);
-  aggregates_[type_id] = std::move(aggregate);
+  std::lock_guard lock(market_->mutex);
+  market_->aggregates[type_id] = std::move(aggregate);
+}
+
+void FakeFuzzwork::set_aggregate(int64_t station_id, int64_t type_id, nlohmann::json aggregate) {
+  std::lock_guard lock(market_->mutex);
+  market_->station_aggregates[{station_id, type_id}] = std::move(aggregate);
 }
 
 void FakeFuzzwork::add_member(const std::string& key, nlohmann::json value) {
-  std::lock_guard lock(mutex_);
-  extra_members_[key] = std::move(value);
+  std::lock_guard lock(market_->mutex);
+  market_->extra_members[key] = std::move(value);
 }
 
 void FakeFuzzwork::fail_requests_naming(int64_t type_id, FuzzworkFailure failure) {
-  std::lock_guard lock(mutex_);
-  failures_[type_id] = std::move(failure);
+  std::lock_guard lock(market_->mutex);
+  market_->type_failures[type_id] = std::move(failure);
+}
+
+void FakeFuzzwork::fail_station(int64_t station_id, FuzzworkFailure failure) {
+  std::lock_guard lock(market_->mutex);
+  market_->station_failures[station_id] = std::move(failure);
 }
 
 void FakeFuzzwork::set_delay(std::chrono::milliseconds delay) {
-  std::lock_guard lock(mutex_);
-  delay_ = delay;
+  std::lock_guard lock(market_->mutex);
+  market_->delay = delay;
 }
 
 std::vector<FuzzworkQuery> FakeFuzzwork::queries() const {
-  std::lock_guard lock(mutex_);
-  return queries_;
-}
-
-int FakeFuzzwork::peak_concurrency() const {
-  std::lock_guard lock(mutex_);
-  return peak_;
-}
-
-void FakeFuzzwork::clear_queries() {
-  std::lock_guard lock(mutex_);
-  queries_.clear();
-  peak_ = 0;
+  std::vector<FuzzworkQuery> queries;
+  for (const ReceivedRequest& request : fake_.requests("GET", PATH)) queries.push_back(query_of(request));
+  return queries;
 }
 
 }  // namespace brelvix::testing

@@ -1,25 +1,20 @@
-// A loopback Fuzzwork for tests and benchmarks: answers GET /aggregates/?station=&types=
-// with the aggregates it was given (as JSON numbers or as numeric texts, the way Fuzzwork
-// sends them), leaves unknown types out, fails the requests that name a chosen type, can
-// delay every answer, and logs each query. Unlike FakeService its answer depends on the query.
+// Fuzzwork's market aggregates on a FakeService: answers GET /aggregates/?station=&types= with
+// the aggregates it was given (as JSON numbers or as numeric texts, the way Fuzzwork sends
+// them), for every station or for one, leaves unknown types out, and fails the requests that
+// name a chosen type or station. The queries are read back from the fake's request log.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace httplib {
-class Server;
-}
+#include "support/fake_service.hpp"
 
 namespace brelvix::testing {
 
@@ -41,41 +36,43 @@ nlohmann::json fuzzwork_aggregate(double sell_min, double sell_orders, double bu
 
 class FakeFuzzwork {
  public:
-  FakeFuzzwork();
-  ~FakeFuzzwork();
-  FakeFuzzwork(const FakeFuzzwork&) = delete;
-  FakeFuzzwork& operator=(const FakeFuzzwork&) = delete;
+  // Takes over GET /aggregates/ on the fake; BRELVIX_FUZZWORK_URL points at `fake.base_url()`.
+  explicit FakeFuzzwork(FakeService& fake);
 
-  // "http://127.0.0.1:PORT", for BRELVIX_FUZZWORK_URL.
-  std::string base_url() const;
-
-  // The member answered for the type whenever a request names it.
+  // The member answered for the type whenever a request names it, at any station.
   void set_aggregate(int64_t type_id, nlohmann::json aggregate);
+  // The same at one station only, in place of the one for every station.
+  void set_aggregate(int64_t station_id, int64_t type_id, nlohmann::json aggregate);
   // A member sent with every answer, asked for or not, under this exact key.
   void add_member(const std::string& key, nlohmann::json value);
   // A request naming the type gets this answer in place of the aggregates.
   void fail_requests_naming(int64_t type_id, FuzzworkFailure failure = {});
+  // Every request for the station gets this answer.
+  void fail_station(int64_t station_id, FuzzworkFailure failure = {});
+  // Waited before each answer.
   void set_delay(std::chrono::milliseconds delay);
 
+  // The aggregate requests the fake received, in the order they came.
   std::vector<FuzzworkQuery> queries() const;
-  // The most requests that were being answered at one time.
-  int peak_concurrency() const;
-  void clear_queries();
+
+  static constexpr const char* PATH = "/aggregates/";
 
  private:
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
-  mutable std::mutex mutex_;
-  std::condition_variable stopping_changed_;
-  bool stopping_ = false;
-  std::map<int64_t, nlohmann::json> aggregates_;
-  std::map<std::string, nlohmann::json> extra_members_;
-  std::map<int64_t, FuzzworkFailure> failures_;
-  std::chrono::milliseconds delay_{0};
-  std::vector<FuzzworkQuery> queries_;
-  int in_flight_ = 0;
-  int peak_ = 0;
+  struct Market {
+    std::mutex mutex;
+    std::map<int64_t, nlohmann::json> aggregates;
+    std::map<std::pair<int64_t, int64_t>, nlohmann::json> station_aggregates;
+    std::map<std::string, nlohmann::json> extra_members;
+    std::map<int64_t, FuzzworkFailure> type_failures;
+    std::map<int64_t, FuzzworkFailure> station_failures;
+    std::chrono::milliseconds delay{0};
+
+    FakeResponse answer(const ReceivedRequest& request);
+  };
+
+  FakeService& fake_;
+  // Shared with the fake's handler, which may outlive this object.
+  std::shared_ptr<Market> market_ = std::make_shared<Market>();
 };
 
 }  // namespace brelvix::testing

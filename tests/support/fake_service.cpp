@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/text.hpp"
 
@@ -49,9 +50,62 @@ size_t body_size(const FakeResponse& response) {
   return static_cast<size_t>(std::filesystem::file_size(response.body_file));
 }
 
+std::optional<std::string> header_in(const std::vector<std::pair<std::string, std::string>>& headers,
+                                     std::string_view name) {
+  for (const auto& [key, value] : headers) {
+    if (base::equals_ignore_ascii_case(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+// True when the comma-separated list names `token`, compared without ASCII case.
+bool lists_token(std::string_view list, std::string_view token) {
+  size_t at = 0;
+  while (at <= list.size()) {
+    size_t end = std::min(list.find(',', at), list.size());
+    std::string_view item = base::trim_ascii(list.substr(at, end - at));
+    item = item.substr(0, item.find(';'));
+    if (base::equals_ignore_ascii_case(base::trim_ascii(item), token)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+// The answer to a request that already holds the answer's ETag: 304, the headers, no body.
+std::optional<FakeResponse> not_modified(const ReceivedRequest& seen, const FakeResponse& response) {
+  auto tag = header_in(response.headers, "ETag");
+  auto held = seen.header("If-None-Match");
+  if (!tag || !held) return std::nullopt;
+  if (base::trim_ascii(*held) != "*" && !lists_token(*held, *tag)) return std::nullopt;
+  return FakeResponse{.status = 304, .headers = response.headers, .content_type = response.content_type};
+}
+
+std::string gzipped(const std::string& bytes) {
+  std::string out;
+  httplib::detail::gzip_compressor compressor;
+  bool done = compressor.compress(bytes.data(), bytes.size(), true, [&](const char* data, size_t size) {
+    out.append(data, size);
+    return true;
+  });
+  if (!done) throw std::runtime_error("the fake service could not gzip a body");
+  return out;
+}
+
+// The answer as it goes out to this request: revalidated, compressed when asked for.
+FakeResponse as_sent(const ReceivedRequest& seen, FakeResponse response) {
+  if (auto unchanged = not_modified(seen, response)) return *unchanged;
+  auto accepted = seen.header("Accept-Encoding");
+  if (response.gzip && accepted && lists_token(*accepted, "gzip")) {
+    response.body = gzipped(response.body);
+    response.headers.emplace_back("Content-Encoding", "gzip");
+  }
+  return response;
+}
+
 void fill(httplib::Response& res, const FakeResponse& response) {
   res.status = response.status;
   for (const auto& [name, value] : response.headers) res.set_header(name, value);
+  if (response.status == 304) return;
   size_t size = body_size(response);
   if (response.chunked || response.break_after) {
     size_t limit = std::min(size, response.break_after.value_or(size));
@@ -72,23 +126,36 @@ void fill(httplib::Response& res, const FakeResponse& response) {
 
 }  // namespace
 
-std::optional<std::string> ReceivedRequest::header(const std::string& name) const {
-  for (const auto& [key, value] : headers) {
-    if (base::equals_ignore_ascii_case(key, name)) return value;
-  }
-  return std::nullopt;
+FakeResponse json_answer(std::string body, int status) {
+  return FakeResponse{.status = status, .body = std::move(body), .content_type = "application/json"};
+}
+
+std::optional<std::string> ReceivedRequest::header(const std::string& name) const { return header_in(headers, name); }
+
+std::optional<std::string> ReceivedRequest::param(const std::string& name) const {
+  auto found = params.find(name);
+  if (found == params.end()) return std::nullopt;
+  return found->second;
 }
 
 FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
   // One catch-all handler per method, so that a request body has been read when it runs.
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    ReceivedRequest seen = record_of(req);
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back(record_of(req));
+      requests_.push_back(seen);
+      peak_in_flight_ = std::max(peak_in_flight_, ++in_flight_);
     }
-    FakeResponse response = answer_for(req.method, req.path);
-    wait_or_stop(response.delay);
+    changed_.notify_all();
+    FakeResponse response = as_sent(seen, answer_for(seen));
+    wait_until_answered(response.delay);
     fill(res, response);
+    {
+      std::lock_guard lock(mutex_);
+      --in_flight_;
+    }
+    changed_.notify_all();
   };
   server_->Get(".*", handle);
   server_->Post(".*", handle);
@@ -110,7 +177,7 @@ FakeService::~FakeService() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  stopping_changed_.notify_all();
+  changed_.notify_all();
   server_->stop();
   thread_.join();
 }
@@ -122,26 +189,79 @@ void FakeService::on(const std::string& method, const std::string& path, FakeRes
 }
 
 void FakeService::on(const std::string& method, const std::string& path, std::vector<FakeResponse> responses) {
-  std::lock_guard lock(mutex_);
-  routes_[{method, path}] = Route{std::move(responses), 0};
+  on_query(method, path, {}, std::move(responses));
 }
 
-FakeResponse FakeService::answer_for(const std::string& method, const std::string& path) {
+void FakeService::on_query(const std::string& method, const std::string& path, QueryMatch query,
+                           FakeResponse response) {
+  on_query(method, path, std::move(query), std::vector<FakeResponse>{std::move(response)});
+}
+
+void FakeService::on_query(const std::string& method, const std::string& path, QueryMatch query,
+                           std::vector<FakeResponse> responses) {
+  add_route(Route{.method = method, .path = path, .query = std::move(query), .responses = std::move(responses)});
+}
+
+void FakeService::on_request(const std::string& method, const std::string& path, FakeHandler handler) {
+  add_route(Route{.method = method, .path = path, .handler = std::move(handler)});
+}
+
+void FakeService::on_pages(const std::string& method, const std::string& path, std::vector<std::string> pages,
+                           QueryMatch query) {
+  auto serve = [pages = std::move(pages)](const ReceivedRequest& seen) {
+    auto asked = seen.param("page");
+    auto page = asked ? base::parse_i64(*asked) : std::optional<int64_t>(1);
+    if (!page || *page < 1 || *page > static_cast<int64_t>(pages.size())) {
+      return json_answer(R"({"error":"Requested page does not exist!"})", 404);
+    }
+    FakeResponse answer = json_answer(pages[static_cast<size_t>(*page - 1)]);
+    answer.headers.emplace_back("X-Pages", std::to_string(pages.size()));
+    return answer;
+  };
+  add_route(Route{.method = method, .path = path, .query = std::move(query), .handler = std::move(serve)});
+}
+
+void FakeService::add_route(Route route) {
+  std::ranges::sort(route.query);
   std::lock_guard lock(mutex_);
-  auto found = routes_.find({method, path});
-  if (found == routes_.end() || found->second.responses.empty()) {
-    return FakeResponse{.status = 404, .body = "no route", .content_type = "text/plain"};
+  std::erase_if(routes_, [&](const Route& old) {
+    return old.method == route.method && old.path == route.path && old.query == route.query;
+  });
+  routes_.push_back(std::move(route));
+}
+
+FakeResponse FakeService::answer_for(const ReceivedRequest& seen) {
+  FakeHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    auto asks_only_what_came = [&](const Route& route) {
+      return std::ranges::all_of(route.query, [&](const auto& pair) {
+        auto [first, last] = seen.params.equal_range(pair.first);
+        return std::any_of(first, last, [&](const auto& sent) { return sent.second == pair.second; });
+      });
+    };
+    Route* best = nullptr;
+    for (Route& route : routes_) {
+      if (route.method != seen.method || route.path != seen.path || !asks_only_what_came(route)) continue;
+      if (!best || route.query.size() > best->query.size()) best = &route;
+    }
+    if (!best || (!best->handler && best->responses.empty())) {
+      return FakeResponse{.status = 404, .body = "no route", .content_type = "text/plain"};
+    }
+    if (!best->handler) {
+      const FakeResponse& response = best->responses[std::min(best->next, best->responses.size() - 1)];
+      ++best->next;
+      return response;
+    }
+    handler = best->handler;
   }
-  Route& route = found->second;
-  const FakeResponse& response = route.responses[std::min(route.next, route.responses.size() - 1)];
-  ++route.next;
-  return response;
+  return handler(seen);
 }
 
-void FakeService::wait_or_stop(std::chrono::milliseconds delay) {
-  if (delay.count() <= 0) return;
+void FakeService::wait_until_answered(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
-  stopping_changed_.wait_for(lock, delay, [this] { return stopping_; });
+  changed_.wait(lock, [this] { return stopping_ || !holding_; });
+  if (delay.count() > 0) changed_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
 std::vector<ReceivedRequest> FakeService::requests() const {
@@ -149,16 +269,50 @@ std::vector<ReceivedRequest> FakeService::requests() const {
   return requests_;
 }
 
+std::vector<ReceivedRequest> FakeService::requests(const std::string& method, const std::string& path) const {
+  std::vector<ReceivedRequest> seen;
+  for (ReceivedRequest& request : requests()) {
+    if (request.method == method && request.path == path) seen.push_back(std::move(request));
+  }
+  return seen;
+}
+
 size_t FakeService::count(const std::string& method, const std::string& path) const {
-  std::lock_guard lock(mutex_);
-  return static_cast<size_t>(std::count_if(requests_.begin(), requests_.end(), [&](const ReceivedRequest& seen) {
-    return seen.method == method && seen.path == path;
-  }));
+  return requests(method, path).size();
 }
 
 void FakeService::clear_requests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  peak_in_flight_ = in_flight_;
+}
+
+size_t FakeService::in_flight() const {
+  std::lock_guard lock(mutex_);
+  return in_flight_;
+}
+
+size_t FakeService::peak_in_flight() const {
+  std::lock_guard lock(mutex_);
+  return peak_in_flight_;
+}
+
+void FakeService::hold_answers() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+}
+
+void FakeService::release_answers() {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+  }
+  changed_.notify_all();
+}
+
+bool FakeService::wait_for_in_flight(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return in_flight_ >= count; });
 }
 
 }  // namespace brelvix::testing

@@ -29,7 +29,10 @@ std::string unsigned_jwt(std::string_view claims) {
   return base64url(R"({"alg":"RS256","typ":"JWT"})") + "." + base64url(std::string(claims)) + "." + base64url("signature");
 }
 
-FakeSso::FakeSso() : url_("BRELVIX_SSO_URL", service_.base_url().c_str()) {}
+FakeSso::FakeSso()
+    : own_(std::make_unique<FakeService>()), service_(*own_), url_("BRELVIX_SSO_URL", service_.base_url().c_str()) {}
+
+FakeSso::FakeSso(FakeService& shared) : service_(shared), url_("BRELVIX_SSO_URL", service_.base_url().c_str()) {}
 
 std::string FakeSso::access_token(const SsoClaims& claims) {
   nlohmann::json payload = {{"sub", "CHARACTER:EVE:" + std::to_string(claims.character_id)},
@@ -61,12 +64,6 @@ void FakeSso::answer_dropped() {
   service_.on("POST", TOKEN_PATH, FakeResponse{.status = 200, .body = "{}", .break_after = 0});
 }
 
-std::vector<ReceivedRequest> FakeSso::token_requests() const {
-  std::vector<ReceivedRequest> seen;
-  for (const ReceivedRequest& r : service_.requests()) {
-    if (r.method == "POST" && r.path == TOKEN_PATH) seen.push_back(r);
-  }
-  return seen;
-}
+std::vector<ReceivedRequest> FakeSso::token_requests() const { return service_.requests("POST", TOKEN_PATH); }
 
 }  // namespace brelvix::testing

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,11 @@ std::string unsigned_jwt(std::string_view claims);
 
 class FakeSso {
  public:
-  // Points BRELVIX_SSO_URL at the fake until the object goes.
+  // Points BRELVIX_SSO_URL at a fake of its own until the object goes.
   FakeSso();
+  // Answers on `shared`, the one fake of a test that stands for several services; points
+  // BRELVIX_SSO_URL at it until the object goes.
+  explicit FakeSso(FakeService& shared);
 
   std::string base_url() const { return service_.base_url(); }
 
@@ -52,7 +56,8 @@ class FakeSso {
   static constexpr const char* TOKEN_PATH = "/v2/oauth/token";
 
  private:
-  FakeService service_;
+  std::unique_ptr<FakeService> own_;
+  FakeService& service_;
   ScopedEnv url_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/readmodel/hub_prices.hpp"
 #include "core/config.hpp"
 #include "support/fake_fuzzwork.hpp"
+#include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -18,8 +19,9 @@ constexpr size_t TYPES = 15000;
 
 struct Market {
   testing::TempHome home;
-  testing::FakeFuzzwork fuzzwork;
-  testing::ScopedEnv url{"BRELVIX_FUZZWORK_URL", fuzzwork.base_url().c_str()};
+  testing::FakeService fake;
+  testing::FakeFuzzwork fuzzwork{fake};
+  testing::ScopedEnv url{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
   std::vector<int64_t> ids = std::vector<int64_t>(TYPES);
 
   Market() {

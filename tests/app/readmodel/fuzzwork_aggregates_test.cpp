@@ -83,7 +83,7 @@ TEST_F(FuzzworkAggregatesTest, AFailedChunkLeavesTheOthersReturnedAndCached) {
   EXPECT_FALSE(result->contains(1200) || result->contains(1399));
   EXPECT_EQ(log.count_containing("brelvix::readmodel: Fuzzwork: a chunk of 200 types failed"), 1u);
 
-  fuzzwork_.clear_queries();
+  fake_.clear_requests();
   auto again = fuzzwork_aggregates(station_, ids);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->size(), 250u);
@@ -123,7 +123,7 @@ TEST_F(FuzzworkAggregatesTest, KeysWithASignCountAndOtherKeysAreSkipped) {
   EXPECT_EQ(result->size(), 2u);
   EXPECT_EQ(result->at(34).sell.min, 5.0);
   EXPECT_EQ(result->at(36).sell.min, 7.0) << "a type not asked for is returned";
-  fuzzwork_.clear_queries();
+  fake_.clear_requests();
   auto cached = fuzzwork_aggregates(station_, std::vector<int64_t>{36});
   EXPECT_EQ(cached->at(36).sell.min, 7.0);
   EXPECT_TRUE(fuzzwork_.queries().empty()) << "and cached";
@@ -160,8 +160,8 @@ TEST_F(FuzzworkAggregatesTest, ChunksAreFetchedSideBySideWithinTheBound) {
   ASSERT_TRUE(result);
   EXPECT_EQ(result->size(), 1400u);
   EXPECT_EQ(fuzzwork_.queries().size(), 7u);
-  EXPECT_GT(fuzzwork_.peak_concurrency(), 1);
-  EXPECT_LE(fuzzwork_.peak_concurrency(), static_cast<int>(FUZZWORK_PARALLEL_CHUNKS));
+  EXPECT_GT(fake_.peak_in_flight(), 1u);
+  EXPECT_LE(fake_.peak_in_flight(), FUZZWORK_PARALLEL_CHUNKS);
 }
 
 }  // namespace

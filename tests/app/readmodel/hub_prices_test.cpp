@@ -14,9 +14,9 @@ using testing::fuzzwork_aggregate;
 class HubPricesTest : public ReadmodelTest {
  protected:
   void esi_prices(const json& list) {
-    esi_.on("GET", "/markets/prices", testing::FakeResponse{.body = list.dump(), .content_type = "application/json"});
+    fake_.on("GET", "/markets/prices", testing::FakeResponse{.body = list.dump(), .content_type = "application/json"});
   }
-  size_t esi_requests() { return esi_.count("GET", "/markets/prices"); }
+  size_t esi_requests() { return fake_.count("GET", "/markets/prices"); }
 };
 
 TEST_F(HubPricesTest, SellPricesComeFromTheHubThenFromTheEsiAverage) {
@@ -76,7 +76,7 @@ TEST_F(HubPricesTest, AnEmptyListReadsNothing) {
 
 TEST_F(HubPricesTest, AFailedEsiListLeavesTheHubPrices) {
   fuzzwork_.set_aggregate(34, fuzzwork_aggregate(5, 1, 4, 1));
-  esi_.on("GET", "/markets/prices", testing::FakeResponse{.status = 200, .body = "{}", .content_type = "application/json"});
+  fake_.on("GET", "/markets/prices", testing::FakeResponse{.status = 200, .body = "{}", .content_type = "application/json"});
 
   EXPECT_EQ(hub_sell_prices(std::vector<int64_t>{34, 35}), (PriceMap{{34, 5.0}}));
 }

@@ -1,5 +1,5 @@
-// What the read model's tests share: a fresh home folder with a contact, a fake Fuzzwork and
-// a fake ESI the code points at, a manual clock whose start moves on with every test (so the
+// What the read model's tests share: a fresh home folder with a contact, one fake that ESI and
+// Fuzzwork point at, a manual clock whose start moves on with every test (so the
 // process-wide price cache of one test is stale for the next), and a small universe database.
 #pragma once
 
@@ -36,10 +36,10 @@ class ReadmodelTest : public ::testing::Test {
 
   testing::TempHome home_;
   testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeFuzzwork fuzzwork_;
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fuzzwork_.base_url().c_str()};
-  testing::FakeService esi_;
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", esi_.base_url().c_str()};
+  testing::FakeService fake_;
+  testing::FakeFuzzwork fuzzwork_{fake_};
+  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
+  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
   base::ManualClock clock_{next_test_start()};
   base::ScopedClock installed_clock_{clock_};
 };

@@ -131,7 +131,7 @@ class TraderPilotTest : public TraderFeesTest {
     ASSERT_TRUE(store.save());
   }
   void esi_json(const std::string& method, const std::string& path, const json& body, int status = 200) {
-    esi_.on(method, path, testing::FakeResponse{.status = status, .body = body.dump(), .content_type = "application/json"});
+    fake_.on(method, path, testing::FakeResponse{.status = status, .body = body.dump(), .content_type = "application/json"});
   }
   void trained(int64_t id) {
     esi_json("GET", "/characters/" + std::to_string(id) + "/skills",
@@ -157,7 +157,7 @@ TEST_F(TraderPilotTest, TheTradersSkillsAndStandingsSetTheFees) {
   EXPECT_TRUE(report.skills_read);
   EXPECT_NEAR(report.fees.broker_pct, 1.36, 1e-9);
   EXPECT_NEAR(report.fees.sales_tax_pct, 3.375, 1e-9);
-  auto sent = esi_.requests();
+  auto sent = fake_.requests();
   auto ids = std::ranges::find(sent, std::string("/universe/ids"), &testing::ReceivedRequest::path);
   ASSERT_NE(ids, sent.end());
   EXPECT_EQ(json::parse(ids->body).size(), 7u);
