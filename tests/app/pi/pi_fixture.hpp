@@ -118,8 +118,10 @@ class PiTest : public ::testing::Test {
 
   testing::TempHome home_;
   testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeFuzzwork fuzzwork_;
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fuzzwork_.base_url().c_str()};
+  // Fuzzwork on a fake of its own, so that the ESI fake's log holds only ESI requests.
+  testing::FakeService fuzzwork_fake_;
+  testing::FakeFuzzwork fuzzwork_{fuzzwork_fake_};
+  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fuzzwork_fake_.base_url().c_str()};
   testing::FakeService esi_;
   testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", esi_.base_url().c_str()};
   base::ManualClock clock_{next_pi_test_day()};
