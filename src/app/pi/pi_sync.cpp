@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <expected>
-#include <limits>
 #include <unordered_set>
 
 #include <SQLiteCpp/Statement.h>
@@ -131,11 +130,6 @@ void gather_pilot(const core::Character& pilot, const RunInputs& run, Gathered& 
   }
 }
 
-int32_t route_jumps(const std::optional<uint32_t>& hub_jumps) {
-  constexpr uint32_t most = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::min(hub_jumps.value_or(0), most));
-}
-
 // Each colony's day valued at the hub's sell price (0 without one), after fees, export tax and
 // hauling; a system the hub has no route to is hauled 0 jumps.
 std::vector<DailyRow> value_colonies(const std::vector<ColonyOutput>& outputs,
@@ -160,7 +154,7 @@ std::vector<DailyRow> value_colonies(const std::vector<ColonyOutput>& outputs,
     domain::PiSystemRates rates =
         domain::pi_system_rates(run.settings, rings, {}, colony.system_id, system.name, system.security);
     domain::CourierCosts courier =
-        domain::courier_costs(load_industry_settings(), route_jumps(rates.hub_jumps));
+        domain::courier_costs(load_industry_settings(), domain::courier_jumps(rates));
 
     auto price = prices.find(colony.product_id);
     auto tier = run.tiers.find(colony.product_id);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace brelvix::domain {
@@ -24,8 +23,7 @@ const std::vector<PricedChain>* chains_for(const PricedChainMap& chains, const P
 std::optional<CourierCosts> route_courier(const PiSystemRates& rates,
                                           const IndustrySettings& courier) {
   if (!rates.hub_jumps) return std::nullopt;
-  constexpr uint32_t most = std::numeric_limits<int32_t>::max();
-  return courier_costs(courier, static_cast<int32_t>(std::min(*rates.hub_jumps, most)));
+  return courier_costs(courier, courier_jumps(rates));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "domain/pi/system_rates.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "domain/pi/pi_security.hpp"
 
@@ -20,6 +22,11 @@ double security_default(const PiSettings& settings, double security) {
 }
 
 }  // namespace
+
+int32_t courier_jumps(const PiSystemRates& rates) {
+  constexpr uint32_t most = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::min(rates.hub_jumps.value_or(0), most));
+}
 
 PiSystemRates pi_system_rates(const PiSettings& settings, const HubRings& rings,
                               const MeasuredYields& measured, int64_t system_id,

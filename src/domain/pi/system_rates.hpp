@@ -51,6 +51,9 @@ struct PiSystemRates {
 };
 using PiRatesMap = std::unordered_map<int64_t, PiSystemRates>;
 
+// The hub jumps as courier terms count them: 0 without a route, held to the terms' range.
+int32_t courier_jumps(const PiSystemRates& rates);
+
 PiSystemRates pi_system_rates(const PiSettings& settings, const HubRings& rings,
                               const MeasuredYields& measured, int64_t system_id,
                               std::string_view name, double security);
