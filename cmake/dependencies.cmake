@@ -4,6 +4,7 @@ find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(SQLiteCpp CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
+find_package(simdjson CONFIG REQUIRED)
 find_package(mstch CONFIG REQUIRED)
 
 find_package(spdlog CONFIG REQUIRED)
@@ -17,7 +18,7 @@ pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 # Third-party headers are system includes so that our warnings stay ours.
-foreach(target SQLiteCpp nlohmann_json::nlohmann_json mstch::mstch spdlog::spdlog fmt::fmt)
+foreach(target SQLiteCpp nlohmann_json::nlohmann_json simdjson::simdjson mstch::mstch spdlog::spdlog fmt::fmt)
   get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
   if(dirs)
     set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${dirs}")

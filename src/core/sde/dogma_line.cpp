@@ -1,89 +1,83 @@
-#include "core/sde/dogma_reading.hpp"
+#include <array>
 
 #include <fmt/format.h>
 
-#include "core/sde/sde_record_reader.hpp"
+#include "core/sde/dogma_reading.hpp"
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 namespace {
 
-bool is_list(std::string_view key) { return key == "dogmaAttributes" || key == "dogmaEffects"; }
+using Access = SdeJsonAccess<SdeElement>;
 
-class DogmaLineHandler final : public SdeRecordHandler {
- public:
-  DogmaLine dogma;
+constexpr std::string_view ATTRIBUTES = "dogmaAttributes";
+constexpr std::string_view EFFECTS = "dogmaEffects";
+constexpr std::array<std::string_view, 2> ATTRIBUTE_KEYS = {"attributeID", "value"};
+constexpr std::array<std::string_view, 2> EFFECT_KEYS = {"effectID", "isDefault"};
 
-  SdeKeyUse key_use(const SdePath& parent, std::string_view key) const override {
-    if (parent.empty()) return key == "_key" || is_list(key) ? SdeKeyUse::ReadUnique : SdeKeyUse::Skip;
-    if (parent.size() == 2 && parent[1].element) {
-      bool attributes = parent[0].key == "dogmaAttributes";
-      bool known = attributes ? key == "attributeID" || key == "value" : key == "effectID" || key == "isDefault";
-      return known ? SdeKeyUse::ReadUnique : SdeKeyUse::Skip;
+// A `_key` of the wrong kind reads as no id; its records are held to the effect keys' rule of
+// naming each once, as the record reader has always done.
+std::optional<std::string> check_key_records(const SdeElement& key) {
+  std::optional<std::string> problem;
+  Access::each_element(key, [&](const SdeElement& element) {
+    simdjson::dom::object object;
+    if (problem || element.get_object().get(object) != simdjson::SUCCESS) return;
+    problem = sde_read_fields(object, EFFECT_KEYS, [](size_t, const SdeElement&) {});
+  });
+  return problem;
+}
+
+std::optional<std::string> read_list(std::string_view key, const SdeElement& list, DogmaLine& dogma) {
+  simdjson::dom::array array;
+  if (list.get_array().get(array) != simdjson::SUCCESS) {
+    return fmt::format("invalid type: {}, expected a sequence for `{}`", sde_type_name(list), key);
+  }
+  for (SdeElement element : array) {
+    simdjson::dom::object object;
+    if (element.get_object().get(object) != simdjson::SUCCESS) {
+      return fmt::format("invalid type: {}, expected a record in `{}`", sde_type_name(element), key);
     }
-    return SdeKeyUse::Skip;
-  }
-
-  // Values nested in `_key` (of the wrong kind) or deep in a list record stay unread.
-  static bool ignored(const SdePath& path) { return path.size() > 3 || (path.size() >= 2 && !is_list(path[0].key)); }
-
-  std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
-    if (ignored(path)) return std::nullopt;
-    switch (path.size()) {
-      case 0:
-        if (kind == SdeOpen::Object) return std::nullopt;
-        return std::string("invalid type: sequence, expected a dogma record");
-      case 1:
-        if (!is_list(path[0].key) || kind == SdeOpen::Array) return std::nullopt;
-        return fmt::format("invalid type: map, expected a sequence for `{}`", path[0].key);
-      case 2:
-        if (kind != SdeOpen::Object) {
-          return fmt::format("invalid type: sequence, expected a record in `{}`", path[0].key);
-        }
-        if (path[0].key == "dogmaAttributes") {
-          dogma.attributes.emplace_back();
-        } else {
-          dogma.effects.emplace_back();
-        }
-        return std::nullopt;
-      default:
-        return std::nullopt;  // a field of the wrong kind stays absent
+    std::optional<std::string> problem;
+    if (key == ATTRIBUTES) {
+      DogmaAttr& attribute = dogma.attributes.emplace_back();
+      problem = sde_read_fields(object, ATTRIBUTE_KEYS, [&](size_t index, const SdeElement& value) {
+        if (index == 0) attribute.attribute_id = Access::i64(value);
+        else attribute.value = Access::f64(value);
+      });
+    } else {
+      DogmaEffect& effect = dogma.effects.emplace_back();
+      problem = sde_read_fields(object, EFFECT_KEYS, [&](size_t index, const SdeElement& value) {
+        if (index == 0) effect.effect_id = Access::i64(value);
+        else effect.is_default = sde_json_bool(value);
+      });
     }
+    if (problem) return problem;
   }
-
-  std::optional<std::string> on_scalar(const SdePath& path, const SdeScalar& value) override {
-    if (ignored(path)) return std::nullopt;
-    switch (path.size()) {
-      case 0:
-        return fmt::format("invalid type: {}, expected a dogma record", value.type_name());
-      case 1:
-        if (path[0].key == "_key") {
-          dogma.type_id = value.as_i64();
-          return std::nullopt;
-        }
-        return fmt::format("invalid type: {}, expected a sequence for `{}`", value.type_name(), path[0].key);
-      case 2:
-        return fmt::format("invalid type: {}, expected a record in `{}`", value.type_name(), path[0].key);
-      default:
-        set_field(path[2].key, value);
-        return std::nullopt;
-    }
-  }
-
- private:
-  void set_field(std::string_view key, const SdeScalar& value) {
-    if (key == "attributeID") dogma.attributes.back().attribute_id = value.as_i64();
-    else if (key == "value") dogma.attributes.back().value = value.as_f64();
-    else if (key == "effectID") dogma.effects.back().effect_id = value.as_i64();
-    else if (key == "isDefault") dogma.effects.back().is_default = value.is_true();
-  }
-};
+  return std::nullopt;
+}
 
 }  // namespace
 
 std::expected<DogmaLine, std::string> DogmaLine::deserialize(std::string_view line) {
-  DogmaLineHandler handler;
-  if (auto read = read_sde_record(line, handler); !read) return std::unexpected(read.error());
-  return std::move(handler.dogma);
+  return sde_deserialize<DogmaLine>(line);
+}
+
+std::expected<DogmaLine, std::string> DogmaLine::from_json(const SdeElement& line) {
+  simdjson::dom::object object;
+  if (line.get_object().get(object) != simdjson::SUCCESS) {
+    return std::unexpected(fmt::format("invalid type: {}, expected a dogma record", sde_type_name(line)));
+  }
+  DogmaLine dogma;
+  constexpr std::array<std::string_view, 3> keys = {"_key", ATTRIBUTES, EFFECTS};
+  auto problem = sde_read_fields(object, keys, [&](size_t index, const SdeElement& value) {
+    if (index == 0) {
+      dogma.type_id = Access::i64(value);
+      return check_key_records(value);
+    }
+    return read_list(keys[index], value, dogma);
+  });
+  if (problem) return std::unexpected(std::move(*problem));
+  return dogma;
 }
 
 }  // namespace brelvix::core

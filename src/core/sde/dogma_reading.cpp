@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 
@@ -19,8 +20,8 @@ std::vector<int64_t> fitting_type_ids(const std::vector<TypeInfoRow>& type_info)
 std::expected<KeptDogma, std::string> read_kept_dogma(const SdeArchive& archive,
                                                       const std::unordered_set<int64_t>& kept_types) {
   KeptDogma kept;
-  auto read = archive.for_each_line("typeDogma.jsonl", [&](std::string_view line) -> std::expected<void, std::string> {
-    auto dogma = DogmaLine::deserialize(line);
+  auto read = stream_sde_records(archive, "typeDogma.jsonl", [&](const SdeElement& line) -> std::expected<void, std::string> {
+    auto dogma = DogmaLine::from_json(line);
     if (!dogma) return std::unexpected(dogma.error());
     if (!dogma->type_id || !kept_types.contains(*dogma->type_id)) return {};
     // Kept records stay until the rows are made; the lists grew by doubling.

@@ -15,6 +15,10 @@
 #include "core/sde/sde_archive.hpp"
 #include "core/sde/sde_data.hpp"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace brelvix::core {
 
 // Ships, modules, charges, skills, drones, implants, subsystems and fighters.
@@ -41,6 +45,8 @@ struct DogmaLine {
   // A line that is not an object, whose lists are not lists of objects, or that names one of
   // its keys twice in one object, is bad.
   static std::expected<DogmaLine, std::string> deserialize(std::string_view line);
+  // The same for a line already read.
+  static std::expected<DogmaLine, std::string> from_json(const simdjson::dom::element& line);
 };
 
 using KeptDogma = std::map<int64_t, DogmaLine>;

@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -15,13 +18,6 @@ struct StationOperation {
   std::string name;
   std::unordered_set<int64_t> services;
 };
-
-// The elements of an array member; none when the member is not an array.
-const Json& array_member(const Json& record, std::string_view key) {
-  static const Json empty = Json::array();
-  const Json* value = sde_member(record, key);
-  return value && value->is_array() ? *value : empty;
-}
 
 class ItemTableReader {
  public:
@@ -57,12 +53,12 @@ class ItemTableReader {
   }
 
   std::expected<void, std::string> read_schematics() {
-    return for_each_keyed_record(archive_, "planetSchematics.jsonl", [&](int64_t id, const Json& record) {
+    return stream_keyed_sde_records(archive_, "planetSchematics.jsonl", [&](int64_t id, const SdeElement& record) {
       PiSchematicRow row{id, sde_english_name(record).value_or(""), sde_integer_or(record, "cycleTime", 0), 0, 0};
-      for (const Json& element : array_member(record, "types")) {
+      sde_for_each_in(record, "types", [&](const SdeElement& element) {
         int64_t type_id = sde_integer_or(element, "_key", 0);
         int64_t quantity = sde_integer_or(element, "quantity", 0);
-        const Json* is_input = sde_member(element, "isInput");
+        auto is_input = sde_member(element, "isInput");
         if (is_input && sde_json_bool(*is_input)) {
           t_.pi_inputs.push_back({id, type_id, quantity});
         } else {
@@ -70,11 +66,11 @@ class ItemTableReader {
           row.output_id = type_id;
           row.output_qty = quantity;
         }
-      }
+      });
       t_.pi_schematics.push_back(std::move(row));
-      for (const Json& pin : array_member(record, "pins")) {
+      sde_for_each_in(record, "pins", [&](const SdeElement& pin) {
         if (auto pin_id = sde_json_i64(pin)) schematic_pins_[*pin_id].push_back(id);
-      }
+      });
     });
   }
 
@@ -110,64 +106,65 @@ class ItemTableReader {
     }
   }
 
-  // Rows of (owner, the element's `id_key`, its `amount_key`), each integer or 0.
-  static void append_triples(std::vector<TripleRow>& rows, int64_t owner, const Json& elements, std::string_view id_key,
-                             std::string_view amount_key) {
-    for (const Json& element : elements) {
+  // Rows of (owner, the element's `id_key`, its `amount_key`) for the elements of the array at
+  // `key`, each integer or 0.
+  template <class Value>
+  static void append_triples(std::vector<TripleRow>& rows, int64_t owner, const Value& record, std::string_view key,
+                             std::string_view id_key, std::string_view amount_key) {
+    sde_for_each_in(record, key, [&](const Value& element) {
       rows.push_back({owner, sde_integer_or(element, id_key, 0), sde_integer_or(element, amount_key, 0)});
-    }
+    });
   }
 
-  void read_invention(int64_t bp_id, const Json& invention) {
+  void read_invention(int64_t bp_id, const SdeElement& invention) {
     int64_t time = sde_integer_or(invention, "time", 0);
-    for (const Json& product : array_member(invention, "products")) {
+    sde_for_each_in(invention, "products", [&](const SdeElement& product) {
       int64_t quantity = sde_integer_or(product, "quantity", 1);
       t_.inv_activity.push_back({bp_id, sde_integer_or(product, "typeID", 0), quantity >= 1 ? quantity : 1,
                                  sde_number_or(product, "probability", 0.0), time});
-    }
-    append_triples(t_.inv_materials, bp_id, array_member(invention, "materials"), "typeID", "quantity");
-    append_triples(t_.inv_skills, bp_id, array_member(invention, "skills"), "typeID", "level");
+    });
+    append_triples(t_.inv_materials, bp_id, invention, "materials", "typeID", "quantity");
+    append_triples(t_.inv_skills, bp_id, invention, "skills", "typeID", "level");
   }
 
-  void read_activity(int64_t bp_id, const char* key, const Json& activity) {
+  void read_activity(int64_t bp_id, const char* key, const SdeElement& activity) {
     BpActivityRow row{bp_id, key, sde_integer_or(activity, "time", 0), std::nullopt, std::nullopt};
-    const Json& products = array_member(activity, "products");
-    if (!products.empty()) {
-      row.product_id = sde_integer_or(products[0], "typeID", 0);
-      row.product_qty = sde_integer_or(products[0], "quantity", 0);
-    }
+    bool first = true;
+    sde_for_each_in(activity, "products", [&](const SdeElement& product) {
+      if (!std::exchange(first, false)) return;
+      row.product_id = sde_integer_or(product, "typeID", 0);
+      row.product_qty = sde_integer_or(product, "quantity", 0);
+    });
     t_.bp_activity.push_back(std::move(row));
   }
 
-  void read_manufacturing_inputs(int64_t bp_id, const Json& manufacturing) {
-    append_triples(t_.bp_materials, bp_id, array_member(manufacturing, "materials"), "typeID", "quantity");
-    append_triples(t_.bp_skills, bp_id, array_member(manufacturing, "skills"), "typeID", "level");
+  void read_manufacturing_inputs(int64_t bp_id, const SdeElement& manufacturing) {
+    append_triples(t_.bp_materials, bp_id, manufacturing, "materials", "typeID", "quantity");
+    append_triples(t_.bp_skills, bp_id, manufacturing, "skills", "typeID", "level");
   }
 
   std::expected<void, std::string> read_blueprints() {
-    auto values = read_sde_jsonl_file(archive_, "blueprints.jsonl");
-    if (!values) return std::unexpected(values.error());
-    for (const Json& record : *values) {
+    return stream_sde_records(archive_, "blueprints.jsonl", [&](const SdeElement& record) -> std::expected<void, std::string> {
       auto bp_id = sde_integer(record, "blueprintTypeID");
       if (!bp_id) bp_id = sde_integer(record, "_key");
-      const Json* activities = sde_member(record, "activities");
-      if (!bp_id || !activities || !activities->is_object()) continue;
-      if (const Json* invention = sde_member(*activities, "invention")) read_invention(*bp_id, *invention);
+      auto activities = sde_member(record, "activities");
+      if (!bp_id || !activities) return {};
+      if (auto invention = sde_member(*activities, "invention")) read_invention(*bp_id, *invention);
       for (const char* key : {"manufacturing", "research_material", "research_time", "copying"}) {
-        const Json* activity = sde_member(*activities, key);
+        auto activity = sde_member(*activities, key);
         if (!activity) continue;
         read_activity(*bp_id, key, *activity);
         if (std::string_view(key) == "manufacturing") read_manufacturing_inputs(*bp_id, *activity);
       }
-    }
-    return {};
+      return {};
+    });
   }
 
   std::expected<void, std::string> read_dogma_attributes() {
-    return for_each_keyed_record(archive_, "dogmaAttributes.jsonl", [&](int64_t id, const Json& record) {
+    return stream_keyed_sde_records(archive_, "dogmaAttributes.jsonl", [&](int64_t id, const SdeElement& record) {
       auto flag_or_true = [&](std::string_view key) {
-        const Json* value = sde_member(record, key);
-        return value && value->is_boolean() ? value->get<bool>() : true;
+        auto value = sde_member(record, key);
+        return value ? SdeJsonAccess<SdeElement>::boolean(*value).value_or(true) : true;
       };
       t_.dogma_attrs.push_back({id, sde_string(record, "name").value_or(""), sde_number_or(record, "defaultValue", 0.0),
                                 flag_or_true("stackable"), flag_or_true("highIsGood")});
@@ -175,33 +172,34 @@ class ItemTableReader {
   }
 
   std::expected<void, std::string> read_dogma_effects() {
-    return for_each_keyed_record(archive_, "dogmaEffects.jsonl", [&](int64_t id, const Json& record) {
-      const Json* modifiers = sde_member(record, "modifierInfo");
+    return stream_keyed_sde_records(archive_, "dogmaEffects.jsonl", [&](int64_t id, const SdeElement& record) {
+      auto modifiers = sde_member(record, "modifierInfo");
       t_.dogma_effects.push_back({id, sde_string(record, "name").value_or(""),
-                                  sde_integer_or(record, "effectCategoryID", 0), modifiers ? modifiers->dump() : "[]"});
+                                  sde_integer_or(record, "effectCategoryID", 0),
+                                  modifiers ? sde_element_json(*modifiers).dump() : "[]"});
     });
   }
 
   std::expected<void, std::string> read_type_materials() {
     return for_each_keyed_record(archive_, "typeMaterials.jsonl", [&](int64_t id, const Json& record) {
       if (!ore_types_.contains(id)) return;
-      append_triples(t_.reprocess, id, array_member(record, "materials"), "materialTypeID", "quantity");
+      append_triples(t_.reprocess, id, record, "materials", "materialTypeID", "quantity");
     });
   }
 
   std::expected<void, std::string> read_station_operations() {
     return for_each_keyed_record(archive_, "stationOperations.jsonl", [&](int64_t id, const Json& record) {
       StationOperation operation{sde_localized_name(record, "operationName").value_or(""), {}};
-      for (const Json& service : array_member(record, "services")) {
+      sde_for_each_in(record, "services", [&](const Json& service) {
         if (auto service_id = sde_json_i64(service)) operation.services.insert(*service_id);
-      }
+      });
       operations_[id] = std::move(operation);
     });
   }
 
   std::expected<void, std::string> read_stations() {
     static const StationOperation none;
-    return for_each_keyed_record(archive_, "npcStations.jsonl", [&](int64_t id, const Json& record) {
+    return stream_keyed_sde_records(archive_, "npcStations.jsonl", [&](int64_t id, const SdeElement& record) {
       auto found = operations_.find(sde_integer_or(record, "operationID", 0));
       const StationOperation& operation = found == operations_.end() ? none : found->second;
       t_.npc_stations.push_back({id, sde_integer_or(record, "solarSystemID", 0), sde_integer_or(record, "ownerID", 0),

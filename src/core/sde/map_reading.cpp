@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/text.hpp"
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -18,63 +19,56 @@ std::optional<int64_t> class_in(const ClassMap& classes, int64_t id) {
 }
 
 std::expected<ClassMap, std::string> read_regions(const SdeArchive& archive, std::vector<RegionRow>& regions) {
-  auto values = read_sde_jsonl_file(archive, "mapRegions.jsonl");
-  if (!values) return std::unexpected(values.error());
   ClassMap classes;
-  for (const Json& record : *values) {
-    auto id = sde_integer(record, "_key");
-    if (!id) continue;
+  auto read = stream_keyed_sde_records(archive, "mapRegions.jsonl", [&](int64_t id, const SdeElement& record) {
     auto name = sde_english_name(record);
-    if (!name) continue;
-    classes[*id] = sde_wormhole_class(record, "wormholeClassID");
-    regions.push_back({*id, std::move(*name)});
-  }
+    if (!name) return;
+    classes[id] = sde_wormhole_class(record, "wormholeClassID");
+    regions.push_back({id, std::move(*name)});
+  });
+  if (!read) return std::unexpected(read.error());
   return classes;
 }
 
 std::expected<ClassMap, std::string> read_constellations(const SdeArchive& archive) {
-  auto values = read_sde_jsonl_file(archive, "mapConstellations.jsonl");
-  if (!values) return std::unexpected(values.error());
   ClassMap classes;
-  for (const Json& record : *values) {
-    if (auto id = sde_integer(record, "_key")) classes[*id] = sde_wormhole_class(record, "wormholeClassID");
-  }
+  auto read = stream_keyed_sde_records(archive, "mapConstellations.jsonl", [&](int64_t id, const SdeElement& record) {
+    classes[id] = sde_wormhole_class(record, "wormholeClassID");
+  });
+  if (!read) return std::unexpected(read.error());
   return classes;
 }
 
 std::expected<std::vector<SystemRow>, std::string> read_systems(const SdeArchive& archive,
                                                                 const ClassMap& region_classes,
                                                                 const ClassMap& constellation_classes) {
-  auto values = read_sde_jsonl_file(archive, "mapSolarSystems.jsonl");
-  if (!values) return std::unexpected(values.error());
   std::vector<SystemRow> systems;
-  systems.reserve(values->size());
-  for (const Json& record : *values) {
-    auto id = sde_integer(record, "_key");
+  auto read = stream_keyed_sde_records(archive, "mapSolarSystems.jsonl", [&](int64_t id, const SdeElement& record) {
     auto name = sde_english_name(record);
-    if (!id || !name) continue;
-    SystemRow row{*id, std::move(*name), sde_integer_or(record, "constellationID", 0),
+    if (!name) return;
+    SystemRow row{id, std::move(*name), sde_integer_or(record, "constellationID", 0),
                   sde_integer_or(record, "regionID", 0), sde_number_or(record, "securityStatus", 0.0), std::nullopt};
     // A system's own class wins over its constellation's, which wins over its region's.
     row.wh_class = sde_wormhole_class(record, "wormholeClassID");
     if (!row.wh_class) row.wh_class = class_in(constellation_classes, row.constellation_id);
     if (!row.wh_class) row.wh_class = class_in(region_classes, row.region_id);
     systems.push_back(std::move(row));
-  }
+  });
+  if (!read) return std::unexpected(read.error());
   return systems;
 }
 
 std::expected<std::vector<GateRow>, std::string> read_gates(const SdeArchive& archive) {
-  auto values = read_sde_jsonl_file(archive, "mapStargates.jsonl");
-  if (!values) return std::unexpected(values.error());
   std::set<std::pair<int64_t, int64_t>> pairs;
-  for (const Json& record : *values) {
+  auto read = stream_sde_records(archive, "mapStargates.jsonl", [&](const SdeElement& record) -> std::expected<void, std::string> {
     int64_t from = sde_integer_or(record, "solarSystemID", 0);
-    const Json* destination = sde_member(record, "destination");
+    auto destination = sde_member(record, "destination");
     int64_t to = destination ? sde_integer_or(*destination, "solarSystemID", 0) : 0;
     // A gate and the gate back are one link.
     if (from > 0 && to > 0) pairs.emplace(std::min(from, to), std::max(from, to));
-  }
+    return {};
+  });
+  if (!read) return std::unexpected(read.error());
   std::vector<GateRow> gates;
   gates.reserve(pairs.size());
   for (auto [a, b] : pairs) gates.push_back({a, b});

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/sde/sde_element.hpp"
+
 namespace brelvix::core {
 namespace {
 
@@ -26,22 +28,22 @@ struct NpcLookups {
 
 std::expected<NpcLookups, std::string> read_lookups(const SdeArchive& archive) {
   NpcLookups n;
-  auto read = for_each_keyed_record(archive, "npcStations.jsonl", [&](int64_t id, const Json& record) {
+  auto read = stream_keyed_sde_records(archive, "npcStations.jsonl", [&](int64_t id, const SdeElement& record) {
     if (int64_t system = sde_integer_or(record, "solarSystemID", 0); system > 0) n.station_systems[id] = system;
   });
-  if (read) read = for_each_keyed_record(archive, "agentTypes.jsonl", [&](int64_t id, const Json& record) {
+  if (read) read = stream_keyed_sde_records(archive, "agentTypes.jsonl", [&](int64_t id, const SdeElement& record) {
     if (auto name = sde_localized_name(record, "name")) n.agent_type_names[id] = std::move(*name);
   });
-  if (read) read = for_each_keyed_record(archive, "npcCorporationDivisions.jsonl", [&](int64_t id, const Json& record) {
+  if (read) read = stream_keyed_sde_records(archive, "npcCorporationDivisions.jsonl", [&](int64_t id, const SdeElement& record) {
     if (auto name = sde_string(record, "internalName")) n.division_names[id] = std::move(*name);
   });
-  if (read) read = for_each_keyed_record(archive, "factions.jsonl", [&](int64_t id, const Json& record) {
+  if (read) read = stream_keyed_sde_records(archive, "factions.jsonl", [&](int64_t id, const SdeElement& record) {
     auto name = sde_english_name(record);
     if (!name) return;
     if (std::ranges::find(PIRATE_FACTION_NAMES, *name) != PIRATE_FACTION_NAMES.end()) n.pirate_factions.insert(id);
     n.faction_names[id] = std::move(*name);
   });
-  if (read) read = for_each_keyed_record(archive, "npcCorporations.jsonl", [&](int64_t id, const Json& record) {
+  if (read) read = stream_keyed_sde_records(archive, "npcCorporations.jsonl", [&](int64_t id, const SdeElement& record) {
     int64_t faction = sde_integer_or(record, "factionID", 0);
     n.corporations[id] = {sde_english_name(record).value_or(""), faction, n.pirate_factions.contains(faction)};
   });
@@ -59,19 +61,17 @@ std::string name_in(const NameMap& names, int64_t id) {
 std::expected<std::vector<AgentRow>, std::string> read_sde_agents(const SdeArchive& archive) {
   auto lookups = read_lookups(archive);
   if (!lookups) return std::unexpected(lookups.error());
-  auto values = read_sde_jsonl_file(archive, "npcCharacters.jsonl");
-  if (!values) return std::unexpected(values.error());
   const NpcLookups& n = *lookups;
   std::vector<AgentRow> agents;
-  for (const Json& record : *values) {
-    const Json* agent = sde_member(record, "agent");
-    if (!agent) continue;
+  auto read = stream_sde_records(archive, "npcCharacters.jsonl", [&](const SdeElement& record) -> std::expected<void, std::string> {
+    auto agent = sde_member(record, "agent");
+    if (!agent) return {};
     auto id = sde_integer(record, "_key");
     auto name = sde_english_name(record);
-    if (!id || !name) continue;
+    if (!id || !name) return {};
     int64_t station = sde_integer_or(record, "locationID", 0);
     auto system = n.station_systems.find(station);
-    if (system == n.station_systems.end()) continue;
+    if (system == n.station_systems.end()) return {};
     AgentRow row;
     row.id = *id;
     row.name = std::move(*name);
@@ -90,7 +90,9 @@ std::expected<std::vector<AgentRow>, std::string> read_sde_agents(const SdeArchi
     row.station_id = station;
     row.system_id = system->second;
     agents.push_back(std::move(row));
-  }
+    return {};
+  });
+  if (!read) return std::unexpected(read.error());
   return agents;
 }
 

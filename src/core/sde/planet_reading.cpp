@@ -1,63 +1,42 @@
 #include "core/sde/planet_reading.hpp"
 
+#include <array>
+
 #include <fmt/format.h>
 
-#include "core/sde/sde_record_reader.hpp"
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
-namespace {
-
-class PlanetLineHandler final : public SdeRecordHandler {
- public:
-  std::optional<int64_t> id, system_id, type_id, celestial_index;
-
-  SdeKeyUse key_use(const SdePath& parent, std::string_view key) const override {
-    bool known = key == "_key" || key == "solarSystemID" || key == "typeID" || key == "celestialIndex";
-    return parent.empty() && known ? SdeKeyUse::ReadUnique : SdeKeyUse::Skip;
-  }
-
-  std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
-    const char* found = kind == SdeOpen::Object ? "map" : "sequence";
-    if (path.empty()) {
-      if (kind == SdeOpen::Object) return std::nullopt;
-      return std::string("invalid type: sequence, expected a planet record");
-    }
-    if (path.size() == 1) return fmt::format("invalid type: {}, expected i64 for `{}`", found, path[0].key);
-    return std::nullopt;
-  }
-
-  std::optional<std::string> on_scalar(const SdePath& path, const SdeScalar& value) override {
-    if (path.empty()) return fmt::format("invalid type: {}, expected a planet record", value.type_name());
-    if (path.size() != 1) return std::nullopt;
-    const std::string& key = path[0].key;
-    // An explicit null index counts as no index.
-    if (key == "celestialIndex" && value.kind == SdeScalar::Kind::Null) return std::nullopt;
-    auto number = value.as_i64();
-    if (!number) return fmt::format("invalid type: {}, expected i64 for `{}`", value.type_name(), key);
-    if (key == "_key") id = number;
-    else if (key == "solarSystemID") system_id = number;
-    else if (key == "typeID") type_id = number;
-    else celestial_index = number;
-    return std::nullopt;
-  }
-};
-
-}  // namespace
 
 std::expected<PlanetLine, std::string> PlanetLine::deserialize(std::string_view line) {
-  PlanetLineHandler handler;
-  if (auto read = read_sde_record(line, handler); !read) return std::unexpected(read.error());
-  for (auto [field, name] : {std::pair{&handler.id, "_key"}, std::pair{&handler.system_id, "solarSystemID"},
-                             std::pair{&handler.type_id, "typeID"}}) {
-    if (!*field) return std::unexpected(fmt::format("missing field `{}`", name));
+  return sde_deserialize<PlanetLine>(line);
+}
+
+std::expected<PlanetLine, std::string> PlanetLine::from_json(const SdeElement& line) {
+  simdjson::dom::object object;
+  if (line.get_object().get(object) != simdjson::SUCCESS) {
+    return std::unexpected(fmt::format("invalid type: {}, expected a planet record", sde_type_name(line)));
   }
-  return PlanetLine{*handler.id, *handler.system_id, *handler.type_id, handler.celestial_index.value_or(0)};
+  constexpr std::array<std::string_view, 4> keys = {"_key", "solarSystemID", "typeID", "celestialIndex"};
+  std::array<std::optional<int64_t>, keys.size()> values;
+  auto problem = sde_read_fields(object, keys, [&](size_t index, const SdeElement& value) -> std::optional<std::string> {
+    // An explicit null index counts as no index.
+    if (index == 3 && value.is_null()) return std::nullopt;
+    values[index] = SdeJsonAccess<SdeElement>::i64(value);
+    if (!values[index]) return fmt::format("invalid type: {}, expected i64 for `{}`", sde_type_name(value), keys[index]);
+    return std::nullopt;
+  });
+  if (problem) return std::unexpected(std::move(*problem));
+  for (size_t i = 0; i < 3; ++i) {
+    if (!values[i]) return std::unexpected(fmt::format("missing field `{}`", keys[i]));
+  }
+  return PlanetLine{*values[0], *values[1], *values[2], values[3].value_or(0)};
 }
 
 std::expected<std::vector<PlanetRow>, std::string> read_sde_planets(const SdeArchive& archive) {
   std::vector<PlanetRow> planets;
-  auto read = archive.for_each_line("mapPlanets.jsonl", [&](std::string_view line) -> std::expected<void, std::string> {
-    auto planet = PlanetLine::deserialize(line);
+  auto read = stream_sde_records(archive, "mapPlanets.jsonl", [&](const SdeElement& line) -> std::expected<void, std::string> {
+    auto planet = PlanetLine::from_json(line);
     if (!planet) return std::unexpected(planet.error());
     planets.push_back({planet->id, planet->system_id, planet->type_id, planet->celestial_index});
     return {};

@@ -10,6 +10,10 @@
 #include "core/sde/sde_archive.hpp"
 #include "core/sde/sde_data.hpp"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace brelvix::core {
 
 struct PlanetLine {
@@ -20,6 +24,8 @@ struct PlanetLine {
 
   // `_key`, `solarSystemID` and `typeID` must be integers; `celestialIndex` may be absent.
   static std::expected<PlanetLine, std::string> deserialize(std::string_view line);
+  // The same for a line already read.
+  static std::expected<PlanetLine, std::string> from_json(const simdjson::dom::element& line);
 };
 
 std::expected<std::vector<PlanetRow>, std::string> read_sde_planets(const SdeArchive& archive);

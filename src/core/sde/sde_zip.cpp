@@ -5,13 +5,14 @@
 #include "core/sde/map_reading.hpp"
 #include "core/sde/npc_reading.hpp"
 #include "core/sde/planet_reading.hpp"
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 
 std::expected<std::vector<TypeLine>, std::string> read_sde_types(const SdeArchive& archive) {
   std::vector<TypeLine> types;
-  auto read = archive.for_each_line("types.jsonl", [&](std::string_view line) -> std::expected<void, std::string> {
-    auto type = TypeLine::deserialize(line);
+  auto read = stream_sde_records(archive, "types.jsonl", [&](const SdeElement& line) -> std::expected<void, std::string> {
+    auto type = TypeLine::from_json(line);
     if (!type) return std::unexpected(type.error());
     types.push_back(std::move(*type));
     return {};

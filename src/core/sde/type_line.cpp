@@ -1,79 +1,61 @@
 #include "core/sde/type_line.hpp"
 
-#include <array>
-
 #include <fmt/format.h>
 
-#include "core/sde/sde_record_reader.hpp"
+#include "core/sde/sde_element.hpp"
 
 namespace brelvix::core {
 namespace {
 
-constexpr std::array<std::string_view, 11> TYPE_KEYS = {
-    "_key",        "name",        "groupID",      "published", "marketGroupID",        "volume",
-    "metaGroupID", "portionSize", "variationParentTypeID", "metaLevel", "mass"};
+using Access = SdeJsonAccess<SdeElement>;
 
-class TypeLineHandler final : public SdeRecordHandler {
- public:
-  TypeLine type;
-
-  SdeKeyUse key_use(const SdePath& parent, std::string_view key) const override {
-    if (parent.empty()) {
-      for (std::string_view known : TYPE_KEYS) {
-        if (known == key) return SdeKeyUse::ReadUnique;
-      }
-      return SdeKeyUse::Skip;
-    }
-    // Inside `name` only `en` counts, and a later one replaces an earlier one.
-    if (parent.size() == 1 && parent[0].key == "name" && key == "en") return SdeKeyUse::Read;
-    return SdeKeyUse::Skip;
+// Inside `name` only `en` counts, and a later one replaces an earlier one.
+std::optional<std::string> name_of(const SdeElement& name) {
+  simdjson::dom::object object;
+  if (name.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
+  std::optional<std::string> en;
+  for (simdjson::dom::key_value_pair field : object) {
+    if (field.key != "en") continue;
+    auto text = Access::string(field.value);
+    en = text ? std::optional<std::string>(*text) : std::nullopt;
   }
+  return en;
+}
 
-  static bool is_name_en(const SdePath& path) {
-    return path.size() == 2 && path[0].key == "name" && !path[1].element && path[1].key == "en";
-  }
-
-  std::optional<std::string> on_open(const SdePath& path, SdeOpen kind) override {
-    if (path.empty()) {
-      if (kind == SdeOpen::Object) return std::nullopt;
-      return std::string("invalid type: sequence, expected a type record");
-    }
-    if (is_name_en(path)) type.name.reset();  // a later `en` that is no string
-    return std::nullopt;
-  }
-
-  std::optional<std::string> on_scalar(const SdePath& path, const SdeScalar& value) override {
-    if (path.empty()) return fmt::format("invalid type: {}, expected a type record", value.type_name());
-    if (is_name_en(path)) {
-      if (value.kind == SdeScalar::Kind::String) {
-        type.name = std::string(value.text);
-      } else {
-        type.name.reset();
-      }
-      return std::nullopt;
-    }
-    if (path.size() != 1) return std::nullopt;  // inside a field of the wrong kind
-    const std::string& key = path[0].key;
-    if (key == "_key") type.type_id = value.as_i64();
-    else if (key == "groupID") type.group_id = value.as_i64();
-    else if (key == "published") type.published = value.is_true();
-    else if (key == "marketGroupID") type.market_group_id = value.as_i64();
-    else if (key == "volume") type.volume = value.as_f64();
-    else if (key == "metaGroupID") type.meta_group_id = value.as_i64();
-    else if (key == "portionSize") type.portion_size = value.as_i64();
-    else if (key == "variationParentTypeID") type.variation_parent_type_id = value.as_i64();
-    else if (key == "metaLevel") type.meta_level = value.as_i64();
-    else if (key == "mass") type.mass = value.as_f64();
-    return std::nullopt;
-  }
+// The eleven keys the import reads, each with where it goes; a value of another kind leaves the
+// field empty.
+using Setter = void (*)(TypeLine&, const SdeElement&);
+constexpr std::pair<std::string_view, Setter> TYPE_FIELDS[] = {
+    {"_key", [](TypeLine& t, const SdeElement& v) { t.type_id = Access::i64(v); }},
+    {"name", [](TypeLine& t, const SdeElement& v) { t.name = name_of(v); }},
+    {"groupID", [](TypeLine& t, const SdeElement& v) { t.group_id = Access::i64(v); }},
+    {"published", [](TypeLine& t, const SdeElement& v) { t.published = sde_json_bool(v); }},
+    {"marketGroupID", [](TypeLine& t, const SdeElement& v) { t.market_group_id = Access::i64(v); }},
+    {"volume", [](TypeLine& t, const SdeElement& v) { t.volume = Access::f64(v); }},
+    {"metaGroupID", [](TypeLine& t, const SdeElement& v) { t.meta_group_id = Access::i64(v); }},
+    {"portionSize", [](TypeLine& t, const SdeElement& v) { t.portion_size = Access::i64(v); }},
+    {"variationParentTypeID", [](TypeLine& t, const SdeElement& v) { t.variation_parent_type_id = Access::i64(v); }},
+    {"metaLevel", [](TypeLine& t, const SdeElement& v) { t.meta_level = Access::i64(v); }},
+    {"mass", [](TypeLine& t, const SdeElement& v) { t.mass = Access::f64(v); }},
 };
 
 }  // namespace
 
 std::expected<TypeLine, std::string> TypeLine::deserialize(std::string_view line) {
-  TypeLineHandler handler;
-  if (auto read = read_sde_record(line, handler); !read) return std::unexpected(read.error());
-  return std::move(handler.type);
+  return sde_deserialize<TypeLine>(line);
+}
+
+std::expected<TypeLine, std::string> TypeLine::from_json(const SdeElement& line) {
+  simdjson::dom::object object;
+  if (line.get_object().get(object) != simdjson::SUCCESS) {
+    return std::unexpected(fmt::format("invalid type: {}, expected a type record", sde_type_name(line)));
+  }
+  TypeLine type;
+  auto problem = sde_read_fields(
+      object, TYPE_FIELDS, [&](size_t index, const SdeElement& value) { TYPE_FIELDS[index].second(type, value); },
+      &std::pair<std::string_view, Setter>::first);
+  if (problem) return std::unexpected(std::move(*problem));
+  return type;
 }
 
 }  // namespace brelvix::core

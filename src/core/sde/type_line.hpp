@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace brelvix::core {
 
 struct TypeLine {
@@ -26,6 +30,8 @@ struct TypeLine {
   // A line that is not a JSON object, or names one of the eleven keys twice, is bad: the
   // error is the parser's message.
   static std::expected<TypeLine, std::string> deserialize(std::string_view line);
+  // The same for a line already read.
+  static std::expected<TypeLine, std::string> from_json(const simdjson::dom::element& line);
 };
 
 }  // namespace brelvix::core
