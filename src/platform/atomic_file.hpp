@@ -27,4 +27,8 @@ inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 void remove_stale_temporaries(const std::filesystem::path& folder,
                               const std::function<bool(std::string_view name)>& is_temporary);
 
+// Forces the file's content to the disk, so that a rename over another file that follows it
+// never leaves the name on bytes a crash lost. The error is the system's message.
+std::expected<void, std::string> sync_file(const std::filesystem::path& path);
+
 }  // namespace brelvix::platform

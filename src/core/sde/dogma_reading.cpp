@@ -54,6 +54,18 @@ std::vector<WhTypeRow> collect_wormhole_attributes(const std::map<int64_t, std::
 }
 
 void append_dogma_rows(const KeptDogma& kept, const std::vector<int64_t>& fitting_types, SdeItemTables& tables) {
+  // The rows are the largest list of the import: sized once, they never stand in memory twice
+  // while a growing list moves.
+  size_t attributes = fitting_types.size();  // at most one mass row each
+  size_t effects = 0;
+  for (int64_t type_id : fitting_types) {
+    if (auto record = kept.find(type_id); record != kept.end()) {
+      attributes += record->second.attributes.size();
+      effects += record->second.effects.size();
+    }
+  }
+  tables.type_attrs.reserve(tables.type_attrs.size() + attributes);
+  tables.type_effects.reserve(tables.type_effects.size() + effects);
   for (int64_t type_id : fitting_types) {
     auto record = kept.find(type_id);
     if (record == kept.end()) continue;

@@ -9,23 +9,17 @@
 #include <tuple>
 
 #include "base/clock.hpp"
+#include "base/text.hpp"
 #include "core/sde/sde_log.hpp"
 #include "core/sde/temp_file_guard.hpp"
 #include "core/sde/universe_db.hpp"
+#include "platform/atomic_file.hpp"
 
 namespace brelvix::core {
 namespace {
 
 constexpr int RENAME_TRIES = 20;
 constexpr std::chrono::milliseconds RENAME_PAUSE{250};
-
-// The tables of the first transaction, emptied in this order before it inserts.
-constexpr std::array<std::string_view, 17> ITEM_TABLES = {
-    "type_info",    "bp_activity", "bp_materials", "bp_skills",     "inv_activity", "inv_materials",
-    "inv_skills",   "dogma_attrs", "dogma_effects", "type_attrs",   "type_effects", "reprocess",
-    "npc_stations", "pi_schematics", "pi_inputs",  "pi_pins",       "type_variants"};
-constexpr std::array<std::string_view, 6> MAP_TABLES = {"regions",      "systems",      "gates",
-                                                        "wh_types",     "market_types", "agents"};
 
 void bind_value(SQLite::Statement& statement, int index, int64_t value) {
   statement.bind(index, value);
@@ -56,26 +50,35 @@ void insert_rows(SQLite::Database& db, const char* sql, const std::vector<Row>& 
   }
 }
 
-void delete_all(SQLite::Database& db, std::string_view table) { db.exec("DELETE FROM " + std::string(table)); }
+// The schema script's statements, split into the tables and the indexes: a fresh database
+// gets its indexes after the rows, which builds each one in a single sorted pass.
+struct SchemaParts {
+  std::vector<std::string> tables;
+  std::vector<std::string> indexes;
+};
 
-// Opens the file, runs `fill` inside one deferred transaction and commits; any failure rolls
-// the transaction back and closes the connection.
-template <class Fill>
-std::expected<void, std::string> in_transaction(const std::filesystem::path& path, Fill fill) {
-  auto db = open_universe_db(path);
-  if (!db) return std::unexpected(db.error());
-  try {
-    SQLite::Transaction transaction(**db);
-    fill(**db);
-    transaction.commit();
-    return {};
-  } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+SchemaParts schema_parts() {
+  SchemaParts parts;
+  std::string_view script = UNIVERSE_SCHEMA_SQL;
+  while (!script.empty()) {
+    size_t end = script.find(';');
+    std::string_view statement = base::trim_ascii(script.substr(0, end));
+    script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+    if (statement.empty()) continue;
+    (statement.starts_with("CREATE INDEX") ? parts.indexes : parts.tables).emplace_back(statement);
   }
+  return parts;
+}
+
+// Runs `fill` inside one transaction and commits it.
+template <class Fill>
+void in_transaction(SQLite::Database& db, Fill fill) {
+  SQLite::Transaction transaction(db);
+  fill(db);
+  transaction.commit();
 }
 
 void write_item_tables(SQLite::Database& db, const SdeItemTables& t) {
-  for (std::string_view table : ITEM_TABLES) delete_all(db, table);
   insert_rows(db, "INSERT OR REPLACE INTO type_info VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", t.type_info);
   insert_rows(db, "INSERT OR REPLACE INTO type_variants VALUES (?1, ?2, ?3)", t.type_variants);
   insert_rows(db, "INSERT OR REPLACE INTO bp_activity VALUES (?1, ?2, ?3, ?4, ?5)", t.bp_activity);
@@ -96,12 +99,10 @@ void write_item_tables(SQLite::Database& db, const SdeItemTables& t) {
 }
 
 void write_planets(SQLite::Database& db, const SdeData& data) {
-  delete_all(db, "planets");
   insert_rows(db, "INSERT OR REPLACE INTO planets VALUES (?1, ?2, ?3, ?4)", data.planets);
 }
 
 void write_map_tables(SQLite::Database& db, const SdeData& data, int64_t build) {
-  for (std::string_view table : MAP_TABLES) delete_all(db, table);
   insert_rows(db, "INSERT INTO regions VALUES (?1, ?2)", data.regions);
   insert_rows(db, "INSERT INTO systems VALUES (?1, ?2, ?3, ?4, ?5, ?6)", data.systems);
   insert_rows(db, "INSERT INTO gates VALUES (?1, ?2)", data.gates);
@@ -114,6 +115,39 @@ void write_map_tables(SQLite::Database& db, const SdeData& data, int64_t build) 
     meta.bind(2, std::to_string(value));
     meta.exec();
     meta.reset();
+  }
+}
+
+// Builds the whole database in the fresh file. The file is nobody's until the rename, and a
+// crash before it leaves the old map: so no journal and no syncs while the rows go in, then
+// one full sync of the finished file.
+std::expected<void, std::string> build_fresh(const std::filesystem::path& fresh, int64_t build, const SdeData& data) {
+  std::error_code ignored;  // the open reports a folder that cannot be made
+  std::filesystem::create_directories(fresh.parent_path(), ignored);
+  try {
+    {
+      SQLite::Database db(fresh.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+      db.exec("PRAGMA journal_mode = OFF");
+      db.exec("PRAGMA synchronous = OFF");
+      // Held from the first write to the close; the larger cache keeps the key b-trees of the
+      // biggest table in memory while it fills.
+      db.exec("PRAGMA locking_mode = EXCLUSIVE");
+      db.exec("PRAGMA cache_size = -16384");
+      SchemaParts schema = schema_parts();
+      in_transaction(db, [&](SQLite::Database& d) {
+        for (const std::string& table : schema.tables) d.exec(table);
+      });
+      in_transaction(db, [&](SQLite::Database& d) { write_item_tables(d, data.item_tables); });
+      in_transaction(db, [&](SQLite::Database& d) { write_planets(d, data); });
+      in_transaction(db, [&](SQLite::Database& d) { write_map_tables(d, data, build); });
+      in_transaction(db, [&](SQLite::Database& d) {
+        for (const std::string& index : schema.indexes) d.exec(index);
+      });
+      db.exec("PRAGMA synchronous = FULL");
+    }
+    return platform::sync_file(fresh);
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
   }
 }
 
@@ -176,10 +210,7 @@ std::expected<void, std::string> save_universe_db(const std::filesystem::path& p
   fresh += ".tmp";
   TempFileGuard guard(fresh);
   guard.remove_files();
-  auto saved = in_transaction(fresh, [&](SQLite::Database& db) { write_item_tables(db, data.item_tables); });
-  if (saved) saved = in_transaction(fresh, [&](SQLite::Database& db) { write_planets(db, data); });
-  if (saved) saved = in_transaction(fresh, [&](SQLite::Database& db) { write_map_tables(db, data, build); });
-  if (!saved) return saved;
+  if (auto built = build_fresh(fresh, build, data); !built) return built;
   return swap_in(path, fresh);
 }
 

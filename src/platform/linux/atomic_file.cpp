@@ -98,4 +98,14 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
   return {};
 }
 
+std::expected<void, std::string> sync_file(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(system_error());
+  bool synced = ::fsync(fd) == 0;
+  std::string message = synced ? std::string() : system_error();
+  ::close(fd);
+  if (!synced) return std::unexpected(message);
+  return {};
+}
+
 }  // namespace brelvix::platform
