@@ -42,6 +42,10 @@ struct Request {
   bool accept_gzip = true;
   // A body held in memory beyond this fails (downloads to a file have their own cap).
   uint64_t max_body_bytes = uint64_t{256} << 20;
+  // libcurl sends a request again when a kept connection turns out closed under it, and the server
+  // may have acted on the first copy: a request that must never arrive twice (a token refresh, which
+  // spends its refresh token) opens a connection of its own.
+  bool own_connection = false;
   // The certificates to verify the server against in place of the system's bundle (a
   // loopback server's own); empty keeps the system's.
   std::filesystem::path ca_file;

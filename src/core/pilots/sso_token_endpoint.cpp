@@ -17,6 +17,8 @@ std::expected<http::Response, std::string> post_sso_token_form(std::string body)
   request.user_agent = fmt::format("brelvix/{} ({})", PROGRAM_VERSION, config_read()->contact);
   request.timeouts.overall = std::chrono::seconds(20);
   request.follow_redirects = false;
+  // An authorisation code and a refresh token are each good for one exchange.
+  request.own_connection = true;
   auto response = http::send(request);
   if (!response) return std::unexpected(response.error().message);
   return *response;

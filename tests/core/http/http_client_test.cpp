@@ -288,7 +288,7 @@ class CountingServer {
 };
 
 TEST(HttpSend, RequestsOfOneThreadShareAConnectionThatNoCutOffTransferPoisons) {
-  enum class Step { Small, Big, BigOverTheCap, SlowTimedOut, BigDownloaded };
+  enum class Step { Small, SmallOnItsOwn, Big, BigOverTheCap, SlowTimedOut, BigDownloaded };
   struct Case {
     const char* name;
     std::vector<std::vector<Step>> threads;  // run side by side, each its steps in turn
@@ -300,6 +300,7 @@ TEST(HttpSend, RequestsOfOneThreadShareAConnectionThatNoCutOffTransferPoisons) {
       {"a GET over its size cap, then a GET", {{Step::BigOverTheCap, Step::Big}}, 2},
       {"a GET that timed out, then a GET", {{Step::SlowTimedOut, Step::Small}}, 2},
       {"two threads", {{Step::Small, Step::Small}, {Step::Big, Step::Small}}, 2},
+      {"a GET on its own connection between two GETs", {{Step::Small, Step::SmallOnItsOwn, Step::Small}}, 2},
   };
   std::filesystem::path dir = testing::make_temp_dir("brelvix-http-");
   for (const Case& c : cases) {
@@ -313,8 +314,10 @@ TEST(HttpSend, RequestsOfOneThreadShareAConnectionThatNoCutOffTransferPoisons) {
           request.timeouts.connect = std::chrono::seconds(5);
           request.timeouts.overall = std::chrono::seconds(10);
           switch (step) {
-            case Step::Small: {
+            case Step::Small:
+            case Step::SmallOnItsOwn: {
               request.url = server.url("/small");
+              request.own_connection = step == Step::SmallOnItsOwn;
               auto response = send(request);
               ASSERT_TRUE(response) << c.name << ": " << response.error().message;
               EXPECT_EQ(response->body, "small") << c.name;
