@@ -1,0 +1,528 @@
+#include "support/fixture_universe.hpp"
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/format.hpp"
+#include "core/sde/sde_archive.hpp"
+#include "core/sde/sde_zip.hpp"
+#include "core/sde/universe_db.hpp"
+#include "core/sde/universe_save.hpp"
+#include "support/temp_home.hpp"
+
+namespace brelvix::testing {
+namespace {
+
+using nlohmann::json;
+using namespace fixture;
+
+json en(const char* name) { return {{"en", name}}; }
+
+// ---- The map -------------------------------------------------------------------------------
+
+struct RegionRow {
+  int64_t id;
+  const char* name;
+  int64_t wormhole_class;  // 0: none
+};
+const RegionRow REGIONS[] = {
+    {THE_FORGE, "The Forge", 0},   {DOMAIN, "Domain", 0}, {SINQ_LAISON, "Sinq Laison", 0},
+    {HEIMATAR, "Heimatar", 0},     {METROPOLIS, "Metropolis", 0}, {THE_CITADEL, "The Citadel", 0},
+    {DELVE, "Delve", 0},           {11000001, "A-R00001", 1},     {11000031, "G-R00031", 12},
+};
+
+struct ConstellationRow {
+  int64_t id;
+  const char* name;
+  int64_t region;
+};
+const ConstellationRow CONSTELLATIONS[] = {
+    {20000020, "Kimotoro", THE_FORGE},      {20000322, "Throne Worlds", DOMAIN}, {20000389, "Coriault", SINQ_LAISON},
+    {20000371, "Frarn", HEIMATAR},          {20000304, "Hed", METROPOLIS},       {20000404, "Kainokai", THE_CITADEL},
+    {20000696, "O-EIMK", DELVE},            {21000001, "A-C00001", 11000001},    {21000324, "G-C00324", 11000031},
+};
+
+struct SystemRow {
+  int64_t id;
+  const char* name;
+  int64_t constellation;
+  int64_t region;
+  double security;
+};
+const SystemRow SYSTEMS[] = {
+    {JITA, "Jita", 20000020, THE_FORGE, 0.9459},
+    {PERIMETER, "Perimeter", 20000020, THE_FORGE, 0.9574},
+    {AMARR, "Amarr", 20000322, DOMAIN, 1.0},
+    {NIARJA, "Niarja", 20000322, DOMAIN, 0.5},
+    {DODIXIE, "Dodixie", 20000389, SINQ_LAISON, 0.8695},
+    {RENS, "Rens", 20000371, HEIMATAR, 0.9},
+    {HEK, "Hek", 20000304, METROPOLIS, 0.5266},
+    {UEDAMA, "Uedama", 20000404, THE_CITADEL, 0.5},
+    {TAMA, "Tama", 20000404, THE_CITADEL, 0.3},
+    {SIVALA, "Sivala", 20000404, THE_CITADEL, 0.35},
+    {ONE_DQ, "1DQ1-A", 20000696, DELVE, -0.39},
+    {J105443, "J105443", 21000001, 11000001, -0.99},
+    {THERA, "Thera", 21000324, 11000031, -0.99},
+};
+
+// Each pair is one stargate link, written as the two gates of the export.
+const std::pair<int64_t, int64_t> GATE_LINKS[] = {
+    // High security: Jita - Perimeter - Niarja - Amarr, Perimeter - Uedama - Dodixie, Perimeter - Hek - Rens.
+    {JITA, PERIMETER}, {PERIMETER, NIARJA}, {NIARJA, AMARR}, {PERIMETER, UEDAMA}, {UEDAMA, DODIXIE},
+    {PERIMETER, HEK}, {HEK, RENS},
+    // Low security: Jita - Tama - Amarr is shorter than the high route; Tama - Sivala - Dodixie.
+    {JITA, TAMA}, {TAMA, AMARR}, {TAMA, SIVALA}, {SIVALA, DODIXIE},
+    // Null security: Dodixie - 1DQ1-A - Rens is shorter than the high route.
+    {DODIXIE, ONE_DQ}, {ONE_DQ, RENS},
+};
+
+struct PlanetRow {
+  int64_t id;
+  int64_t system;
+  int64_t type;
+  int64_t celestial_index;
+};
+const PlanetRow PLANETS[] = {
+    {40009077, JITA, PLANET_TEMPERATE, 1}, {40009078, JITA, PLANET_BARREN, 2},
+    {40178001, TAMA, PLANET_TEMPERATE, 1}, {40178002, TAMA, PLANET_BARREN, 2},
+    {40500001, J105443, PLANET_TEMPERATE, 1},
+};
+
+// ---- Stations, corporations, agents ---------------------------------------------------------
+
+struct FactionRow {
+  int64_t id;
+  const char* name;
+};
+const FactionRow FACTIONS[] = {
+    {CALDARI_STATE, "Caldari State"}, {500002, "Minmatar Republic"}, {500003, "Amarr Empire"},
+    {500004, "Gallente Federation"},  {GURISTAS, "Guristas"},
+};
+
+struct CorporationRow {
+  int64_t id;
+  const char* name;
+  int64_t faction;
+};
+const CorporationRow CORPORATIONS[] = {
+    {CALDARI_NAVY, "Caldari Navy", CALDARI_STATE}, {1000086, "Emperor Family", 500003},
+    {1000120, "Federation Navy", 500004},          {1000049, "Brutor Tribe", 500002},
+    {1000057, "Boundless Creation", 500002},       {1000127, "Guristas", GURISTAS},
+    {1000125, "CONCORD", 0},
+};
+
+struct StationOperationRow {
+  int64_t id;
+  const char* name;
+  std::vector<int64_t> services;  // 14: factory, 15: laboratory
+};
+const StationOperationRow STATION_OPERATIONS[] = {
+    {26, "Assembly Plant", {5, 14, 15, 22}},
+    {27, "Academy", {5, 22}},
+    {46, "Treasury", {5, 14}},
+};
+
+struct StationRow {
+  int64_t id;
+  int64_t system;
+  int64_t owner;
+  int64_t operation;
+};
+const StationRow STATIONS[] = {
+    {JITA_STATION, JITA, CALDARI_NAVY, 26},     {AMARR_STATION, AMARR, 1000086, 27},
+    {DODIXIE_STATION, DODIXIE, 1000120, 26},    {RENS_STATION, RENS, 1000049, 46},
+    {HEK_STATION, HEK, 1000057, 26},
+};
+
+struct AgentRow {
+  int64_t id;
+  const char* name;
+  int64_t corporation;
+  int64_t station;
+  int64_t level;
+  int64_t division;  // 22 Distribution, 24 Security
+  bool locator;
+};
+const AgentRow AGENTS[] = {
+    {AGENT_LEVEL_4, "Aika Kuromaru", CALDARI_NAVY, JITA_STATION, 4, 24, false},
+    {AGENT_LEVEL_2, "Oshiro Tanaka", CALDARI_NAVY, JITA_STATION, 2, 22, false},
+    {AGENT_LOCATOR, "Hiroshi Saito", CALDARI_NAVY, JITA_STATION, 3, 24, true},
+};
+
+// ---- Items ---------------------------------------------------------------------------------
+
+struct CategoryRow {
+  int64_t id;
+  const char* name;
+};
+const CategoryRow CATEGORIES[] = {
+    {2, "Celestial"}, {4, "Material"}, {6, "Ship"}, {7, "Module"}, {9, "Blueprint"}, {16, "Skill"},
+    {17, "Commodity"}, {25, "Asteroid"}, {41, "Planetary Interaction"}, {42, "Planetary Resources"},
+    {43, "Planetary Commodities"}, {2118, "Special Edition Assets"},
+};
+
+struct GroupRow {
+  int64_t id;
+  const char* name;
+  int64_t category;
+};
+const GroupRow GROUPS[] = {
+    {7, "Planet", 2},           {988, "Wormhole", 2},           {18, "Mineral", 4},
+    {25, "Frigate", 6},         {324, "Assault Frigate", 6},   {29, "Capsule", 6},
+    {55, "Projectile Weapon", 7}, {46, "Propulsion Module", 7}, {60, "Damage Control", 7},
+    {105, "Frigate Blueprint", 9}, {136, "Projectile Weapon Blueprint", 9},
+    {255, "Gunnery", 16},       {257, "Spaceship Command", 16}, {268, "Production", 16},
+    {270, "Science", 16},       {275, "Navigation", 16},        {333, "Datacores", 17},
+    {462, "Veldspar", 25},      {1028, "Processors", 41},       {1035, "Planet Organic - Raw Resource", 42},
+    {1042, "Basic Commodities - Tier 1", 43}, {1034, "Refined Commodities - Tier 2", 43},
+    {1875, "PLEX", 2118},
+};
+
+struct TypeRow {
+  int64_t id;
+  const char* name;
+  int64_t group;
+  double volume;
+  bool market = true;
+  json extra = json::object();  // more members of the type record
+};
+const std::vector<TypeRow>& types() {
+  static const std::vector<TypeRow> rows = {
+      {TRITANIUM, "Tritanium", 18, 0.01},
+      {PYERITE, "Pyerite", 18, 0.01},
+      {MEXALLON, "Mexallon", 18, 0.01},
+      {ISOGEN, "Isogen", 18, 0.01},
+      {MORPHITE, "Morphite", 18, 0.01},
+      {VELDSPAR, "Veldspar", 462, 0.1, true, {{"portionSize", 100}}},
+      {PLEX, "PLEX", 1875, 0.01},
+      {RIFTER, "Rifter", 25, 27289, true, {{"mass", 1067000}, {"metaGroupID", 1}}},
+      {WOLF, "Wolf", 324, 27289, true, {{"mass", 1309000}, {"metaGroupID", 2}, {"variationParentTypeID", RIFTER}}},
+      {CAPSULE, "Capsule", 29, 500, false, {{"mass", 32000}}},
+      {AUTOCANNON, "125mm Gatling AutoCannon I", 55, 5, true, {{"metaGroupID", 1}}},
+      {AFTERBURNER, "1MN Afterburner I", 46, 5, true, {{"metaGroupID", 1}}},
+      {AFTERBURNER_II, "1MN Afterburner II", 46, 5, true,
+       {{"metaGroupID", 2}, {"variationParentTypeID", AFTERBURNER}, {"metaLevel", 5}}},
+      {DAMAGE_CONTROL, "Damage Control I", 60, 5, true, {{"metaGroupID", 1}}},
+      {RIFTER_BLUEPRINT, "Rifter Blueprint", 105, 0.01},
+      {WOLF_BLUEPRINT, "Wolf Blueprint", 105, 0.01, false},
+      {AUTOCANNON_BLUEPRINT, "125mm Gatling AutoCannon I Blueprint", 136, 0.01},
+      {DATACORE_MECHANICAL, "Datacore - Mechanical Engineering", 333, 0.1},
+      {DATACORE_MINMATAR, "Datacore - Minmatar Starship Engineering", 333, 0.1},
+      {GUNNERY, "Gunnery", 255, 0.01},
+      {SMALL_PROJECTILE_TURRET, "Small Projectile Turret", 255, 0.01},
+      {MINMATAR_FRIGATE, "Minmatar Frigate", 257, 0.01},
+      {AFTERBURNER_SKILL, "Afterburner", 275, 0.01},
+      {INDUSTRY, "Industry", 268, 0.01},
+      {ADVANCED_INDUSTRY, "Advanced Industry", 268, 0.01},
+      {MECHANICAL_ENGINEERING, "Mechanical Engineering", 270, 0.01},
+      {MINMATAR_STARSHIP_ENGINEERING, "Minmatar Starship Engineering", 270, 0.01},
+      {MINMATAR_ENCRYPTION, "Minmatar Encryption Methods", 270, 0.01},
+      {MICROORGANISMS, "Microorganisms", 1035, 0.005},
+      {COMPLEX_ORGANISMS, "Complex Organisms", 1035, 0.005},
+      {BACTERIA, "Bacteria", 1042, 0.38},
+      {PROTEINS, "Proteins", 1042, 0.38},
+      {FERTILIZER, "Fertilizer", 1034, 1.5},
+      {2480, "Temperate Advanced Industry Facility", 1028, 0, false},
+      {2481, "Temperate Basic Industry Facility", 1028, 0, false},
+      {PLANET_TEMPERATE, "Planet (Temperate)", 7, 1, false},
+      {PLANET_BARREN, "Planet (Barren)", 7, 1, false},
+      {30583, "Wormhole Z060", 988, 0, false},
+      {30579, "Wormhole K162", 988, 0, false},
+  };
+  return rows;
+}
+
+// Reprocessing yields of the ores (per portion).
+const std::pair<int64_t, std::vector<std::pair<int64_t, int64_t>>> TYPE_MATERIALS[] = {
+    {VELDSPAR, {{TRITANIUM, 400}}},
+};
+
+// ---- Industry ------------------------------------------------------------------------------
+
+struct Amount {
+  int64_t type;
+  int64_t quantity;
+};
+struct BlueprintRow {
+  int64_t id;
+  int64_t product;
+  int64_t time;
+  std::vector<Amount> materials;
+  std::vector<Amount> skills;  // (skill, level)
+  json invention = nullptr;    // the export's invention activity, when the blueprint has one
+};
+const std::vector<BlueprintRow>& blueprints() {
+  static const std::vector<BlueprintRow> rows = {
+      {RIFTER_BLUEPRINT, RIFTER, 6000,
+       {{TRITANIUM, 25000}, {PYERITE, 6000}, {MEXALLON, 2500}, {ISOGEN, 500}},
+       {{INDUSTRY, 1}},
+       {{"materials", {{{"quantity", 2}, {"typeID", DATACORE_MECHANICAL}}, {{"quantity", 2}, {"typeID", DATACORE_MINMATAR}}}},
+        {"products", {{{"probability", 0.3}, {"quantity", 10}, {"typeID", WOLF_BLUEPRINT}}}},
+        {"skills",
+         {{{"level", 1}, {"typeID", MECHANICAL_ENGINEERING}},
+          {{"level", 1}, {"typeID", MINMATAR_STARSHIP_ENGINEERING}},
+          {{"level", 1}, {"typeID", MINMATAR_ENCRYPTION}}}},
+        {"time", 63900}}},
+      {WOLF_BLUEPRINT, WOLF, 18000, {{RIFTER, 1}, {TRITANIUM, 40000}, {MORPHITE, 20}}, {{INDUSTRY, 5}, {ADVANCED_INDUSTRY, 1}}},
+      {AUTOCANNON_BLUEPRINT, AUTOCANNON, 600, {{TRITANIUM, 2000}, {PYERITE, 500}}, {{INDUSTRY, 1}}},
+  };
+  return rows;
+}
+
+struct SchematicRow {
+  int64_t id;
+  const char* name;
+  int64_t cycle;
+  std::vector<Amount> inputs;
+  Amount output;
+};
+const std::vector<SchematicRow>& schematics() {
+  static const std::vector<SchematicRow> rows = {
+      {SCHEMATIC_BACTERIA, "Bacteria", 1800, {{MICROORGANISMS, 3000}}, {BACTERIA, 20}},
+      {SCHEMATIC_PROTEINS, "Proteins", 1800, {{COMPLEX_ORGANISMS, 3000}}, {PROTEINS, 20}},
+      {SCHEMATIC_FERTILIZER, "Fertilizer", 3600, {{BACTERIA, 40}, {PROTEINS, 40}}, {FERTILIZER, 5}},
+  };
+  return rows;
+}
+// The facility that runs each schematic: basic for tier 1, advanced for tier 2.
+int64_t schematic_pin(const SchematicRow& schematic) { return schematic.id == SCHEMATIC_FERTILIZER ? 2480 : 2481; }
+
+// ---- Dogma ---------------------------------------------------------------------------------
+
+struct AttributeRow {
+  int64_t id;
+  const char* name;
+  double default_value;
+  bool high_is_good;
+  bool stackable;
+};
+const AttributeRow ATTRIBUTES[] = {
+    {4, "mass", 0, true, true},          {11, "powerOutput", 0, true, true},
+    {12, "lowSlots", 0, true, true},     {13, "medSlots", 0, true, true},
+    {14, "hiSlots", 0, true, true},      {30, "power", 0, false, true},
+    {37, "maxVelocity", 0, true, false}, {48, "cpuOutput", 0, true, true},
+    {50, "cpu", 0, false, true},         {101, "launcherSlotsLeft", 0, true, true},
+    {102, "turretSlotsLeft", 0, true, true}, {182, "requiredSkill1", 0, true, true},
+    {277, "requiredSkill1Level", 0, true, true}, {1132, "upgradeCapacity", 0, true, true},
+    {1137, "rigSlots", 0, true, true},   {1547, "rigSize", 0, true, true},
+    {1381, "wormholeTargetSystemClass", 0, true, true}, {1382, "wormholeMaxStableTime", 0, true, true},
+    {1383, "wormholeMaxStableMass", 0, true, true},     {1384, "wormholeMassRegeneration", 0, true, true},
+    {1385, "wormholeMaxJumpMass", 0, true, true},
+};
+
+struct EffectRow {
+  int64_t id;
+  const char* name;
+  int64_t category;
+};
+const EffectRow EFFECTS[] = {
+    {11, "loPower", 0}, {12, "hiPower", 0}, {13, "medPower", 0}, {16, "online", 4}, {42, "turretFitted", 0},
+};
+
+struct DogmaRow {
+  int64_t type;
+  std::vector<std::pair<int64_t, double>> attributes;
+  std::vector<int64_t> effects;  // the first is the default one
+};
+const std::vector<DogmaRow>& dogma() {
+  static const std::vector<DogmaRow> rows = {
+      {RIFTER,
+       {{4, 1067000}, {11, 41}, {12, 3}, {13, 3}, {14, 4}, {37, 355}, {48, 130}, {101, 1}, {102, 3},
+        {182, MINMATAR_FRIGATE}, {277, 1}, {1132, 400}, {1137, 3}, {1547, 1}},
+       {}},
+      {WOLF,
+       {{4, 1309000}, {11, 47}, {12, 5}, {13, 2}, {14, 4}, {37, 335}, {48, 150}, {101, 0}, {102, 4},
+        {182, MINMATAR_FRIGATE}, {277, 5}, {1132, 400}, {1137, 2}, {1547, 1}},
+       {}},
+      {AUTOCANNON, {{30, 1}, {50, 4}, {182, SMALL_PROJECTILE_TURRET}, {277, 1}}, {12, 42, 16}},
+      {AFTERBURNER, {{30, 12}, {50, 15}, {182, AFTERBURNER_SKILL}, {277, 1}}, {13, 16}},
+      {AFTERBURNER_II, {{30, 13}, {50, 18}, {182, AFTERBURNER_SKILL}, {277, 5}}, {13, 16}},
+      {DAMAGE_CONTROL, {{30, 1}, {50, 15}}, {11, 16}},
+      {30583, {{1381, 1}, {1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
+      {30579, {{1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
+  };
+  return rows;
+}
+
+// ---- Writing the export's files ------------------------------------------------------------
+
+template <class Rows, class Line>
+std::vector<std::string> lines_of(const Rows& rows, Line line) {
+  std::vector<std::string> out;
+  for (const auto& row : rows) out.push_back(line(row).dump());
+  return out;
+}
+
+json amounts(const std::vector<Amount>& list, const char* amount_key) {
+  json out = json::array();
+  for (const Amount& a : list) out.push_back({{amount_key, a.quantity}, {"typeID", a.type}});
+  return out;
+}
+
+std::vector<std::string> gate_lines() {
+  std::vector<std::string> out;
+  int64_t gate = 50000001;
+  for (auto [a, b] : GATE_LINKS) {
+    out.push_back(json{{"_key", gate}, {"destination", {{"solarSystemID", b}, {"stargateID", gate + 1}}},
+                       {"solarSystemID", a}, {"typeID", 16}}
+                      .dump());
+    out.push_back(json{{"_key", gate + 1}, {"destination", {{"solarSystemID", a}, {"stargateID", gate}}},
+                       {"solarSystemID", b}, {"typeID", 16}}
+                      .dump());
+    gate += 2;
+  }
+  return out;
+}
+
+SdeArchiveBuilder build_fixture() {
+  SdeArchiveBuilder b;
+  b.lines("mapRegions.jsonl", lines_of(REGIONS, [](const RegionRow& r) {
+    json line = {{"_key", r.id}, {"constellationIDs", json::array()}, {"name", en(r.name)}};
+    if (r.wormhole_class) line["wormholeClassID"] = r.wormhole_class;
+    return line;
+  }));
+  b.lines("mapConstellations.jsonl", lines_of(CONSTELLATIONS, [](const ConstellationRow& c) {
+    return json{{"_key", c.id}, {"name", en(c.name)}, {"regionID", c.region}};
+  }));
+  b.lines("mapSolarSystems.jsonl", lines_of(SYSTEMS, [](const SystemRow& s) {
+    return json{{"_key", s.id},         {"constellationID", s.constellation}, {"name", en(s.name)},
+                {"regionID", s.region}, {"securityStatus", s.security},       {"star", {{"id", 40000000 + s.id % 1000000}}}};
+  }));
+  b.lines("mapStargates.jsonl", gate_lines());
+  b.lines("mapPlanets.jsonl", lines_of(PLANETS, [](const PlanetRow& p) {
+    return json{{"_key", p.id}, {"celestialIndex", p.celestial_index}, {"solarSystemID", p.system}, {"typeID", p.type}};
+  }));
+  b.lines("factions.jsonl", lines_of(FACTIONS, [](const FactionRow& f) { return json{{"_key", f.id}, {"name", en(f.name)}}; }));
+  b.lines("npcCorporations.jsonl", lines_of(CORPORATIONS, [](const CorporationRow& c) {
+    json line = {{"_key", c.id}, {"name", en(c.name)}};
+    if (c.faction) line["factionID"] = c.faction;
+    return line;
+  }));
+  b.lines("stationOperations.jsonl", lines_of(STATION_OPERATIONS, [](const StationOperationRow& o) {
+    return json{{"_key", o.id}, {"operationName", en(o.name)}, {"services", o.services}};
+  }));
+  b.lines("npcStations.jsonl", lines_of(STATIONS, [](const StationRow& s) {
+    return json{{"_key", s.id},
+                {"operationID", s.operation},
+                {"ownerID", s.owner},
+                {"reprocessingEfficiency", 0.5},
+                {"reprocessingStationsTake", 0.05},
+                {"solarSystemID", s.system}};
+  }));
+  b.lines("agentTypes.jsonl", {R"({"_key":2,"name":"BasicAgent"})", R"({"_key":4,"name":"ResearchAgent"})"});
+  b.lines("npcCorporationDivisions.jsonl",
+          {R"({"_key":22,"internalName":"Distribution","name":{"en":"Distribution"}})",
+           R"({"_key":24,"internalName":"Security","name":{"en":"Security"}})"});
+  b.lines("npcCharacters.jsonl", lines_of(AGENTS, [](const AgentRow& a) {
+    return json{{"_key", a.id},
+                {"agent", {{"agentTypeID", 2}, {"divisionID", a.division}, {"isLocator", a.locator}, {"level", a.level}}},
+                {"corporationID", a.corporation},
+                {"locationID", a.station},
+                {"name", en(a.name)}};
+  }));
+  b.lines("categories.jsonl", lines_of(CATEGORIES, [](const CategoryRow& c) {
+    return json{{"_key", c.id}, {"name", en(c.name)}, {"published", true}};
+  }));
+  b.lines("groups.jsonl", lines_of(GROUPS, [](const GroupRow& g) {
+    return json{{"_key", g.id}, {"categoryID", g.category}, {"name", en(g.name)}, {"published", true}};
+  }));
+  b.lines("types.jsonl", lines_of(types(), [](const TypeRow& t) {
+    json line = {{"_key", t.id}, {"groupID", t.group}, {"name", en(t.name)}, {"published", true}, {"volume", t.volume}};
+    if (t.market) line["marketGroupID"] = 1000 + t.group;
+    line.update(t.extra);
+    return line;
+  }));
+  b.lines("typeMaterials.jsonl", lines_of(TYPE_MATERIALS, [](const auto& entry) {
+    json materials = json::array();
+    for (auto [material, quantity] : entry.second) materials.push_back({{"materialTypeID", material}, {"quantity", quantity}});
+    return json{{"_key", entry.first}, {"materials", materials}};
+  }));
+  b.lines("blueprints.jsonl", lines_of(blueprints(), [](const BlueprintRow& bp) {
+    json activities = {
+        {"copying", {{"time", bp.time * 4 / 5}}},
+        {"manufacturing",
+         {{"materials", amounts(bp.materials, "quantity")},
+          {"products", {{{"quantity", 1}, {"typeID", bp.product}}}},
+          {"skills", amounts(bp.skills, "level")},
+          {"time", bp.time}}},
+        {"research_material", {{"time", bp.time * 7 / 20}}},
+        {"research_time", {{"time", bp.time * 7 / 20}}},
+    };
+    if (!bp.invention.is_null()) activities["invention"] = bp.invention;
+    return json{{"_key", bp.id}, {"activities", activities}, {"blueprintTypeID", bp.id}, {"maxProductionLimit", 30}};
+  }));
+  b.lines("planetSchematics.jsonl", lines_of(schematics(), [](const SchematicRow& s) {
+    json items = json::array();
+    for (const Amount& input : s.inputs) items.push_back({{"_key", input.type}, {"isInput", true}, {"quantity", input.quantity}});
+    items.push_back({{"_key", s.output.type}, {"isInput", false}, {"quantity", s.output.quantity}});
+    return json{{"_key", s.id}, {"cycleTime", s.cycle}, {"name", en(s.name)}, {"pins", {schematic_pin(s)}}, {"types", items}};
+  }));
+  b.lines("dogmaAttributes.jsonl", lines_of(ATTRIBUTES, [](const AttributeRow& a) {
+    return json{{"_key", a.id},         {"attributeID", a.id}, {"defaultValue", a.default_value},
+                {"highIsGood", a.high_is_good}, {"name", a.name}, {"published", true}, {"stackable", a.stackable}};
+  }));
+  b.lines("dogmaEffects.jsonl", lines_of(EFFECTS, [](const EffectRow& e) {
+    return json{{"_key", e.id}, {"effectCategoryID", e.category}, {"effectID", e.id}, {"modifierInfo", json::array()},
+                {"name", e.name}};
+  }));
+  b.lines("typeDogma.jsonl", lines_of(dogma(), [](const DogmaRow& d) {
+    json attributes = json::array();
+    for (auto [id, value] : d.attributes) attributes.push_back({{"attributeID", id}, {"value", value}});
+    json effects = json::array();
+    for (size_t i = 0; i < d.effects.size(); ++i) effects.push_back({{"effectID", d.effects[i]}, {"isDefault", i == 0}});
+    return json{{"_key", d.type}, {"dogmaAttributes", attributes}, {"dogmaEffects", effects}};
+  }));
+  return b;
+}
+
+// The fixture read through the import once per process, into a folder removed at exit; later
+// installs copy that file, which is far quicker than importing again.
+class ImportedFixture {
+ public:
+  ImportedFixture() : dir_(make_temp_dir("brelvix-fixture-sde-")) {
+    std::filesystem::path zip = dir_ / "sde.zip";
+    fixture_universe().write(zip);
+    auto archive = core::SdeArchive::open(zip);
+    if (!archive) {
+      imported_ = std::unexpected(archive.error());
+      return;
+    }
+    auto data = core::read_sde_zip(*archive);
+    if (!data) {
+      imported_ = std::unexpected(data.error());
+      return;
+    }
+    imported_ = core::save_universe_db(path(), SDE_BUILD, *data);
+  }
+  ~ImportedFixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::filesystem::path path() const { return dir_ / "universe.db"; }
+  const std::expected<void, std::string>& imported() const { return imported_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::expected<void, std::string> imported_;
+};
+
+}  // namespace
+
+const SdeArchiveBuilder& fixture_universe() {
+  static const SdeArchiveBuilder built = build_fixture();
+  return built;
+}
+
+std::expected<void, std::string> install_fixture_universe(const std::filesystem::path& universe_db) {
+  static const ImportedFixture fixture;
+  if (!fixture.imported()) return fixture.imported();
+  std::error_code failed;
+  std::filesystem::create_directories(universe_db.parent_path(), failed);
+  std::filesystem::copy_file(fixture.path(), universe_db, std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) return std::unexpected(failed.message());
+  return core::write_universe_meta(universe_db, "checked_at", std::to_string(base::unix_now()));
+}
+
+}  // namespace brelvix::testing

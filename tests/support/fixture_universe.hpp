@@ -1,0 +1,121 @@
+// The small universe that the feature tests, browser tests and benchmarks share: one static
+// data archive, made once, that the import reads into universe.db like a real export. A feature
+// that needs more of the game adds its rows to the tables in fixture_universe.cpp (never a copy
+// of its own), and names what its tests use through the constants below.
+//
+// What it holds: the five trade hubs in their regions, their systems at 0.5 or more, gates that
+// give each pair of hubs a high-security route and some a shorter one through low or null
+// security, two wormhole systems (class 1 and Thera), NPC stations with the hubs' owners, an LP
+// corporation with agents, minerals, an ore, a Rifter with modules, its skills and blueprint
+// (with invention into a Wolf), PI schematics from raw resources to a refined commodity, planets,
+// PLEX, and the dogma rows that make the Rifter fit. Ids follow the game where it has them.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "support/sde_archive_builder.hpp"
+
+namespace brelvix::testing {
+
+namespace fixture {
+
+// Regions.
+inline constexpr int64_t THE_FORGE = 10000002;
+inline constexpr int64_t DOMAIN = 10000043;
+inline constexpr int64_t SINQ_LAISON = 10000032;
+inline constexpr int64_t HEIMATAR = 10000030;
+inline constexpr int64_t METROPOLIS = 10000042;
+inline constexpr int64_t THE_CITADEL = 10000033;
+inline constexpr int64_t DELVE = 10000060;
+
+// Systems: the hubs, then the ones between them.
+inline constexpr int64_t JITA = 30000142;
+inline constexpr int64_t AMARR = 30002187;
+inline constexpr int64_t DODIXIE = 30002659;
+inline constexpr int64_t RENS = 30002510;
+inline constexpr int64_t HEK = 30002053;
+inline constexpr int64_t PERIMETER = 30000144;  // 0.96, next to Jita
+inline constexpr int64_t NIARJA = 30003504;     // 0.5, on the high route to Amarr
+inline constexpr int64_t UEDAMA = 30002768;     // 0.5, on the high route to Dodixie
+inline constexpr int64_t TAMA = 30002813;       // 0.3, the low-security shortcut to Amarr
+inline constexpr int64_t SIVALA = 30002769;     // 0.35, low security
+inline constexpr int64_t ONE_DQ = 30004759;     // 1DQ1-A, -0.39, the null shortcut from Dodixie to Rens
+inline constexpr int64_t J105443 = 31000007;    // wormhole class 1
+inline constexpr int64_t THERA = 31000005;      // wormhole class 12
+
+// Stations of the hubs.
+inline constexpr int64_t JITA_STATION = 60003760;
+inline constexpr int64_t AMARR_STATION = 60008494;
+inline constexpr int64_t DODIXIE_STATION = 60011866;
+inline constexpr int64_t RENS_STATION = 60004588;
+inline constexpr int64_t HEK_STATION = 60005686;
+
+// Corporations and factions.
+inline constexpr int64_t CALDARI_NAVY = 1000035;  // the LP corporation, with agents in Jita
+inline constexpr int64_t CALDARI_STATE = 500001;
+inline constexpr int64_t GURISTAS = 500010;  // a pirate faction
+inline constexpr int64_t AGENT_LEVEL_4 = 3008416;  // Security, level 4, at Jita's station
+inline constexpr int64_t AGENT_LEVEL_2 = 3008417;  // Distribution, level 2, at Jita's station
+inline constexpr int64_t AGENT_LOCATOR = 3008418;  // Security, level 3, a locator, at Jita's station
+
+// Items.
+inline constexpr int64_t TRITANIUM = 34;
+inline constexpr int64_t PYERITE = 35;
+inline constexpr int64_t MEXALLON = 36;
+inline constexpr int64_t ISOGEN = 37;
+inline constexpr int64_t MORPHITE = 11399;
+inline constexpr int64_t VELDSPAR = 1230;  // an ore that reprocesses into Tritanium
+inline constexpr int64_t PLEX = 44992;
+inline constexpr int64_t RIFTER = 587;  // category Ship, group Frigate
+inline constexpr int64_t WOLF = 11371;  // the Rifter's Tech II version
+inline constexpr int64_t CAPSULE = 670;
+inline constexpr int64_t AUTOCANNON = 2873;          // 125mm Gatling AutoCannon I, a high slot
+inline constexpr int64_t AFTERBURNER = 439;          // 1MN Afterburner I, a mid slot
+inline constexpr int64_t AFTERBURNER_II = 438;       // its Tech II variant
+inline constexpr int64_t DAMAGE_CONTROL = 2046;      // Damage Control I, a low slot
+inline constexpr int64_t RIFTER_BLUEPRINT = 691;     // manufactures a Rifter; invents Wolf Blueprints
+inline constexpr int64_t WOLF_BLUEPRINT = 11372;     // manufactures a Wolf
+inline constexpr int64_t AUTOCANNON_BLUEPRINT = 2874; // manufactures autocannons, no invention
+inline constexpr int64_t DATACORE_MECHANICAL = 20424;
+inline constexpr int64_t DATACORE_MINMATAR = 20172;
+
+// Skills.
+inline constexpr int64_t GUNNERY = 3300;
+inline constexpr int64_t SMALL_PROJECTILE_TURRET = 3302;
+inline constexpr int64_t MINMATAR_FRIGATE = 3329;
+inline constexpr int64_t AFTERBURNER_SKILL = 3450;
+inline constexpr int64_t INDUSTRY = 3380;
+inline constexpr int64_t ADVANCED_INDUSTRY = 3388;
+inline constexpr int64_t MECHANICAL_ENGINEERING = 3413;
+inline constexpr int64_t MINMATAR_STARSHIP_ENGINEERING = 11445;
+inline constexpr int64_t MINMATAR_ENCRYPTION = 21791;
+
+// Planetary industry.
+inline constexpr int64_t MICROORGANISMS = 2073;    // raw
+inline constexpr int64_t COMPLEX_ORGANISMS = 2287; // raw
+inline constexpr int64_t BACTERIA = 2393;          // tier 1
+inline constexpr int64_t PROTEINS = 2395;          // tier 1
+inline constexpr int64_t FERTILIZER = 3693;        // tier 2
+inline constexpr int64_t SCHEMATIC_BACTERIA = 131;
+inline constexpr int64_t SCHEMATIC_PROTEINS = 134;
+inline constexpr int64_t SCHEMATIC_FERTILIZER = 66;
+inline constexpr int64_t PLANET_TEMPERATE = 11;
+inline constexpr int64_t PLANET_BARREN = 2016;
+
+// The build the installed fixture reports.
+inline constexpr int64_t SDE_BUILD = 3100001;
+
+}  // namespace fixture
+
+// The fixture universe's archive: made on first use, the same object for every caller.
+const SdeArchiveBuilder& fixture_universe();
+
+// Reads the fixture archive through the import into a fresh database at `universe_db` (the
+// file of `core::universe_db_path()` for a test home), at build fixture::SDE_BUILD and checked
+// now, so the star-map check finds it current. The error is the import's text.
+std::expected<void, std::string> install_fixture_universe(const std::filesystem::path& universe_db);
+
+}  // namespace brelvix::testing
