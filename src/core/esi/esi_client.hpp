@@ -47,6 +47,12 @@ class EsiClient {
 
   // Every page that X-Pages announces, joined into one array in page order.
   std::expected<EsiResponse, EsiError> get_all_pages(std::string_view path, const base::QueryPairs& query = {}) const;
+  // The same pages handed to `visit` one at a time as they come, so a long list is never held
+  // whole: page 1 as asked, then pages 2 up to its X-Pages count. A first page that is not an
+  // array is the only one; a failing page fails the call after the pages before it.
+  using PageVisitor = std::function<void(EsiResponse& page)>;
+  std::expected<void, EsiError> visit_all_pages(std::string_view path, const base::QueryPairs& query,
+                                                const PageVisitor& visit) const;
   std::expected<nlohmann::json, EsiError> get_all_pages_json(std::string_view path,
                                                               const base::QueryPairs& query = {}) const;
 

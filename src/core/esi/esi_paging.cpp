@@ -1,5 +1,6 @@
 #include "core/esi/esi_paging.hpp"
 
+#include <optional>
 #include <string>
 
 #include "base/text.hpp"
@@ -25,22 +26,36 @@ base::QueryPairs remove_page_param(const base::QueryPairs& query) {
   return kept;
 }
 
-std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const base::QueryPairs& query) const {
+std::expected<void, EsiError> EsiClient::visit_all_pages(std::string_view path, const base::QueryPairs& query,
+                                                        const PageVisitor& visit) const {
   auto first = get(path, query);
-  if (!first) return first;
+  if (!first) return std::unexpected(first.error());
   auto pages = page_count(first->headers);
-  if (!pages || *pages < 2 || !first->body.is_array()) return first;
-
-  nlohmann::json items = std::move(first->body);
+  bool more = pages && *pages >= 2 && first->body.is_array();
+  visit(*first);
+  if (!more) return {};
   for (int64_t page = 2; page <= *pages; ++page) {
     base::QueryPairs paged = remove_page_param(query);
     paged.emplace_back("page", std::to_string(page));
     auto answer = get(path, paged);
     if (!answer) return std::unexpected(answer.error());
-    if (!answer->body.is_array()) continue;
-    for (nlohmann::json& item : answer->body) items.push_back(std::move(item));
+    visit(*answer);
   }
-  return EsiResponse{std::move(items), std::move(first->headers), first->status};
+  return {};
+}
+
+std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const base::QueryPairs& query) const {
+  std::optional<EsiResponse> joined;
+  auto walked = visit_all_pages(path, query, [&joined](EsiResponse& page) {
+    if (!joined) {
+      joined = std::move(page);
+      return;
+    }
+    if (!page.body.is_array()) return;
+    for (nlohmann::json& item : page.body) joined->body.push_back(std::move(item));
+  });
+  if (!walked) return std::unexpected(walked.error());
+  return std::move(*joined);
 }
 
 std::expected<nlohmann::json, EsiError> EsiClient::get_all_pages_json(std::string_view path,

@@ -174,6 +174,23 @@ TEST_F(EsiCacheTest, AFailedPageFailsTheWholeCall) {
   EXPECT_EQ(joined.error(), EsiError::make(404, path, "page gone"));
 }
 
+TEST_F(EsiCacheTest, TheVisitorSeesEachPageAsItComesAndStopsAtAFailingOne) {
+  std::string path = unique_path("/paged/visited/");
+  fake_.on("GET", path,
+           std::vector<FakeResponse>{{200, {{"X-Pages", "4"}}, "[1,2]"}, {200, {}, "{}"}, {200, {}, "[3]"},
+                                     {500, {}, R"({"error":"broken"})"}});
+  std::vector<nlohmann::json> seen;
+  auto walked = client().visit_all_pages(path, Pairs{{"type_id", "34"}}, [&](EsiResponse& page) {
+    // Each page is handed over before the next one is asked for.
+    EXPECT_EQ(gets(path), seen.size() + 1);
+    seen.push_back(page.body);
+  });
+  ASSERT_FALSE(walked);
+  EXPECT_EQ(walked.error(), EsiError::make(500, path, "broken"));
+  EXPECT_EQ(seen, (std::vector<nlohmann::json>{nlohmann::json::parse("[1,2]"), nlohmann::json::object(),
+                                                 nlohmann::json::parse("[3]")}));
+}
+
 TEST_F(EsiCacheTest, OnePageWhenThereIsNothingToJoin) {
   struct Case {
     const char* name;
