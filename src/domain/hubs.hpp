@@ -20,6 +20,7 @@ struct TradeHub {
   int64_t region_id;
   int64_t corporation_id;  // the station's owner
   int64_t faction_id;
+  friend bool operator==(const TradeHub&, const TradeHub&) = default;
 };
 
 inline constexpr std::array<TradeHub, 5> TRADE_HUBS = {{

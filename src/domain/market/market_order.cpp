@@ -28,4 +28,14 @@ std::optional<MarketOrder> read_market_order(const json& element) {
   return order;
 }
 
+std::vector<MarketOrder> read_market_orders(const json& body) {
+  std::vector<MarketOrder> orders;
+  if (!body.is_array()) return orders;
+  orders.reserve(body.size());
+  for (const json& element : body) {
+    if (auto order = read_market_order(element)) orders.push_back(std::move(*order));
+  }
+  return orders;
+}
+
 }  // namespace brelvix::domain

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,5 +24,9 @@ struct MarketOrder {
 // Gives nothing when the order id reads as 0, or the type id is missing, not a JSON integer
 // or 0. Other integer fields read 0 when fractional, mistyped or beyond the signed range.
 std::optional<MarketOrder> read_market_order(const nlohmann::json& element);
+
+// The orders of a list answer in its order, elements that don't read skipped; a body that is
+// not an array has none.
+std::vector<MarketOrder> read_market_orders(const nlohmann::json& body);
 
 }  // namespace brelvix::domain

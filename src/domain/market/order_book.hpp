@@ -31,6 +31,13 @@ struct OrderBook {
 // Keyed by type id; holds a type when at least one of its orders survived the filters.
 using OrderBooks = std::unordered_map<int64_t, OrderBook>;
 
+// The top of one type's book.
+struct BestPrices {
+  double best_buy = 0;  // 0 without buy orders
+  double best_sell = std::numeric_limits<double>::infinity();  // +infinity without sell orders
+  bool operator==(const BestPrices&) const = default;
+};
+
 // One pass over `orders`: only those at `location_id` whose id is not in `excluded`.
 OrderBooks build_hub_order_books(std::span<const MarketOrder> orders,
                                  const std::unordered_set<int64_t>& excluded, int64_t location_id);
