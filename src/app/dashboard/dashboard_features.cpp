@@ -4,6 +4,9 @@
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
 #include "app/access/get_started.hpp"
+#include "app/market/flip_finder_page.hpp"
+#include "app/market/flip_scan.hpp"
+#include "app/market/market_routes.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
@@ -21,11 +24,15 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_access_routes, add_support_routes};
-  features.screens = {{"access", render_access_screen}, {"dashboard", render_dashboard_screen}};
+  features.routes = {add_access_routes, add_support_routes, add_market_routes};
+  features.screens = {{"access", render_access_screen},
+                      {"dashboard", render_dashboard_screen},
+                      {"flips", render_flips_screen},
+                      {"orders", render_orders_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
+  features.work.scans.flip = start_flip_scan;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
   features.work.run_pi_sync = pi_sync_job;

@@ -1,0 +1,108 @@
+#include "app/market/market_routes.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "app/market/flip_finder_page.hpp"
+#include "app/market/flip_scan.hpp"
+#include "app/market/market_marks.hpp"
+#include "app/server/action_answers.hpp"
+#include "app/server/form_reader.hpp"
+#include "base/text.hpp"
+#include "core/log.hpp"
+
+namespace brelvix::app {
+namespace {
+
+constexpr std::array<FormField, 4> MARK_FORM = {{{"type_id", FieldKind::Integer, false},
+                                                 {"price", FieldKind::Text, false},
+                                                 {"character", FieldKind::Text, false},
+                                                 {"order_id", FieldKind::Integer, false}}};
+constexpr std::array<FormField, 1> TAB_FORM = {{{"tab", FieldKind::Text, false}}};
+constexpr std::array<FormField, 2> HUB_TAB_FORM = {
+    {{"station_id", FieldKind::Integer, true}, {"tab", FieldKind::Text, false}}};
+
+// Runs the blocking task and awaits it; a task that fails counts as not done.
+template <class Work>
+auto await_task(WorkerPool& pool, Work work, decltype(work()) failed) -> decltype(work()) {
+  try {
+    return pool.submit(std::move(work)).get();
+  } catch (const std::exception& error) {
+    core::log("brelvix::market")->warn("task failed: {}", error.what());
+    return failed;
+  }
+}
+
+HttpResponse back_to_tab(std::string_view tab) {
+  return redirect_with_note("/flips?tab=" + flip_finder_tab_word(tab), "", true);
+}
+
+HttpResponse handle_mark(const ServerState& state, HttpRequest& request, std::string_view action) {
+  auto form = TypedForm::read(request.body, MARK_FORM);
+  if (!form) return form.error();
+  std::string price_text = form->text("price");
+  double price = 0;
+  if (!price_text.empty()) {
+    auto read = base::parse_f64(price_text);
+    if (!read || !std::isfinite(*read)) {
+      return HttpResponse::text(422, "Failed to deserialize form body: price: invalid float literal");
+    }
+    price = *read;
+  }
+  // Only a re-price names the pilot and the order; a placed buy is known by its type.
+  bool modify = action == "modify";
+  std::string character = modify ? form->text("character") : std::string();
+  int64_t type_id = form->integer("type_id").value_or(0);
+  int64_t order_id = modify ? form->integer("order_id").value_or(0) : 0;
+  MarkOutcome outcome = await_task(
+      state.pool,
+      [action = std::string(action), character, type_id, order_id, price] {
+        return record_market_action(action, character, type_id, order_id, price);
+      },
+      MarkOutcome{false, std::string(MARK_NOT_SAVED)});
+  return json_action_reply(outcome.ok, outcome.message, false).response();
+}
+
+}  // namespace
+
+void add_market_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
+  add_market_routes_using(router, state, default_scan_starters());
+}
+
+void add_market_routes_using(Router& router, const std::shared_ptr<const ServerState>& state, ScanStarters scans) {
+  auto starters = std::make_shared<const ScanStarters>(std::move(scans));
+  router.add("POST", "/flips/placed", [state](HttpRequest& request) { return handle_mark(*state, request, "buy"); },
+             BodyKind::Form);
+  router.add("POST", "/flips/repriced",
+             [state](HttpRequest& request) { return handle_mark(*state, request, "modify"); }, BodyKind::Form);
+  router.add(
+      "POST", "/flips/rescan",
+      [state, starters](HttpRequest& request) {
+        auto form = TypedForm::read(request.body, TAB_FORM);
+        if (!form) return form.error();
+        std::string tab = flip_finder_tab_word(form->text("tab"));
+        auto start = tab == "haul" ? starters->haul : std::function<void()>(start_flip_scan);
+        await_task(state->pool, [start] { start(); return true; }, false);
+        return back_to_tab(tab);
+      },
+      BodyKind::Form);
+  router.add(
+      "POST", "/flips/hub",
+      [state, starters](HttpRequest& request) {
+        auto form = TypedForm::read(request.body, HUB_TAB_FORM);
+        if (!form) return form.error();
+        int64_t station_id = *form->integer("station_id");
+        bool changed = await_task(
+            state->pool, [station_id] { return change_flip_hub(station_id).value_or(false); }, false);
+        // A new hub reprices every market screen; the flip scan was started by the change.
+        if (changed) {
+          for (const std::function<void()>& start : {starters->lp, starters->industry, starters->haul}) {
+            await_task(state->pool, [start] { start(); return true; }, false);
+          }
+        }
+        return back_to_tab(form->text("tab"));
+      },
+      BodyKind::Form);
+}
+
+}  // namespace brelvix::app
