@@ -93,7 +93,10 @@ export async function openPage(browser, server, path = "/", options = {}) {
 export async function withBody(page, server, path, body) {
   await page.route(server.base + path, async (route) => {
     const response = await route.fetch();
-    const html = (await response.text()).replace(/<section class="panel">[\s\S]*?<\/section>/, body);
+    const text = await response.text();
+    // The page's first panel gives way to the body; a page without one gets it at the top.
+    const panel = /<section class="panel">[\s\S]*?<\/section>/;
+    const html = panel.test(text) ? text.replace(panel, body) : text.replace('<main class="content">\n', (main) => main + body);
     await route.fulfill({ response, body: html });
   });
   await page.goto(server.base + path);

@@ -1,21 +1,19 @@
 #include "app/market/market_routes.hpp"
 
 #include <array>
-#include <cmath>
 
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/market_marks.hpp"
 #include "app/server/action_answers.hpp"
 #include "app/server/form_reader.hpp"
-#include "base/text.hpp"
 #include "core/log.hpp"
 
 namespace brelvix::app {
 namespace {
 
 constexpr std::array<FormField, 4> MARK_FORM = {{{"type_id", FieldKind::Integer, false},
-                                                 {"price", FieldKind::Text, false},
+                                                 {"price", FieldKind::Decimal, false},
                                                  {"character", FieldKind::Text, false},
                                                  {"order_id", FieldKind::Integer, false}}};
 constexpr std::array<FormField, 1> TAB_FORM = {{{"tab", FieldKind::Text, false}}};
@@ -40,15 +38,7 @@ HttpResponse back_to_tab(std::string_view tab) {
 HttpResponse handle_mark(const ServerState& state, HttpRequest& request, std::string_view action) {
   auto form = TypedForm::read(request.body, MARK_FORM);
   if (!form) return form.error();
-  std::string price_text = form->text("price");
-  double price = 0;
-  if (!price_text.empty()) {
-    auto read = base::parse_f64(price_text);
-    if (!read || !std::isfinite(*read)) {
-      return HttpResponse::text(422, "Failed to deserialize form body: price: invalid float literal");
-    }
-    price = *read;
-  }
+  double price = form->decimal("price").value_or(0);
   // Only a re-price names the pilot and the order; a placed buy is known by its type.
   bool modify = action == "modify";
   std::string character = modify ? form->text("character") : std::string();
@@ -66,29 +56,24 @@ HttpResponse handle_mark(const ServerState& state, HttpRequest& request, std::st
 }  // namespace
 
 void add_market_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
-  add_market_routes_using(router, state, default_scan_starters());
-}
-
-void add_market_routes_using(Router& router, const std::shared_ptr<const ServerState>& state, ScanStarters scans) {
-  auto starters = std::make_shared<const ScanStarters>(std::move(scans));
   router.add("POST", "/flips/placed", [state](HttpRequest& request) { return handle_mark(*state, request, "buy"); },
              BodyKind::Form);
   router.add("POST", "/flips/repriced",
              [state](HttpRequest& request) { return handle_mark(*state, request, "modify"); }, BodyKind::Form);
   router.add(
       "POST", "/flips/rescan",
-      [state, starters](HttpRequest& request) {
+      [state](HttpRequest& request) {
         auto form = TypedForm::read(request.body, TAB_FORM);
         if (!form) return form.error();
         std::string tab = flip_finder_tab_word(form->text("tab"));
-        auto start = tab == "haul" ? starters->haul : std::function<void()>(start_flip_scan);
+        auto start = tab == "haul" ? state->scans.haul : std::function<void()>(start_flip_scan);
         await_task(state->pool, [start] { start(); return true; }, false);
         return back_to_tab(tab);
       },
       BodyKind::Form);
   router.add(
       "POST", "/flips/hub",
-      [state, starters](HttpRequest& request) {
+      [state](HttpRequest& request) {
         auto form = TypedForm::read(request.body, HUB_TAB_FORM);
         if (!form) return form.error();
         int64_t station_id = *form->integer("station_id");
@@ -96,7 +81,7 @@ void add_market_routes_using(Router& router, const std::shared_ptr<const ServerS
             state->pool, [station_id] { return change_flip_hub(station_id).value_or(false); }, false);
         // A new hub reprices every market screen; the flip scan was started by the change.
         if (changed) {
-          for (const std::function<void()>& start : {starters->lp, starters->industry, starters->haul}) {
+          for (const std::function<void()>& start : {state->scans.lp, state->scans.industry, state->scans.haul}) {
             await_task(state->pool, [start] { start(); return true; }, false);
           }
         }
