@@ -5,8 +5,12 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "base/clock.hpp"
 #include "base/text.hpp"
@@ -38,15 +42,44 @@ void bind_value(SQLite::Statement& statement, int index, const std::optional<T>&
   }
 }
 
-// One prepared statement for all rows of a table.
+// Rows go into a table this many to a statement: a statement's step costs about as much as the
+// b-tree work of its row, and 64 rows of the widest table stay within SQLite's oldest limit of
+// 999 parameters.
+constexpr size_t ROWS_PER_STATEMENT = 64;
+
+std::string values_sql(std::string_view insert, size_t columns, size_t rows) {
+  std::string sql(insert);
+  sql += " VALUES ";
+  for (size_t row = 0; row < rows; ++row) {
+    sql += row ? ",(" : "(";
+    for (size_t column = 0; column < columns; ++column) sql += column ? ",?" : "?";
+    sql += ')';
+  }
+  return sql;
+}
+
+// Every row of the list in list order (so that of two rows with one key the later stays), with
+// one prepared statement for all the full batches and one for the rest.
 template <class Row>
-void insert_rows(SQLite::Database& db, const char* sql, const std::vector<Row>& rows) {
-  SQLite::Statement statement(db, sql);
-  for (const Row& row : rows) {
+void insert_rows(SQLite::Database& db, std::string_view insert, const std::vector<Row>& rows) {
+  constexpr size_t columns = std::tuple_size_v<decltype(std::declval<const Row&>().fields())>;
+  auto run = [](SQLite::Statement& statement, std::span<const Row> batch) {
     int index = 1;
-    std::apply([&](const auto&... field) { (bind_value(statement, index++, field), ...); }, row.fields());
+    for (const Row& row : batch) {
+      std::apply([&](const auto&... field) { (bind_value(statement, index++, field), ...); }, row.fields());
+    }
     statement.exec();
     statement.reset();
+  };
+  std::span<const Row> all(rows);
+  size_t whole = rows.size() - rows.size() % ROWS_PER_STATEMENT;
+  if (whole > 0) {
+    SQLite::Statement batch(db, values_sql(insert, columns, ROWS_PER_STATEMENT));
+    for (size_t start = 0; start < whole; start += ROWS_PER_STATEMENT) run(batch, all.subspan(start, ROWS_PER_STATEMENT));
+  }
+  if (whole < rows.size()) {
+    SQLite::Statement rest(db, values_sql(insert, columns, rows.size() - whole));
+    run(rest, all.subspan(whole));
   }
 }
 
@@ -79,36 +112,36 @@ void in_transaction(SQLite::Database& db, Fill fill) {
 }
 
 void write_item_tables(SQLite::Database& db, const SdeItemTables& t) {
-  insert_rows(db, "INSERT OR REPLACE INTO type_info VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", t.type_info);
-  insert_rows(db, "INSERT OR REPLACE INTO type_variants VALUES (?1, ?2, ?3)", t.type_variants);
-  insert_rows(db, "INSERT OR REPLACE INTO bp_activity VALUES (?1, ?2, ?3, ?4, ?5)", t.bp_activity);
-  insert_rows(db, "INSERT INTO bp_materials VALUES (?1, ?2, ?3)", t.bp_materials);
-  insert_rows(db, "INSERT INTO bp_skills VALUES (?1, ?2, ?3)", t.bp_skills);
-  insert_rows(db, "INSERT OR REPLACE INTO inv_activity VALUES (?1, ?2, ?3, ?4, ?5)", t.inv_activity);
-  insert_rows(db, "INSERT INTO inv_materials VALUES (?1, ?2, ?3)", t.inv_materials);
-  insert_rows(db, "INSERT INTO inv_skills VALUES (?1, ?2, ?3)", t.inv_skills);
-  insert_rows(db, "INSERT OR REPLACE INTO dogma_attrs VALUES (?1, ?2, ?3, ?4, ?5)", t.dogma_attrs);
-  insert_rows(db, "INSERT OR REPLACE INTO dogma_effects VALUES (?1, ?2, ?3, ?4)", t.dogma_effects);
-  insert_rows(db, "INSERT OR REPLACE INTO type_attrs VALUES (?1, ?2, ?3)", t.type_attrs);
-  insert_rows(db, "INSERT OR REPLACE INTO type_effects VALUES (?1, ?2, ?3)", t.type_effects);
-  insert_rows(db, "INSERT INTO reprocess VALUES (?1, ?2, ?3)", t.reprocess);
-  insert_rows(db, "INSERT OR REPLACE INTO npc_stations VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", t.npc_stations);
-  insert_rows(db, "INSERT OR REPLACE INTO pi_schematics VALUES (?1, ?2, ?3, ?4, ?5)", t.pi_schematics);
-  insert_rows(db, "INSERT INTO pi_inputs VALUES (?1, ?2, ?3)", t.pi_inputs);
-  insert_rows(db, "INSERT INTO pi_pins VALUES (?1, ?2, ?3)", t.pi_pins);
+  insert_rows(db, "INSERT OR REPLACE INTO type_info", t.type_info);
+  insert_rows(db, "INSERT OR REPLACE INTO type_variants", t.type_variants);
+  insert_rows(db, "INSERT OR REPLACE INTO bp_activity", t.bp_activity);
+  insert_rows(db, "INSERT INTO bp_materials", t.bp_materials);
+  insert_rows(db, "INSERT INTO bp_skills", t.bp_skills);
+  insert_rows(db, "INSERT OR REPLACE INTO inv_activity", t.inv_activity);
+  insert_rows(db, "INSERT INTO inv_materials", t.inv_materials);
+  insert_rows(db, "INSERT INTO inv_skills", t.inv_skills);
+  insert_rows(db, "INSERT OR REPLACE INTO dogma_attrs", t.dogma_attrs);
+  insert_rows(db, "INSERT OR REPLACE INTO dogma_effects", t.dogma_effects);
+  insert_rows(db, "INSERT OR REPLACE INTO type_attrs", t.type_attrs);
+  insert_rows(db, "INSERT OR REPLACE INTO type_effects", t.type_effects);
+  insert_rows(db, "INSERT INTO reprocess", t.reprocess);
+  insert_rows(db, "INSERT OR REPLACE INTO npc_stations", t.npc_stations);
+  insert_rows(db, "INSERT OR REPLACE INTO pi_schematics", t.pi_schematics);
+  insert_rows(db, "INSERT INTO pi_inputs", t.pi_inputs);
+  insert_rows(db, "INSERT INTO pi_pins", t.pi_pins);
 }
 
 void write_planets(SQLite::Database& db, const SdeData& data) {
-  insert_rows(db, "INSERT OR REPLACE INTO planets VALUES (?1, ?2, ?3, ?4)", data.planets);
+  insert_rows(db, "INSERT OR REPLACE INTO planets", data.planets);
 }
 
 void write_map_tables(SQLite::Database& db, const SdeData& data, int64_t build) {
-  insert_rows(db, "INSERT INTO regions VALUES (?1, ?2)", data.regions);
-  insert_rows(db, "INSERT INTO systems VALUES (?1, ?2, ?3, ?4, ?5, ?6)", data.systems);
-  insert_rows(db, "INSERT INTO gates VALUES (?1, ?2)", data.gates);
-  insert_rows(db, "INSERT OR REPLACE INTO wh_types VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", data.wh_types);
-  insert_rows(db, "INSERT OR REPLACE INTO market_types VALUES (?1, ?2, ?3, ?4)", data.market_types);
-  insert_rows(db, "INSERT INTO agents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)", data.agents);
+  insert_rows(db, "INSERT INTO regions", data.regions);
+  insert_rows(db, "INSERT INTO systems", data.systems);
+  insert_rows(db, "INSERT INTO gates", data.gates);
+  insert_rows(db, "INSERT OR REPLACE INTO wh_types", data.wh_types);
+  insert_rows(db, "INSERT OR REPLACE INTO market_types", data.market_types);
+  insert_rows(db, "INSERT INTO agents", data.agents);
   SQLite::Statement meta(db, "INSERT OR REPLACE INTO meta VALUES (?1, ?2)");
   for (auto [key, value] : {std::pair{"build", build}, std::pair{"schema", UNIVERSE_SCHEMA_VERSION}}) {
     meta.bind(1, key);
