@@ -1,10 +1,40 @@
 // Starts the real `brelvix serve` in a temporary home on a free loopback port and opens it
 // in headless Chromium with the session cookie set.
+//
+// Two homes:
+// - `startServer({ pilots, env })`: signed-out pilots, no universe, outside services as the
+//   environment has them (a test points them where it wants through `env`).
+// - `startSignedInServer({ pilots, routes, env })`: the home of a player who has signed in. The
+//   fake-base program (tests/support/programs/fake_base_main.cpp) seals the pilots' tokens into
+//   the character file (every scope of a sign-in unless a pilot names its `scopes`; the access
+//   tokens already expired, so the first ESI call refreshes them against the fake SSO), installs
+//   the fixture universe (tests/support/fixture_universe.hpp: the five trade hubs, gates, a
+//   Rifter, blueprints, PI schematics, ...), and then stands for every outside service: each
+//   BRELVIX_*_URL points at its one base address, images included. The server it returns has
+//   `fake`, the control of that base:
+//
+//     const server = await startSignedInServer({
+//       routes: [{ path: "/markets/10000002/orders/", query: { type_id: "34" }, pages: [[...], [...]] }],
+//     });
+//     await server.fake.on({ path: "/characters/2112000001/wallet/", json: 1500.25 });
+//     await server.fake.on({ method: "POST", path: "/ui/autopilot/waypoint/", status: 204 });
+//     await server.fake.on({ path: "/status/", responses: [{ json: { players: 1 } }, { status: 503, body: "down" }] });
+//     const asked = await server.fake.requests({ path: "/characters/2112000001/wallet/" });
+//
+//   A route: `method` ("GET" when left out), `path` (exact, without the query), `query` (pairs the
+//   request must carry; the route naming the most of them wins), and one of: `pages` (JSON values,
+//   one per ESI page, with X-Pages), `responses` (answers served in turn, the last again), or the
+//   members of one answer: `status` (200), `headers` ({name: value}), `json` (any JSON value),
+//   `body` (text) or `body_base64` (bytes, such as an image), `content_type`, `delay_ms`, `gzip`
+//   (compressed when the request accepts it). Each pilot's portrait is answered already.
+//   An answer carrying an `ETag` header is 304 to a request that sends that tag back. Requests
+//   without a route get 404. `requests()` gives {method, path, query, params, headers, body} in
+//   the order they came; `clear()` forgets them.
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { chromium } from "playwright-core";
 
 export function freePort() {
@@ -18,32 +48,56 @@ export function freePort() {
   });
 }
 
-// `pilots` become the character file: objects with id, name, account, main and role.
-// `env(home)` may prepare the home folder and returns variables to add (undefined removes one).
-export async function startServer({ pilots = [], env = () => ({}) } = {}) {
+// The pilots of the signed-in home: two accounts, a main, a trader and a missions pilot.
+export const SIGNED_IN_PILOTS = [
+  { id: 2112000001, name: "Ava Kestrel", account: "Main & Co", main: true },
+  { id: 2112000002, name: "Bo Tanaka", account: "Main & Co", role: "trader" },
+  { id: 2112000003, name: "Cy Rook", account: "Hauler", role: "missions" },
+];
+
+// Every outside service the dashboard reaches, by the name in its BRELVIX_*_URL variable.
+const OUTSIDE_SERVICES = ["ESI", "SSO", "STATIC_DATA", "IMAGE", "FUZZWORK", "ZKB_API", "ZKB_SITE", "ZKB_FEED", "EVESCOUT", "WIKI"];
+
+function programNear(name) {
   const program = process.env.BRELVIX_BIN;
   if (!program) throw new Error("BRELVIX_BIN names the brelvix program");
-  const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
-  if (pilots.length) {
-    mkdirSync(join(home, "data"), { recursive: true });
-    const characters = pilots.map((p) => ({
-      character_id: p.id, name: p.name, account: p.account || "", main: !!p.main, role: p.role || "",
-      refresh_token: "", owner_hash: "fixture", scopes: [], access_token: "", expires_at: 0,
-      needs_relogin: true, goals: [],
-    }));
-    writeFileSync(join(home, "data", "characters.json"), JSON.stringify({ characters }, null, 2));
+  return name ? join(dirname(program), name) : program;
+}
+
+// The first `count` lines a child prints; fails when it ends first.
+function linesOf(child, count) {
+  return new Promise((resolve, reject) => {
+    let printed = "";
+    child.stdout.on("data", (chunk) => {
+      printed += chunk;
+      const lines = printed.split("\n");
+      if (lines.length > count) resolve(lines.slice(0, count));
+    });
+    child.once("exit", (code) => reject(new Error(`${child.spawnfile} ended with ${code}: ${printed}`)));
+  });
+}
+
+async function stopChild(child) {
+  if (child.exitCode === null && child.signalCode === null) {
+    child.kill("SIGKILL");
+    await new Promise((r) => child.once("exit", r));
   }
-  const port = await freePort();
-  const variables = {
-    ...process.env,
-    BRELVIX_HOME: home,
-    BRELVIX_PORT: String(port),
-    XDG_CONFIG_HOME: home,
-    XDG_DATA_HOME: home,
-    ...(await env(home)),
-  };
+}
+
+// The home folder's variables: the same for the server and the fake base, so that both find
+// the one seal key.
+function homeVariables(home, port) {
+  return { ...process.env, BRELVIX_HOME: home, BRELVIX_PORT: String(port), XDG_CONFIG_HOME: home, XDG_DATA_HOME: home };
+}
+
+function withoutUnset(variables) {
   for (const [name, value] of Object.entries(variables)) if (value === undefined) delete variables[name];
-  const child = spawn(program, ["serve"], { env: variables, stdio: ["ignore", "pipe", "pipe"] });
+  return variables;
+}
+
+// Runs `brelvix serve` with the variables and waits for /health.
+async function serve(home, variables, stopAlso = async () => {}) {
+  const child = spawn(programNear(), ["serve"], { env: withoutUnset(variables), stdio: ["ignore", "pipe", "pipe"] });
   const token = await new Promise((resolve, reject) => {
     let printed = "";
     child.stdout.on("data", (chunk) => {
@@ -53,7 +107,7 @@ export async function startServer({ pilots = [], env = () => ({}) } = {}) {
     });
     child.once("exit", (code) => reject(new Error(`serve ended with ${code}: ${printed}`)));
   });
-  const base = `http://127.0.0.1:${port}`;
+  const base = `http://127.0.0.1:${variables.BRELVIX_PORT}`;
   for (let attempt = 0; ; attempt++) {
     try {
       if ((await fetch(`${base}/health`)).ok) break;
@@ -65,14 +119,94 @@ export async function startServer({ pilots = [], env = () => ({}) } = {}) {
   return {
     base,
     token,
+    home,
     async stop() {
-      if (child.exitCode === null) {
-        child.kill("SIGKILL");
-        await new Promise((r) => child.once("exit", r));
-      }
+      await stopChild(child);
+      await stopAlso();
       rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+// `pilots` become the character file: objects with id, name, account, main and role.
+// `env(home)` may prepare the home folder and returns variables to add (undefined removes one).
+export async function startServer({ pilots = [], env = () => ({}) } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
+  if (pilots.length) {
+    mkdirSync(join(home, "data"), { recursive: true });
+    const characters = pilots.map((p) => ({
+      character_id: p.id, name: p.name, account: p.account || "", main: !!p.main, role: p.role || "",
+      refresh_token: "", owner_hash: "fixture", scopes: [], access_token: "", expires_at: 0,
+      needs_relogin: true, goals: [],
+    }));
+    writeFileSync(join(home, "data", "characters.json"), JSON.stringify({ characters }, null, 2));
+  }
+  const variables = homeVariables(home, await freePort());
+  return serve(home, { ...variables, ...(await env(home)) });
+}
+
+// The control of a running fake base.
+function fakeControl(url) {
+  const call = async (method, path, body) => {
+    const answer = await fetch(url + path, { method, body: body === undefined ? undefined : JSON.stringify(body) });
+    const text = await answer.text();
+    if (!answer.ok) throw new Error(`fake base ${path}: ${answer.status} ${text}`);
+    return JSON.parse(text);
+  };
+  return {
+    url,
+    // Adds routes (see the top of this file); one route or several.
+    async on(...routes) {
+      if (routes.length) await call("POST", "/__fake/routes", routes.flat());
+    },
+    // The requests that reached the fake, those of a method and path when given.
+    async requests({ method, path } = {}) {
+      const all = await call("GET", "/__fake/requests");
+      return all.filter((r) => (!method || r.method === method) && (!path || r.path === path));
+    },
+    async clear() {
+      await call("POST", "/__fake/clear");
+    },
+  };
+}
+
+// The signed-in home (see the top of this file). `pilots` are objects with id, name, account,
+// main, role and optionally scopes and needs_relogin; `routes` are set before the server starts,
+// so its first jobs find them; `env(home, fakeUrl)` returns variables to add (undefined removes one).
+export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = [], env = () => ({}) } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
+  const variables = {
+    ...homeVariables(home, await freePort()),
+    EVE_CLIENT_ID: "fixture-client",
+    EVE_CONTACT: "pilot@example.com",
+    BRELVIX_SITE_URL: undefined,
+    BRELVIX_UPDATE_URL: undefined,
+  };
+  const child = spawn(programNear("brelvix-fake-base"), ["--pilots", JSON.stringify(pilots)], {
+    env: withoutUnset({ ...variables }),
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  let url;
+  try {
+    const [first, second] = await linesOf(child, 2);
+    if (second !== "ready") throw new Error(`the fake base printed ${first} ${second}`);
+    url = first;
+  } catch (error) {
+    await stopChild(child);
+    rmSync(home, { recursive: true, force: true });
+    throw error;
+  }
+  const fake = fakeControl(url);
+  await fake.on(routes);
+  for (const name of OUTSIDE_SERVICES) variables[`BRELVIX_${name}_URL`] = url;
+  try {
+    const server = await serve(home, { ...variables, ...(await env(home, url)) }, () => stopChild(child));
+    return { ...server, fake };
+  } catch (error) {
+    await stopChild(child);
+    rmSync(home, { recursive: true, force: true });
+    throw error;
+  }
 }
 
 export async function openBrowser() {

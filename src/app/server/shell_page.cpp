@@ -28,7 +28,7 @@ void install_escape() {
 }
 
 std::string portrait_url(int64_t character_id) {
-  return std::string(core::service_default_url(core::Service::Images)) + "/characters/" +
+  return core::service_base_url(core::Service::Images) + "/characters/" +
          std::to_string(character_id) + "/portrait?size=64";
 }
 

@@ -1,0 +1,61 @@
+// brelvix-fake-base: the one fake of every outside service for the browser tests. Seeds the
+// configured home (BRELVIX_HOME, XDG_CONFIG_HOME for the seal key: the same environment the
+// server gets) with signed-in pilots and the fixture universe, answers their token refreshes,
+// prints its base address on the first line of standard output and "ready" on the second, and
+// serves until POST /__fake/stop, SIGTERM or the end of the process that started it. Tests add
+// answers through /__fake/routes (support/fake_control.hpp).
+//
+//   brelvix-fake-base [--pilots JSON]
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <cstdio>
+#include <future>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/config.hpp"
+#include "support/fake_control.hpp"
+#include "support/signed_in_home.hpp"
+
+namespace {
+
+using namespace brelvix;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "brelvix-fake-base: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The browser test may end without stopping us; nothing must outlive it.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  nlohmann::json pilot_list = nlohmann::json::array();
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--pilots" && i + 1 < argc) {
+      pilot_list = nlohmann::json::parse(argv[++i], nullptr, false);
+      if (pilot_list.is_discarded()) return fail("--pilots is no JSON");
+    } else {
+      return fail("usage: brelvix-fake-base [--pilots JSON]");
+    }
+  }
+  auto pilots = testing::home_pilots_from_json(pilot_list);
+  if (!pilots) return fail(pilots.error());
+  core::config_reload();
+  if (auto seeded = testing::seed_signed_in_home(*pilots); !seeded) return fail(seeded.error());
+
+  testing::FakeService fake;
+  testing::answer_for_signed_in_home(fake, *pilots);
+  std::promise<void> stopped;
+  std::once_flag once;
+  testing::serve_fake_control(fake, [&] { std::call_once(once, [&] { stopped.set_value(); }); });
+
+  std::printf("%s\nready\n", fake.base_url().c_str());
+  std::fflush(stdout);
+  stopped.get_future().wait();
+  return 0;
+}
