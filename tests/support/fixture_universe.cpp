@@ -176,7 +176,7 @@ const GroupRow GROUPS[] = {
     {270, "Science", 16},       {275, "Navigation", 16},        {333, "Datacores", 17},
     {462, "Veldspar", 25},      {1028, "Processors", 41},       {1035, "Planet Organic - Raw Resource", 42},
     {1042, "Basic Commodities - Tier 1", 43}, {1034, "Refined Commodities - Tier 2", 43},
-    {1875, "PLEX", 2118},
+    {1875, "PLEX", 2118},       {1241, "Planet Management", 16},
 };
 
 struct TypeRow {
@@ -218,6 +218,7 @@ const std::vector<TypeRow>& types() {
       {MECHANICAL_ENGINEERING, "Mechanical Engineering", 270, 0.01},
       {MINMATAR_STARSHIP_ENGINEERING, "Minmatar Starship Engineering", 270, 0.01},
       {MINMATAR_ENCRYPTION, "Minmatar Encryption Methods", 270, 0.01},
+      {CUSTOMS_CODE_EXPERTISE, "Customs Code Expertise", 1241, 0.01},
       {MICROORGANISMS, "Microorganisms", 1035, 0.005},
       {COMPLEX_ORGANISMS, "Complex Organisms", 1035, 0.005},
       {BACTERIA, "Bacteria", 1042, 0.38},

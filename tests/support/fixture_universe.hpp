@@ -92,6 +92,7 @@ inline constexpr int64_t ADVANCED_INDUSTRY = 3388;
 inline constexpr int64_t MECHANICAL_ENGINEERING = 3413;
 inline constexpr int64_t MINMATAR_STARSHIP_ENGINEERING = 11445;
 inline constexpr int64_t MINMATAR_ENCRYPTION = 21791;
+inline constexpr int64_t CUSTOMS_CODE_EXPERTISE = 2505;
 
 // Planetary industry.
 inline constexpr int64_t MICROORGANISMS = 2073;    // raw

@@ -53,14 +53,14 @@ TEST_F(PiLookupsTest, AChainIsPricedAtTheLowerOfTheHubAndItsHistory) {
   };
   domain::ChainPlan plan;
   plan.rate = 2.5;
-  plan.factories = {{COOLANT_SCHEMATIC, 1}};
+  plan.factories = {{SCHEMATIC_FERTILIZER, 1}};
   for (const PricingCase& c : cases) {
     HubPriceMap hub;
-    if (c.hub) hub[COOLANT] = *c.hub;
+    if (c.hub) hub[FERTILIZER] = *c.hub;
     SalesHistory history;
-    if (c.history) history[COOLANT] = {.avg_daily_volume = 350, .weighted_price = *c.history};
-    auto priced = price_chain_product({COOLANT, plan}, history, hub, {{COOLANT, "Coolant"}},
-                                      {{COOLANT, 2}}, 0.05, *db);
+    if (c.history) history[FERTILIZER] = {.avg_daily_volume = 350, .weighted_price = *c.history};
+    auto priced = price_chain_product({FERTILIZER, plan}, history, hub, {{FERTILIZER, "Fertilizer"}},
+                                      {{FERTILIZER, 2}}, 0.05, *db);
     ASSERT_EQ(priced.has_value(), c.want.has_value()) << c.what;
     if (!priced) continue;
     EXPECT_EQ(priced->price, *c.want) << c.what;
@@ -68,7 +68,7 @@ TEST_F(PiLookupsTest, AChainIsPricedAtTheLowerOfTheHubAndItsHistory) {
     EXPECT_DOUBLE_EQ(priced->revenue, *c.want * 60 * 0.95) << c.what;
     EXPECT_EQ(priced->daily_volume, c.history ? 350 : 0) << c.what;
     EXPECT_EQ(priced->volume, 1.5) << c.what;
-    EXPECT_EQ(priced->name, "Coolant") << c.what;
+    EXPECT_EQ(priced->name, "Fertilizer") << c.what;
     EXPECT_EQ(priced->plan.factories, plan.factories) << c.what;
   }
 
@@ -86,19 +86,22 @@ TEST_F(PiLookupsTest, UniverseReadsNeverCreateTheFileAndMatchSystemNamesInAnyCas
 
   universe();
   auto db = std::move(connect_universe_db().value());
-  const std::vector<std::string> names{"jita", "PERIMETER", "Nowhere", " Tama", "Niyabainen"};
-  EXPECT_EQ(lookup_system_ids(names, *db), (std::unordered_set<int64_t>{JITA, PERIMETER, NIYABAINEN}));
+  const std::vector<std::string> names{"jita", "PERIMETER", "Nowhere", " Tama", "Niarja"};
+  EXPECT_EQ(lookup_system_ids(names, *db), (std::unordered_set<int64_t>{JITA, PERIMETER, NIARJA}));
 
   domain::TypeIdsByName types = load_type_names(*db);
-  EXPECT_EQ(types.size(), 6u);
-  EXPECT_EQ(type_id_from_names(types, "Customs Code Expertise"), 2505);
+  EXPECT_EQ(type_id_from_names(types, "Customs Code Expertise"), CUSTOMS_CODE_EXPERTISE);
+  EXPECT_EQ(type_id_from_names(types, "Fertilizer"), FERTILIZER);
   EXPECT_FALSE(type_id_from_names(types, "customs code expertise"));
-  EXPECT_EQ(product_volume(*db, COOLANT), 1.5);
+  EXPECT_EQ(product_volume(*db, FERTILIZER), 1.5);
   EXPECT_EQ(product_volume(*db, 1), 0);
 
-  EXPECT_EQ(pi_hub_rings(JITA).at(NIYABAINEN).highsec_jumps, 1u);
-  EXPECT_EQ(pi_hub_rings(JITA).at(NIYABAINEN).outer_jumps, 1u);
-  EXPECT_FALSE(pi_hub_rings(JITA).contains(TAMA));
+  domain::HubRings rings = pi_hub_rings(JITA);
+  EXPECT_EQ(rings.at(NIARJA).highsec_jumps, 2u);
+  EXPECT_EQ(rings.at(NIARJA).outer_jumps, 0u);
+  EXPECT_EQ(rings.at(TAMA).highsec_jumps, 0u);
+  EXPECT_EQ(rings.at(TAMA).outer_jumps, 1u);
+  EXPECT_FALSE(rings.contains(J105443));
 }
 
 }  // namespace

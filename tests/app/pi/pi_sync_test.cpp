@@ -7,6 +7,7 @@
 #include "app/jobs/job_test_support.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
+#include "core/sde/universe_db.hpp"
 #include "core/settings.hpp"
 #include "pi_fixture.hpp"
 
@@ -21,6 +22,14 @@ constexpr const char* SKILLS = "esi-skills.read_skills.v1";
 constexpr int64_t AYLA = 9001;
 constexpr int64_t BORIN = 9002;
 
+core::Character pilot(int64_t id, std::string name, std::vector<std::string> scopes, bool main = false,
+                      bool needs_relogin = false) {
+  core::Character signed_in = testing::signed_in_pilot(id, std::move(name), std::move(scopes));
+  signed_in.main = main;
+  signed_in.needs_relogin = needs_relogin;
+  return signed_in;
+}
+
 // date, character, planet, product, units, value
 using Row = std::tuple<std::string, int64_t, int64_t, int64_t, double, double>;
 
@@ -29,10 +38,10 @@ json extractor(int64_t product, const char* expiry = "2027-01-01T00:00:00Z") {
           {"extractor_details", {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}}}};
 }
 
-// One Coolant factory fed by 12,000 units an hour of each raw resource: 5 Coolant an hour.
-json coolant_colony() {
-  return {{"pins", json::array({{{"schematic_id", COOLANT_SCHEMATIC}}, extractor(AQUEOUS_LIQUIDS),
-                                extractor(IONIC_SOLUTIONS)})}};
+// One Fertilizer factory fed by 12,000 units an hour of each raw resource: 5 Fertilizer an hour.
+json fertilizer_colony() {
+  return {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS),
+                                extractor(COMPLEX_ORGANISMS)})}};
 }
 
 class PiSyncTest : public PiTest {
@@ -45,21 +54,21 @@ class PiSyncTest : public PiTest {
     return base::format_ymd_date(base::unix_seconds(clock_.now()));
   }
 
-  // Ayla (main, both scopes, Customs Code Expertise 3): Coolant in Perimeter, an idle factory in
-  // Niyabainen. Borin (planets only): an extractor in Perimeter.
+  // Ayla (main, both scopes, Customs Code Expertise 3): Fertilizer in Niarja, an idle factory in
+  // Tama. Borin (planets only): an extractor in Niarja.
   void two_pilots() {
     universe();
-    pilots({{AYLA, "Ayla", {PLANETS, SKILLS}, true}, {BORIN, "Borin", {PLANETS}}});
+    testing::save_pilots({pilot(AYLA, "Ayla", {PLANETS, SKILLS}, true), pilot(BORIN, "Borin", {PLANETS})});
     esi_json("/characters/9001/planets",
-             json::array({{{"solar_system_id", PERIMETER}, {"planet_id", 40000001}},
-                          {{"solar_system_id", NIYABAINEN}, {"planet_id", 40000002}}}));
-    esi_json("/characters/9001/planets/40000001", coolant_colony());
+             json::array({{{"solar_system_id", NIARJA}, {"planet_id", 40000001}},
+                          {{"solar_system_id", TAMA}, {"planet_id", 40000002}}}));
+    esi_json("/characters/9001/planets/40000001", fertilizer_colony());
     esi_json("/characters/9001/planets/40000002",
-             {{"pins", json::array({{{"schematic_id", COOLANT_SCHEMATIC}}, extractor(AQUEOUS_LIQUIDS, "2026-01-01")})}});
-    esi_json("/characters/9001/skills", {{"skills", json::array({{{"skill_id", 2505}, {"trained_skill_level", 3}}})}});
-    esi_json("/characters/9002/planets", json::array({{{"solar_system_id", PERIMETER}, {"planet_id", 40000003}}}));
-    esi_json("/characters/9002/planets/40000003", {{"pins", json::array({extractor(AQUEOUS_LIQUIDS)})}});
-    fuzzwork_.set_aggregate(COOLANT, fuzzwork_aggregate(10000, 5, 9000, 5));
+             {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS, "2026-01-01")})}});
+    esi_json("/characters/9001/skills", {{"skills", json::array({{{"skill_id", CUSTOMS_CODE_EXPERTISE}, {"trained_skill_level", 3}}})}});
+    esi_json("/characters/9002/planets", json::array({{{"solar_system_id", NIARJA}, {"planet_id", 40000003}}}));
+    esi_json("/characters/9002/planets/40000003", {{"pins", json::array({extractor(MICROORGANISMS)})}});
+    fuzzwork_.set_aggregate(FERTILIZER, fuzzwork_aggregate(10000, 5, 9000, 5));
   }
 
   std::vector<Row> rows() {
@@ -97,14 +106,14 @@ TEST_F(PiSyncTest, EachColonyIsRecordedForTodayThroughItsOwnPilot) {
   two_pilots();
   EXPECT_TRUE(run_pi_sync().empty());
 
-  // Coolant: 120 units at 10,000 after 5 % fees, taxed 0.1 + 0.07 at tier 2, one jump.
-  // Aqueous Liquids: 288,000 units, no hub price, taxed 0.2 at tier 0, hauled 0.01 m³ a unit.
-  expect_rows(rows(), {{today(), AYLA, 40000001, COOLANT, 120, 1140000 - 146880 - 11000},
-                       {today(), AYLA, 40000002, COOLANT, 0, 0},
-                       {today(), BORIN, 40000003, AQUEOUS_LIQUIDS, 288000, -288000 - 176000}});
+  // Fertilizer: 120 units at 10,000 after 5 % fees, taxed 0.1 + 0.07 at tier 2, 1.5 m³ hauled
+  // two jumps. Microorganisms: 288,000 units, no hub price, taxed 0.2 at tier 0, 0.005 m³ a unit.
+  expect_rows(rows(), {{today(), AYLA, 40000001, FERTILIZER, 120, 1140000 - 146880 - 22000},
+                       {today(), AYLA, 40000002, FERTILIZER, 0, 0},
+                       {today(), BORIN, 40000003, MICROORGANISMS, 288000, -288000 - 176000}});
   for (const auto& request : esi_.requests()) {
     std::string owner = request.path.starts_with("/characters/9001/") ? "9001" : "9002";
-    EXPECT_EQ(request.header("Authorization"), "Bearer token-" + owner) << request.path;
+    EXPECT_EQ(request.header("Authorization"), "Bearer access-" + owner) << request.path;
   }
   EXPECT_EQ(esi_.count("GET", "/characters/9002/skills"), 0u) << "Borin can't read skills";
 }
@@ -120,22 +129,22 @@ struct TaxCase {
 
 TEST_F(PiSyncTest, ExportTaxFollowsSystemSkillAndPlanetTax) {
   universe();
-  pilots({{AYLA, "Ayla", {PLANETS, SKILLS}, true}});
-  esi_json("/characters/9001/planets/40000001", coolant_colony());
-  fuzzwork_.set_aggregate(COOLANT, fuzzwork_aggregate(10000, 5, 9000, 5));
+  testing::save_pilots({pilot(AYLA, "Ayla", {PLANETS, SKILLS}, true)});
+  esi_json("/characters/9001/planets/40000001", fertilizer_colony());
+  fuzzwork_.set_aggregate(FERTILIZER, fuzzwork_aggregate(10000, 5, 9000, 5));
   ASSERT_TRUE(core::pref_put("industry", json{{"per_jump", 0}}));  // no hauling
-  const json level_3 = {{"skills", json::array({{{"skill_id", 2505}, {"trained_skill_level", 3}}})}};
+  const json level_3 = {{"skills", json::array({{{"skill_id", CUSTOMS_CODE_EXPERTISE}, {"trained_skill_level", 3}}})}};
   const TaxCase cases[] = {
-      {"0.5 at level 3", PERIMETER, {{"tax_pct", 5}}, level_3, true, 0.12},
-      {"0.4 at level 3", NIYABAINEN, {{"tax_pct", 5}}, level_3, true, 0.05},
-      {"planet's own tax", PERIMETER, {{"tax_pct", 5}, {"planet_tax", {{"40000001", 2}}}}, level_3, true, 0.09},
-      {"system's own tax", PERIMETER, {{"system_terms", {{"perimeter", {{"tax_pct", 1}}}}}}, level_3, true, 0.08},
-      {"no skills answer", PERIMETER, {{"tax_pct", 0}}, nullptr, true, 0.1},
-      {"unknown skill type", PERIMETER, {{"tax_pct", 0}}, {{"skills", json::array({{{"trained_skill_level", 5}}})}},
+      {"0.5 at level 3", NIARJA, {{"tax_pct", 5}}, level_3, true, 0.12},
+      {"low security at level 3", TAMA, {{"tax_pct", 5}}, level_3, true, 0.05},
+      {"planet's own tax", NIARJA, {{"tax_pct", 5}, {"planet_tax", {{"40000001", 2}}}}, level_3, true, 0.09},
+      {"system's own tax", NIARJA, {{"system_terms", {{"niarja", {{"tax_pct", 1}}}}}}, level_3, true, 0.08},
+      {"no skills answer", NIARJA, {{"tax_pct", 0}}, nullptr, true, 0.1},
+      {"unknown skill type", NIARJA, {{"tax_pct", 0}}, {{"skills", json::array({{{"trained_skill_level", 5}}})}},
        false, 0.1},
   };
   for (const TaxCase& c : cases) {
-    if (!c.skill_type) universe_sql("DELETE FROM type_info WHERE id = 2505");
+    if (!c.skill_type) universe_sql("DELETE FROM type_info WHERE name = 'Customs Code Expertise'");
     ASSERT_TRUE(core::pref_put("pi", c.pi));
     esi_json("/characters/9001/planets", json::array({{{"solar_system_id", c.system}, {"planet_id", 40000001}}}));
     esi_json("/characters/9001/skills", c.skills, c.skills.is_null() ? 500 : 200);
@@ -150,23 +159,23 @@ TEST_F(PiSyncTest, ExportTaxFollowsSystemSkillAndPlanetTax) {
 TEST_F(PiSyncTest, ARunReplacesTodaysRowsOfThePilotsItCouldRead) {
   two_pilots();
   run_pi_sync();
-  // Ayla's Coolant colony now only extracts.
-  esi_json("/characters/9001/planets/40000001", {{"pins", json::array({extractor(IONIC_SOLUTIONS)})}});
+  // Ayla's Fertilizer colony now only extracts.
+  esi_json("/characters/9001/planets/40000001", {{"pins", json::array({extractor(COMPLEX_ORGANISMS)})}});
   run_pi_sync();
   auto got = rows();
   ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(std::get<3>(got[0]), IONIC_SOLUTIONS);
+  EXPECT_EQ(std::get<3>(got[0]), COMPLEX_ORGANISMS);
 
   // Borin's list fails: his rows of today stay, and the job says why.
   esi_json("/characters/9002/planets", {{"error", "boom"}}, 500);
-  esi_json("/characters/9001/planets/40000001", coolant_colony());
+  esi_json("/characters/9001/planets/40000001", fertilizer_colony());
   CapturedLog& log = CapturedLog::installed();
   log.take();
   pi_sync_job();
   got = rows();
   ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(std::get<3>(got[0]), COOLANT);
-  EXPECT_EQ(std::get<3>(got[2]), AQUEOUS_LIQUIDS);
+  EXPECT_EQ(std::get<3>(got[0]), FERTILIZER);
+  EXPECT_EQ(std::get<3>(got[2]), MICROORGANISMS);
   auto lines = log.take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("brelvix::pi warning Borin colonies: ESI 500 on /characters/9002/planets: "))
@@ -193,15 +202,15 @@ TEST_F(PiSyncTest, ChosenSystemsThatDontExistSkipEveryColonyButClearTheDay) {
   EXPECT_EQ(esi_.count("GET", "/characters/9001/planets"), 1u);
 
   // A chosen system named in other letters still counts.
-  ASSERT_TRUE(core::pref_put("pi", json{{"systems", {"perimeter"}}}));
+  ASSERT_TRUE(core::pref_put("pi", json{{"systems", {"niarja"}}}));
   run_pi_sync();
-  EXPECT_EQ(rows().size(), 2u) << "Ayla's Niyabainen colony is left out";
+  EXPECT_EQ(rows().size(), 2u) << "Ayla's Tama colony is left out";
 }
 
 TEST_F(PiSyncTest, PilotsWithoutPlanetAccessAreNotAskedAndKeepTheirRows) {
   universe();
-  pilots({{AYLA, "Ayla", {SKILLS}, true}, {BORIN, "Borin", {PLANETS, SKILLS}, false, true}});
-  app_sql("INSERT INTO pi_daily VALUES ('" + today() + "', 9002, 40000003, 2268, 5, 5)");
+  testing::save_pilots({pilot(AYLA, "Ayla", {SKILLS}, true), pilot(BORIN, "Borin", {PLANETS, SKILLS}, false, true)});
+  app_sql("INSERT INTO pi_daily VALUES ('" + today() + "', 9002, 40000003, " + std::to_string(MICROORGANISMS) + ", 5, 5)");
   EXPECT_TRUE(run_pi_sync().empty());
   EXPECT_TRUE(esi_.requests().empty());
   EXPECT_EQ(rows().size(), 1u);
@@ -213,7 +222,7 @@ TEST_F(PiSyncTest, AFailedWriteLeavesTheEarlierRowsOfTheDay) {
   auto before = rows();
   app_sql("CREATE TRIGGER refuse BEFORE INSERT ON pi_daily WHEN NEW.planet_id = 40000003 "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  esi_json("/characters/9001/planets/40000001", {{"pins", json::array({extractor(IONIC_SOLUTIONS)})}});
+  esi_json("/characters/9001/planets/40000001", {{"pins", json::array({extractor(COMPLEX_ORGANISMS)})}});
   auto notes = run_pi_sync();
   EXPECT_EQ(rows(), before);
   ASSERT_EQ(notes.size(), 1u);
@@ -221,7 +230,7 @@ TEST_F(PiSyncTest, AFailedWriteLeavesTheEarlierRowsOfTheDay) {
 }
 
 TEST_F(PiSyncTest, WithoutStaticDataNothingIsAskedOrWritten) {
-  pilots({{AYLA, "Ayla", {PLANETS, SKILLS}, true}});
+  testing::save_pilots({pilot(AYLA, "Ayla", {PLANETS, SKILLS}, true)});
   EXPECT_EQ(run_pi_sync(), std::vector<std::string>{"SDE not loaded"});
   EXPECT_FALSE(std::filesystem::exists(universe_path()));
 
