@@ -2,13 +2,88 @@
 
 #include <zip.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "base/text.hpp"
 
 namespace brelvix::core {
+namespace {
+
+// Inflates one entry on a thread of its own, a few chunks ahead of the line reading, so that
+// inflating and parsing run side by side. Each chunk is filled by reads of SDE_READ_BUFFER.
+class InflatingReader {
+ public:
+  explicit InflatingReader(zip_file_t* file) : file_(file), thread_([this] { run(); }) {}
+  ~InflatingReader() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // The next chunk, empty at the end of the entry; or the ZIP reader's message.
+  std::expected<std::string, std::string> next() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !ready_.empty() || done_; });
+    if (!ready_.empty()) {
+      std::string chunk = std::move(ready_.front());
+      ready_.pop_front();
+      changed_.notify_all();
+      return chunk;
+    }
+    if (error_) return std::unexpected(*error_);
+    return std::string();
+  }
+
+ private:
+  static constexpr size_t CHUNK = 32 * SDE_READ_BUFFER;
+  static constexpr size_t CHUNKS_AHEAD = 4;
+
+  void run() {
+    while (true) {
+      std::string chunk(CHUNK, '\0');
+      size_t filled = 0;
+      std::optional<std::string> error;
+      while (filled < CHUNK) {
+        zip_int64_t got = zip_fread(file_, chunk.data() + filled, std::min(SDE_READ_BUFFER, CHUNK - filled));
+        if (got < 0) error = zip_file_strerror(file_);
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+      }
+      chunk.resize(filled);
+      std::unique_lock lock(mutex_);
+      if (filled > 0) ready_.push_back(std::move(chunk));
+      if (error || filled < CHUNK) {
+        error_ = std::move(error);
+        done_ = true;
+      }
+      changed_.notify_all();
+      if (done_) return;
+      changed_.wait(lock, [&] { return ready_.size() < CHUNKS_AHEAD || stop_; });
+      if (stop_) return;
+    }
+  }
+
+  zip_file_t* file_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> ready_;
+  std::optional<std::string> error_;
+  bool done_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
 
 std::expected<void, std::string> LineSplitter::emit(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -70,12 +145,12 @@ std::expected<void, std::string> SdeArchive::for_each_line(std::string_view name
                                                           &zip_fclose);
   if (!file) return fail(zip_strerror(zip_));
   LineSplitter lines(handler);
-  char buffer[SDE_READ_BUFFER];
+  InflatingReader reader(file.get());
   while (true) {
-    zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) return fail(zip_file_strerror(file.get()));
-    if (got == 0) break;
-    if (auto fed = lines.feed(std::string_view(buffer, static_cast<size_t>(got))); !fed) return fail(fed.error());
+    auto chunk = reader.next();
+    if (!chunk) return fail(chunk.error());
+    if (chunk->empty()) break;
+    if (auto fed = lines.feed(*chunk); !fed) return fail(fed.error());
   }
   if (auto last = lines.finish(); !last) return fail(last.error());
   return {};
