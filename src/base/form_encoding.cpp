@@ -4,6 +4,8 @@ namespace brelvix::base {
 namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+constexpr std::string_view WWW_FORM_KEPT = "*-._";
+constexpr std::string_view QUERY_VALUE_KEPT = "-._";
 
 bool is_ascii_alphanumeric(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -15,9 +17,10 @@ void append_escaped(std::string& out, unsigned char c) {
   out += HEX_DIGITS[c & 0x0F];
 }
 
-void append_www_form(std::string& out, std::string_view text) {
+// Blanks become "+"; `kept` are the punctuation bytes left as they are.
+void append_plus_encoded(std::string& out, std::string_view text, std::string_view kept) {
   for (unsigned char c : text) {
-    if (is_ascii_alphanumeric(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+    if (is_ascii_alphanumeric(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
       out += static_cast<char>(c);
     } else if (c == ' ') {
       out += '+';
@@ -42,6 +45,13 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
+std::string query_encode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_plus_encoded(out, text, QUERY_VALUE_KEPT);
+  return out;
+}
+
 std::string encode_form_pair(std::string_view key, std::string_view value) {
   return percent_encode(key) + "=" + percent_encode(value);
 }
@@ -59,9 +69,9 @@ std::string www_form_urlencode(const QueryPairs& pairs) {
   std::string out;
   for (const auto& [key, value] : pairs) {
     if (!out.empty()) out += '&';
-    append_www_form(out, key);
+    append_plus_encoded(out, key, WWW_FORM_KEPT);
     out += '=';
-    append_www_form(out, value);
+    append_plus_encoded(out, value, WWW_FORM_KEPT);
   }
   return out;
 }

@@ -15,6 +15,10 @@ using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 // Keeps A-Z, a-z, 0-9, "-", ".", "_" and "~"; every other byte becomes %XX (upper case).
 std::string percent_encode(std::string_view text);
 
+// A query value of a page link: keeps A-Z, a-z, 0-9, "-", "." and "_"; a blank becomes "+";
+// every other byte %XX (upper case), "~" included.
+std::string query_encode(std::string_view text);
+
 // key=value, both percent-encoded.
 std::string encode_form_pair(std::string_view key, std::string_view value);
 

@@ -30,6 +30,41 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+// The unconditional full upper-case mappings of Latin letters that are longer than one
+// character; every other letter has a single-character upper case.
+std::string_view long_uppercase(char32_t c) {
+  switch (c) {
+    case U'\u00DF': return "SS";
+    case U'\u0149': return "\u02BCN";
+    case U'\uFB00': return "FF";
+    case U'\uFB01': return "FI";
+    case U'\uFB02': return "FL";
+    case U'\uFB03': return "FFI";
+    case U'\uFB04': return "FFL";
+    case U'\uFB05':
+    case U'\uFB06': return "ST";
+    default: return {};
+  }
+}
+
+// Each UTF-8 character through `map`; bytes that are not UTF-8 are copied as they are.
+template <class Map>
+std::string map_utf8(std::string_view text, Map map) {
+  std::string mapped;
+  mapped.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c;
+    size_t length = decode_utf8_char(text, i, c);
+    if (length == 0) {
+      mapped += text[i++];
+      continue;
+    }
+    map(mapped, c);
+    i += length;
+  }
+  return mapped;
+}
+
 }  // namespace
 
 size_t decode_utf8_char(std::string_view text, size_t at, char32_t& out) {
@@ -92,25 +127,31 @@ char32_t to_lowercase(char32_t c) {
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), unicode_tables()));
 }
 
+char32_t to_uppercase(char32_t c) {
+  if (c < 0x80 || !unicode_tables()) return c >= 'a' && c <= 'z' ? c - 32 : c;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicode_tables()));
+}
+
 std::string utf8_lower(std::string_view text) {
-  std::string lowered;
-  lowered.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    char32_t c;
-    size_t length = decode_utf8_char(text, i, c);
-    if (length == 0) {
-      lowered += text[i++];
-      continue;
-    }
+  return map_utf8(text, [](std::string& out, char32_t c) {
     if (c == U'\u0130') {
       // The one full mapping that is longer than its character: "i" and a combining dot.
-      lowered += "i\xCC\x87";
+      out += "i\xCC\x87";
     } else {
-      append_utf8(lowered, to_lowercase(c));
+      append_utf8(out, to_lowercase(c));
     }
-    i += length;
-  }
-  return lowered;
+  });
+}
+
+std::string utf8_upper(std::string_view text) {
+  return map_utf8(text, [](std::string& out, char32_t c) {
+    std::string_view grown = long_uppercase(c);
+    if (grown.empty()) {
+      append_utf8(out, to_uppercase(c));
+    } else {
+      out += grown;
+    }
+  });
 }
 
 }  // namespace brelvix::base

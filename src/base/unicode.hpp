@@ -30,6 +30,12 @@ bool is_uppercase_letter(char32_t c);
 bool is_lowercase_letter(char32_t c);
 char32_t to_lowercase(char32_t c);
 
+char32_t to_uppercase(char32_t c);
+
+// Every letter to its upper case, with the full mappings that grow ("ß" becomes "SS", the
+// Latin ligatures their letters); bytes that are not UTF-8 are kept as they are.
+std::string utf8_upper(std::string_view text);
+
 // Every letter to its lower case ("İ" becomes "i" and a combining dot above); bytes that are
 // not UTF-8 are kept as they are.
 std::string utf8_lower(std::string_view text);

@@ -25,5 +25,20 @@ TEST(Utf8Lower, LowersEveryScriptWithCaseAndKeepsTheRest) {
   for (const auto& [text, want] : cases) EXPECT_EQ(utf8_lower(text), want) << text;
 }
 
+TEST(Utf8Upper, UppersEveryScriptWithTheMappingsThatGrow) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"the blockade", "THE BLOCKADE"},
+      {"àéîõü ÿ", "ÀÉÎÕÜ Ÿ"},
+      {"ασω москва", "ΑΣΩ МОСКВА"},
+      {"ß ﬁn ŉ", "SS FIN \u02BCN"},
+      {"日本 ½ 7", "日本 ½ 7"},
+      {"a\xFF"
+       "b",
+       "A\xFF"
+       "B"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(utf8_upper(text), want) << text;
+}
+
 }  // namespace
 }  // namespace brelvix::base
