@@ -17,40 +17,34 @@ void append_escaped(std::string& out, unsigned char c) {
   out += HEX_DIGITS[c & 0x0F];
 }
 
-// Blanks become "+"; `kept` are the punctuation bytes left as they are.
-void append_plus_encoded(std::string& out, std::string_view text, std::string_view kept) {
+enum class Blank { Escaped, Plus };
+
+// Letters, digits and the bytes of `kept` stay; every other byte is escaped, a blank as "+"
+// when asked.
+std::string encoded(std::string_view text, std::string_view kept, Blank blank) {
+  std::string out;
+  out.reserve(text.size());
   for (unsigned char c : text) {
     if (is_ascii_alphanumeric(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
       out += static_cast<char>(c);
-    } else if (c == ' ') {
+    } else if (c == ' ' && blank == Blank::Plus) {
       out += '+';
     } else {
       append_escaped(out, c);
     }
   }
+  return out;
 }
 
 }  // namespace
 
-std::string percent_encode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (is_ascii_alphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      append_escaped(out, c);
-    }
-  }
-  return out;
+std::string percent_encode_keeping(std::string_view text, std::string_view kept) {
+  return encoded(text, kept, Blank::Escaped);
 }
 
-std::string query_encode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  append_plus_encoded(out, text, QUERY_VALUE_KEPT);
-  return out;
-}
+std::string percent_encode(std::string_view text) { return percent_encode_keeping(text, "-._~"); }
+
+std::string query_encode(std::string_view text) { return encoded(text, QUERY_VALUE_KEPT, Blank::Plus); }
 
 std::string encode_form_pair(std::string_view key, std::string_view value) {
   return percent_encode(key) + "=" + percent_encode(value);
@@ -69,9 +63,9 @@ std::string www_form_urlencode(const QueryPairs& pairs) {
   std::string out;
   for (const auto& [key, value] : pairs) {
     if (!out.empty()) out += '&';
-    append_plus_encoded(out, key, WWW_FORM_KEPT);
+    out += encoded(key, WWW_FORM_KEPT, Blank::Plus);
     out += '=';
-    append_plus_encoded(out, value, WWW_FORM_KEPT);
+    out += encoded(value, WWW_FORM_KEPT, Blank::Plus);
   }
   return out;
 }

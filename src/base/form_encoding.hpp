@@ -15,6 +15,9 @@ using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 // Keeps A-Z, a-z, 0-9, "-", ".", "_" and "~"; every other byte becomes %XX (upper case).
 std::string percent_encode(std::string_view text);
 
+// Keeps A-Z, a-z, 0-9 and the bytes of `kept`; every other byte becomes %XX (upper case).
+std::string percent_encode_keeping(std::string_view text, std::string_view kept);
+
 // A query value of a page link: keeps A-Z, a-z, 0-9, "-", "." and "_"; a blank becomes "+";
 // every other byte %XX (upper case), "~" included.
 std::string query_encode(std::string_view text);

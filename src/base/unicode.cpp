@@ -112,6 +112,25 @@ bool is_white_space(char32_t c) {
          c == 0x3000;
 }
 
+std::vector<std::string_view> split_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t word_start = std::string_view::npos;
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    size_t length = decode_utf8_char(text, i, c);
+    bool blank = length != 0 && is_white_space(c);
+    if (blank && word_start != std::string_view::npos) {
+      words.push_back(text.substr(word_start, i - word_start));
+      word_start = std::string_view::npos;
+    } else if (!blank && word_start == std::string_view::npos) {
+      word_start = i;
+    }
+    i += length ? length : 1;
+  }
+  if (word_start != std::string_view::npos) words.push_back(text.substr(word_start));
+  return words;
+}
+
 bool is_uppercase_letter(char32_t c) {
   if (c < 0x80 || !unicode_tables()) return c >= 'A' && c <= 'Z';
   return iswupper_l(static_cast<wint_t>(c), unicode_tables()) != 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brelvix::base {
 
@@ -25,6 +26,9 @@ std::string lossy_utf8(std::string_view bytes);
 
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
+
+// The runs of the text between characters of the White_Space property; no empty ones.
+std::vector<std::string_view> split_words(std::string_view text);
 
 bool is_uppercase_letter(char32_t c);
 bool is_lowercase_letter(char32_t c);

@@ -25,6 +25,18 @@ TEST(Utf8Lower, LowersEveryScriptWithCaseAndKeepsTheRest) {
   for (const auto& [text, want] : cases) EXPECT_EQ(utf8_lower(text), want) << text;
 }
 
+TEST(SplitWords, SplitsAtEveryKindOfWhiteSpace) {
+  using Words = std::vector<std::string_view>;
+  const std::pair<const char*, Words> cases[] = {
+      {"  the   blockade ", {"the", "blockade"}},
+      {"a\tb\nc\u00A0d\u3000e", {"a", "b", "c", "d", "e"}},
+      {"\xFF x", {"\xFF", "x"}},
+      {" \t ", {}},
+      {"", {}},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(split_words(text), want) << text;
+}
+
 TEST(Utf8Upper, UppersEveryScriptWithTheMappingsThatGrow) {
   const std::pair<const char*, const char*> cases[] = {
       {"the blockade", "THE BLOCKADE"},

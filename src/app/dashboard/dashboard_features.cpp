@@ -7,6 +7,8 @@
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/market_routes.hpp"
+#include "app/missions/missions_routes.hpp"
+#include "app/missions/missions_screen.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
@@ -24,11 +26,12 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_access_routes, add_support_routes, add_market_routes};
+  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_missions_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
-                      {"orders", render_orders_screen}};
+                      {"orders", render_orders_screen},
+                      {"missions", render_missions_feature_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;

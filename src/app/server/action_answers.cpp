@@ -37,13 +37,14 @@ HttpResponse redirect_with_note(std::string_view path, std::string_view note, bo
   return response;
 }
 
-HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work) {
+HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work,
+                                      std::string_view broken_note) {
   NoteResult result;
   try {
     result = pool.submit(std::move(work)).get();
   } catch (...) {
     // A task that broke down answers with the general failure note; nothing is logged.
-    result = NoteResult::failure("Couldn't save that.");
+    result = NoteResult::failure(std::string(broken_note));
   }
   return redirect_with_note(path, result.note, result.ok);
 }

@@ -25,8 +25,9 @@ struct NoteResult {
 HttpResponse redirect_with_note(std::string_view path, std::string_view note, bool ok);
 
 // Runs `work` on the pool, waits, and redirects with its note; work that throws gives
-// "Couldn't save that." as a failure.
-HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work);
+// `broken_note` as a failure.
+HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work,
+                                      std::string_view broken_note = "Couldn't save that.");
 
 // The same, back to the industry page's tab (the forms send their own tab ids).
 HttpResponse industry_action_redirect(WorkerPool& pool, std::string_view tab, std::function<NoteResult()> work);
