@@ -22,7 +22,9 @@ inline constexpr int64_t LABORATORY_SERVICE = 15;
 // Reads "categories.jsonl", "groups.jsonl", "planetSchematics.jsonl", "blueprints.jsonl",
 // "dogmaAttributes.jsonl", "dogmaEffects.jsonl", "typeMaterials.jsonl",
 // "stationOperations.jsonl" and "npcStations.jsonl", in that order, and joins them with the
-// type lines. `type_attrs` and `type_effects` stay empty: the dogma step fills them.
+// type lines. `type_attrs` and `type_effects` stay empty: the dogma step fills them. The four
+// small lookup files (categories, groups, type materials, station operations) are read whole as
+// nlohmann values; the others stream through simdjson.
 std::expected<SdeItemTables, std::string> read_sde_item_tables(const SdeArchive& archive,
                                                                const std::vector<TypeLine>& types);
 

@@ -55,7 +55,8 @@ class SdeArchive {
   zip* zip_;
 };
 
-// Every non-blank line of the entry as a JSON value, in file order.
+// Every non-blank line of the entry as a JSON value, in file order: for the small lookup files
+// (the large ones stream through sde_element.hpp).
 std::expected<std::vector<Json>, std::string> read_sde_jsonl_file(const SdeArchive& archive, std::string_view name);
 
 // Reads the entry whole and calls `take(id, record)` for each record whose `_key` is an
