@@ -1,0 +1,51 @@
+// The market's flip scan is the flip starter of the dashboard's features: the job dispatcher
+// and the new-pilot hook start it, against the fake ESI.
+#include <gtest/gtest.h>
+
+#include "app/dashboard/dashboard_features.hpp"
+#include "app/market/market_fixture.hpp"
+#include "core/pilots/character_store.hpp"
+
+namespace brelvix::app {
+namespace {
+
+class MarketFeature : public MarketTest {
+ protected:
+  void store_pilot(int64_t id) {
+    auto store = core::load_character_store().value();
+    core::Character pilot;
+    pilot.character_id = id;
+    pilot.name = "Pilot " + std::to_string(id);
+    pilot.refresh_token = "refresh";
+    pilot.owner_hash = "owner";
+    store.upsert(pilot);
+    ASSERT_TRUE(store.save());
+    // A fresh last-write time even on a coarse file system.
+    auto file = core::config_read()->characters_path;
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(id));
+  }
+  size_t region_downloads() {
+    threads_.join();
+    size_t count = fake_.count("GET", "/markets/10000002/orders");
+    fake_.clear_requests();
+    return count;
+  }
+
+  DashboardFeatures features_ = dashboard_features();
+};
+
+TEST_F(MarketFeature, TheJobAndTheNewPilotHookStartTheFlipScan) {
+  run_background_job("flip-scan", features_.work);
+  EXPECT_EQ(region_downloads(), 0u) << "no pilot, no scan";
+  store_pilot(1);
+  run_background_job("tracker", features_.work);
+  EXPECT_EQ(region_downloads(), 0u) << "the first look only records";
+  run_background_job("flip-scan", features_.work);
+  EXPECT_EQ(region_downloads(), 1u);
+  store_pilot(2);
+  run_background_job("tracker", features_.work);
+  EXPECT_EQ(region_downloads(), 1u) << "a pilot was added";
+}
+
+}  // namespace
+}  // namespace brelvix::app
