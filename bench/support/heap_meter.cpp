@@ -45,6 +45,8 @@ PeakHeap::PeakHeap() : baseline_(heap_now.load()) { heap_peak.store(baseline_); 
 
 int64_t PeakHeap::bytes_beyond_start() const { return heap_peak.load() - baseline_; }
 
+int64_t PeakHeap::bytes_in_use_beyond_start() const { return heap_now.load() - baseline_; }
+
 void PeakHeap::report(benchmark::State& state) const {
   state.counters["peak_heap_MiB"] = static_cast<double>(bytes_beyond_start()) / (1024.0 * 1024.0);
 }

@@ -16,6 +16,8 @@ class PeakHeap {
 
   // Bytes at the peak since the start, beyond those in use at the start.
   int64_t bytes_beyond_start() const;
+  // Bytes in use now beyond those in use at the start: what the step kept.
+  int64_t bytes_in_use_beyond_start() const;
 
   // Adds the figure as the counter "peak_heap_MiB".
   void report(benchmark::State& state) const;

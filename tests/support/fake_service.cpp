@@ -208,14 +208,16 @@ void FakeService::on_request(const std::string& method, const std::string& path,
 
 void FakeService::on_pages(const std::string& method, const std::string& path, std::vector<std::string> pages,
                            QueryMatch query) {
-  auto serve = [pages = std::move(pages)](const ReceivedRequest& seen) {
+  // Shared, not copied: each request takes a copy of its route's handler, and a region's
+  // pages run to tens of megabytes.
+  auto serve = [pages = std::make_shared<const std::vector<std::string>>(std::move(pages))](const ReceivedRequest& seen) {
     auto asked = seen.param("page");
     auto page = asked ? base::parse_i64(*asked) : std::optional<int64_t>(1);
-    if (!page || *page < 1 || *page > static_cast<int64_t>(pages.size())) {
+    if (!page || *page < 1 || *page > static_cast<int64_t>(pages->size())) {
       return json_answer(R"({"error":"Requested page does not exist!"})", 404);
     }
-    FakeResponse answer = json_answer(pages[static_cast<size_t>(*page - 1)]);
-    answer.headers.emplace_back("X-Pages", std::to_string(pages.size()));
+    FakeResponse answer = json_answer((*pages)[static_cast<size_t>(*page - 1)]);
+    answer.headers.emplace_back("X-Pages", std::to_string(pages->size()));
     return answer;
   };
   add_route(Route{.method = method, .path = path, .query = std::move(query), .handler = std::move(serve)});

@@ -1,5 +1,6 @@
 #include "app/market/flip_scan.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -17,6 +18,7 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_paging.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/log.hpp"
 #include "core/pilots/character_store.hpp"
@@ -32,6 +34,19 @@ std::string history_status(size_t done, size_t count) {
   return fmt::format("Checking how fast items sell… {} / {}", done, count);
 }
 
+// Pages hold about as many orders as the first one: room for all of them at once, so the
+// list never doubles while the largest data of the run comes in. X-Pages is ESI's to say, so
+// an absurd count reserves no more than a region ever needs.
+void reserve_for_pages(const core::EsiResponse& first, std::vector<domain::MarketOrder>& orders,
+                       std::unordered_set<int64_t>& seen) {
+  constexpr int64_t MOST_PAGES_RESERVED = 1000;
+  if (!first.body.is_array()) return;
+  int64_t pages = std::clamp<int64_t>(core::esi_page_count(first.headers).value_or(1), 1, MOST_PAGES_RESERVED);
+  size_t expected = first.body.size() * static_cast<size_t>(pages);
+  orders.reserve(expected);
+  seen.reserve(expected);
+}
+
 // The region's orders, each order id once (the first copy wins: ESI's pages can shift while
 // they are read), one page at a time.
 std::expected<std::vector<domain::MarketOrder>, std::string> region_orders(const core::EsiClient& client,
@@ -40,6 +55,7 @@ std::expected<std::vector<domain::MarketOrder>, std::string> region_orders(const
   std::unordered_set<int64_t> seen;
   auto walked = client.visit_all_pages(fmt::format("/markets/{}/orders", region_id), {{"order_type", "all"}},
                                        [&](core::EsiResponse& page) {
+                                         if (orders.empty()) reserve_for_pages(page, orders, seen);
                                          for (domain::MarketOrder& order : domain::read_market_orders(page.body)) {
                                            if (seen.insert(order.order_id).second) orders.push_back(std::move(order));
                                          }
@@ -88,6 +104,23 @@ std::vector<int64_t> history_list(std::span<const domain::OrderBook> flips, std:
   for (const domain::OrderBook& book : deals) types.push_back(book.type_id);
   return types;
 }
+
+// Seconds each step of a run took, for the log line at its end: where a slow scan spends its time.
+class StepTimes {
+ public:
+  StepTimes() : last_(base::clock().monotonic_now()) {}
+  void lap(std::string_view step) {
+    auto now = base::clock().monotonic_now();
+    text_ += fmt::format("{}{} {:.1f}s", text_.empty() ? "" : ", ", step,
+                         std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+  std::string text_;
+};
 
 void flip_scan_thread_main() {
   std::expected<FlipScan, std::string> outcome = std::unexpected(std::string(SCAN_STOPPED));
@@ -160,6 +193,7 @@ std::expected<domain::HistoryByType, std::string> run_flip_history_workers(std::
 
 std::expected<FlipScan, std::string> run_flip_scan() {
   const auto started = base::clock().monotonic_now();
+  StepTimes steps;
   FlipScan scan;
   scan.hub = market_hub_from_db(core::app_db_path());
 
@@ -171,6 +205,7 @@ std::expected<FlipScan, std::string> run_flip_scan() {
   for (std::string& note : fees.notes) {
     if (!note.empty()) scan.fee_notes.push_back(std::move(note));
   }
+  steps.lap("fees");
 
   auto client = core::esi_client_public();
   if (!client) return std::unexpected(client.error());
@@ -183,8 +218,10 @@ std::expected<FlipScan, std::string> run_flip_scan() {
     auto orders = region_orders(*client, scan.hub.region_id);
     if (!orders) return std::unexpected(orders.error());
     scan.order_count = orders->size();
-    std::vector<domain::Placement> placements = load_placements();
-    auto mine = domain::match_orders_to_placements(*orders, pilots_own_order_ids(), placements);
+    steps.lap("orders");
+    std::unordered_set<int64_t> own_ids = pilots_own_order_ids();
+    steps.lap("own orders");
+    auto mine = domain::match_orders_to_placements(*orders, own_ids, load_placements());
     scan.own_buy_types = domain::own_buy_types(*orders, mine, scan.hub.station_id);
     domain::OrderBooks books = domain::build_hub_order_books(*orders, mine, scan.hub.station_id);
     scan.book_count = books.size();
@@ -193,6 +230,7 @@ std::expected<FlipScan, std::string> run_flip_scan() {
         domain::find_flip_candidates(books, broker, tax, domain::FLIP_MIN_MARGIN_PCT, domain::FLIP_MIN_PRICE));
     deals = domain::deal_only_candidates(domain::find_deal_candidates(books, tax, domain::FLIP_MIN_PRICE), flips);
   }
+  steps.lap("books");
   scan.candidate_count = flips.size();
 
   std::vector<int64_t> types = history_list(flips, deals);
@@ -202,14 +240,21 @@ std::expected<FlipScan, std::string> run_flip_scan() {
     core::log("brelvix::market")->warn("flip history: {}", history.error());
     return std::unexpected(std::string(SCAN_STOPPED));
   }
+  steps.lap("history");
   core::NameMap names = core::names_for_ids(*client, types);
   std::map<int64_t, std::string> categories = type_categories(types);
+  steps.lap("names");
 
   domain::ScanRows rows = domain::build_scan_rows(flips, deals, *history, names, categories, broker, tax);
   scan.flips = std::move(rows.flips);
   scan.deals = std::move(rows.deals);
+  steps.lap("rows");
   scan.taken_at = base::unix_now();
   scan.duration_secs = std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
+  core::log("brelvix::market")
+      ->info("Flip scan of {}: {} orders, {} candidates, {} flips, {} deals in {:.1f}s ({})", scan.hub.region_name,
+             scan.order_count, scan.candidate_count, scan.flips.size(), scan.deals.size(), scan.duration_secs,
+             steps.text());
   return scan;
 }
 

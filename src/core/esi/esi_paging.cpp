@@ -8,15 +8,11 @@
 #include "core/esi/esi_headers.hpp"
 
 namespace brelvix::core {
-namespace {
-
-std::optional<int64_t> page_count(const http::Headers& headers) {
+std::optional<int64_t> esi_page_count(const http::Headers& headers) {
   auto value = header_value(headers, "X-Pages");
   if (!value || !is_visible_ascii(*value)) return std::nullopt;
   return base::parse_i64(*value);
 }
-
-}  // namespace
 
 base::QueryPairs remove_page_param(const base::QueryPairs& query) {
   base::QueryPairs kept;
@@ -30,7 +26,7 @@ std::expected<void, EsiError> EsiClient::visit_all_pages(std::string_view path, 
                                                         const PageVisitor& visit) const {
   auto first = get(path, query);
   if (!first) return std::unexpected(first.error());
-  auto pages = page_count(first->headers);
+  auto pages = esi_page_count(first->headers);
   bool more = pages && *pages >= 2 && first->body.is_array();
   visit(*first);
   if (!more) return {};
