@@ -4,7 +4,8 @@
 
 #include "app/dashboard/dashboard_features.hpp"
 #include "app/market/market_fixture.hpp"
-#include "core/pilots/character_store.hpp"
+#include "core/config.hpp"
+#include "support/pilot_fixtures.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -12,14 +13,7 @@ namespace {
 class MarketFeature : public MarketTest {
  protected:
   void store_pilot(int64_t id) {
-    auto store = core::load_character_store().value();
-    core::Character pilot;
-    pilot.character_id = id;
-    pilot.name = "Pilot " + std::to_string(id);
-    pilot.refresh_token = "refresh";
-    pilot.owner_hash = "owner";
-    store.upsert(pilot);
-    ASSERT_TRUE(store.save());
+    testing::save_pilots({testing::signed_in_pilot(id, "Pilot " + std::to_string(id), {})});
     // A fresh last-write time even on a coarse file system.
     auto file = core::config_read()->characters_path;
     std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(id));

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "app/market/market_fetch.hpp"
-#include "core/pilots/character_store.hpp"
 #include "domain/market/market_history.hpp"
 #include "market_fixture.hpp"
+#include "support/pilot_fixtures.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -57,20 +57,11 @@ class FlipScanTest : public MarketTest {
     fake_.on_pages("GET", REGION_ORDERS, {one.dump(), two.dump(), three.dump()});
   }
   void store_pilots() {
-    auto store = core::load_character_store().value();
-    for (auto [id, name, relogin] : {std::tuple<int64_t, const char*, bool>{9001, "Ana", false}, {9002, "Bo", true}}) {
-      core::Character pilot;
-      pilot.character_id = id;
-      pilot.name = name;
-      pilot.main = id == 9001;
-      pilot.refresh_token = "refresh";
-      pilot.owner_hash = "owner";
-      pilot.access_token = "token-" + std::to_string(id);
-      pilot.expires_at = 2e9;
-      pilot.needs_relogin = relogin;
-      store.upsert(pilot);
-    }
-    ASSERT_TRUE(store.save());
+    core::Character ana = testing::signed_in_pilot(9001, "Ana", testing::all_sso_scopes());
+    ana.main = true;
+    core::Character bo = testing::signed_in_pilot(9002, "Bo", testing::all_sso_scopes());
+    bo.needs_relogin = true;
+    testing::save_pilots({ana, bo});
     fake_.on("GET", "/characters/9001/orders", json_answer(R"([{"order_id":3401,"type_id":34,"is_buy_order":true}])"));
     fake_.on("GET", "/characters/9002/orders", json_answer(R"([{"order_id":3602}])"));
   }

@@ -7,9 +7,9 @@
 #include "app/market/market_copy_buttons.hpp"
 #include "app/market/market_marks.hpp"
 #include "core/app_db.hpp"
-#include "core/pilots/character_store.hpp"
 #include "core/settings.hpp"
 #include "market_fixture.hpp"
+#include "support/pilot_fixtures.hpp"
 #include "market_tabs_fixture.hpp"
 
 namespace brelvix::app {
@@ -33,15 +33,9 @@ class FlipsTabTest : public MarketTest {
   }
 
   void store_trader(int64_t id, std::string name) {
-    auto store = core::load_character_store().value();
-    core::Character pilot;
-    pilot.character_id = id;
-    pilot.name = std::move(name);
-    pilot.refresh_token = "refresh";
-    pilot.owner_hash = "owner";
-    pilot.role = "trader";
-    store.upsert(pilot);
-    ASSERT_TRUE(store.save());
+    core::Character trader = testing::signed_in_pilot(id, std::move(name), {});
+    trader.role = "trader";
+    testing::save_pilots({trader});
   }
   void store_wallet(int64_t id, double wallet, std::string date = "2026-08-18") {
     auto db = core::open_app_db(core::app_db_path());
