@@ -64,6 +64,10 @@ const SystemRow SYSTEMS[] = {
     {ONE_DQ, "1DQ1-A", 20000696, DELVE, -0.39},
     {J105443, "J105443", 21000001, 11000001, -0.99},
     {THERA, "Thera", 21000324, 11000031, -0.99},
+    {OTELA, "Otela", 20000020, THE_FORGE, 0.5},
+    {IKUCHI, "Ikuchi", 20000020, THE_FORGE, 0.47},
+    {SIRPPALA, "Sirppala", 20000020, THE_FORGE, 0.4499},
+    {KISOGO, "Kisogo", 20000020, THE_FORGE, 0.7},
 };
 
 // Each pair is one stargate link, written as the two gates of the export.
@@ -75,6 +79,8 @@ const std::pair<int64_t, int64_t> GATE_LINKS[] = {
     {JITA, TAMA}, {TAMA, AMARR}, {TAMA, SIVALA}, {SIVALA, DODIXIE},
     // Null security: Dodixie - 1DQ1-A - Rens is shorter than the high route.
     {DODIXIE, ONE_DQ}, {ONE_DQ, RENS},
+    // The agents' spur off Jita, a dead end that shortens no route.
+    {JITA, OTELA}, {OTELA, IKUCHI}, {IKUCHI, SIRPPALA}, {JITA, KISOGO},
 };
 
 struct PlanetRow {
@@ -109,7 +115,7 @@ const CorporationRow CORPORATIONS[] = {
     {CALDARI_NAVY, "Caldari Navy", CALDARI_STATE}, {1000086, "Emperor Family", 500003},
     {1000120, "Federation Navy", 500004},          {1000049, "Brutor Tribe", 500002},
     {1000057, "Boundless Creation", 500002},       {1000127, "Guristas", GURISTAS},
-    {1000125, "CONCORD", 0},
+    {1000125, "CONCORD", 0},                       {GURISTAS_PRODUCTION, "Guristas Production", GURISTAS},
 };
 
 struct StationOperationRow {
@@ -133,6 +139,8 @@ const StationRow STATIONS[] = {
     {JITA_STATION, JITA, CALDARI_NAVY, 26},     {AMARR_STATION, AMARR, 1000086, 27},
     {DODIXIE_STATION, DODIXIE, 1000120, 26},    {RENS_STATION, RENS, 1000049, 46},
     {HEK_STATION, HEK, 1000057, 26},
+    {OTELA_STATION, OTELA, CALDARI_NAVY, 46},   {IKUCHI_STATION, IKUCHI, CALDARI_NAVY, 46},
+    {SIRPPALA_STATION, SIRPPALA, GURISTAS_PRODUCTION, 46}, {KISOGO_STATION, KISOGO, CALDARI_NAVY, 46},
 };
 
 struct AgentRow {
@@ -148,6 +156,13 @@ const AgentRow AGENTS[] = {
     {AGENT_LEVEL_4, "Aika Kuromaru", CALDARI_NAVY, JITA_STATION, 4, 24, false},
     {AGENT_LEVEL_2, "Oshiro Tanaka", CALDARI_NAVY, JITA_STATION, 2, 22, false},
     {AGENT_LOCATOR, "Hiroshi Saito", CALDARI_NAVY, JITA_STATION, 3, 24, true},
+    {AGENT_OTELA_ABE, "Abe Kaito", CALDARI_NAVY, OTELA_STATION, 4, 24, false},
+    {AGENT_OTELA_ANO, "Ano Hoshi", CALDARI_NAVY, OTELA_STATION, 4, 24, false},
+    {AGENT_OTELA_DISTRIBUTION, "Oda Ren", CALDARI_NAVY, OTELA_STATION, 4, 22, false},
+    {AGENT_OTELA_LOCATOR, "Oto Sen", CALDARI_NAVY, OTELA_STATION, 4, 24, true},
+    {AGENT_IKUCHI, "Iku Mori", CALDARI_NAVY, IKUCHI_STATION, 4, 24, false},
+    {AGENT_SIRPPALA, "Siri Kurosawa", GURISTAS_PRODUCTION, SIRPPALA_STATION, 4, 24, false},
+    {AGENT_KISOGO, "Kiso Aoki", CALDARI_NAVY, KISOGO_STATION, 4, 24, false},
 };
 
 // ---- Items ---------------------------------------------------------------------------------

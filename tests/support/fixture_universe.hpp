@@ -45,6 +45,12 @@ inline constexpr int64_t SIVALA = 30002769;     // 0.35, low security
 inline constexpr int64_t ONE_DQ = 30004759;     // 1DQ1-A, -0.39, the null shortcut from Dodixie to Rens
 inline constexpr int64_t J105443 = 31000007;    // wormhole class 1
 inline constexpr int64_t THERA = 31000005;      // wormhole class 12
+// A spur off Jita for the level-4 agent finder: Jita - Otela (0.5) - Ikuchi (0.47) - Sirppala
+// (0.4499), and Kisogo (0.7) beside Otela, one jump from Jita too.
+inline constexpr int64_t OTELA = 30000151;
+inline constexpr int64_t IKUCHI = 30000152;
+inline constexpr int64_t SIRPPALA = 30000153;
+inline constexpr int64_t KISOGO = 30000154;
 
 // Stations of the hubs.
 inline constexpr int64_t JITA_STATION = 60003760;
@@ -52,6 +58,10 @@ inline constexpr int64_t AMARR_STATION = 60008494;
 inline constexpr int64_t DODIXIE_STATION = 60011866;
 inline constexpr int64_t RENS_STATION = 60004588;
 inline constexpr int64_t HEK_STATION = 60005686;
+inline constexpr int64_t OTELA_STATION = 60001801;
+inline constexpr int64_t IKUCHI_STATION = 60001802;
+inline constexpr int64_t SIRPPALA_STATION = 60001803;
+inline constexpr int64_t KISOGO_STATION = 60001804;
 
 // Corporations and factions.
 inline constexpr int64_t CALDARI_NAVY = 1000035;  // the LP corporation, with agents in Jita
@@ -60,6 +70,15 @@ inline constexpr int64_t GURISTAS = 500010;  // a pirate faction
 inline constexpr int64_t AGENT_LEVEL_4 = 3008416;  // Security, level 4, at Jita's station
 inline constexpr int64_t AGENT_LEVEL_2 = 3008417;  // Distribution, level 2, at Jita's station
 inline constexpr int64_t AGENT_LOCATOR = 3008418;  // Security, level 3, a locator, at Jita's station
+inline constexpr int64_t GURISTAS_PRODUCTION = 1000141;  // a pirate corporation with an agent in Sirppala
+// Level-4 agents on the spur, Security unless named otherwise, Caldari Navy unless named otherwise.
+inline constexpr int64_t AGENT_OTELA_ABE = 3019001;
+inline constexpr int64_t AGENT_OTELA_ANO = 3019002;
+inline constexpr int64_t AGENT_OTELA_DISTRIBUTION = 3019003;
+inline constexpr int64_t AGENT_OTELA_LOCATOR = 3019004;
+inline constexpr int64_t AGENT_IKUCHI = 3019005;
+inline constexpr int64_t AGENT_SIRPPALA = 3019006;  // Guristas Production
+inline constexpr int64_t AGENT_KISOGO = 3019007;
 
 // Items.
 inline constexpr int64_t TRITANIUM = 34;

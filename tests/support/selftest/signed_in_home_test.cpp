@@ -98,7 +98,11 @@ TEST(FakeBaseProgram, SeedsAHomeWhosePilotsRefreshAgainstItAndTakesRoutesOverHtt
 
   call("POST", url + "/__fake/clear");
   EXPECT_EQ(call("GET", url + "/__fake/requests").body, "[]");
-  call("POST", url + "/__fake/stop");
+  // The program may end before its answer to the stop is written; its exit code is what counts.
+  core::http::Request stop;
+  stop.method = "POST";
+  stop.url = url + "/__fake/stop";
+  (void)core::http::send(stop);
   EXPECT_EQ(base.finish().code, 0);
 }
 
