@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/previews/previews_threads.hpp"
 #include "app/server/session.hpp"
 #include "core/config.hpp"
 #include "core/pilots/sign_in_hooks.hpp"
@@ -47,6 +48,7 @@ std::expected<int, std::string> run_desktop() {
   if (auto ready = wait_for_dashboard(port, receiver, system_readiness_probes()); !ready) {
     return std::unexpected(ready.error());
   }
+  app::start_preview_threads();
   return open_desktop_window(port);
 }
 

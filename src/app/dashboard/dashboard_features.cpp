@@ -10,6 +10,7 @@
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
 #include "app/pi/pi_sync.hpp"
+#include "app/previews/previews_hooks.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
 #include "app/support/update_state.hpp"
@@ -32,7 +33,8 @@ DashboardFeatures dashboard_features() {
                       {"flips", render_flips_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen}};
-  features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); }};
+  features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); },
+                       install_previews_hooks};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.scans.flip = start_flip_scan;

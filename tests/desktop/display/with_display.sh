@@ -1,13 +1,13 @@
 #!/bin/sh
 # Runs a test program on a virtual display of its own with openbox as the window manager.
 # Exit 77 (skipped) when the machine can't start one.
-for tool in xvfb-run Xvfb xauth openbox; do
+for tool in xvfb-run Xvfb xauth openbox xdotool; do
   if ! command -v "$tool" > /dev/null 2>&1; then
     echo "skipped: $tool is not installed"
     exit 77
   fi
 done
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" sh -c '
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp +extension Composite" sh -c '
   openbox > /dev/null 2>&1 &
   wm=$!
   "$@"

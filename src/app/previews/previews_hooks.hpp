@@ -1,0 +1,11 @@
+// What the previews lend other features in both programs: the donation finds the running
+// clients and brings the chosen pilot's client to the front.
+#pragma once
+
+#include "app/jobs/job_work.hpp"
+
+namespace brelvix::app {
+
+void install_previews_hooks(const JobWork& work);
+
+}  // namespace brelvix::app
