@@ -19,7 +19,7 @@ bool ClientExeCache::is_client(uint32_t pid, const ProcessLookup& lookup) {
   }
   auto image = lookup.image_name(pid);
   bool client = image && domain::is_client_image_name(*image);
-  if (!answers_.contains(pid) && answers_.size() >= MAX_CACHED_ANSWERS) answers_.clear();
+  if (!answers_.contains(pid) && answers_.size() > MAX_CACHED_ANSWERS) answers_.clear();
   answers_[pid] = {started, client};
   return client;
 }

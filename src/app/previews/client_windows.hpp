@@ -23,8 +23,8 @@ struct ProcessLookup {
 };
 ProcessLookup system_process_lookup();
 
-// The answers, keyed by process id and start time so that a reused id is asked again. Holds
-// at most 500: the one that would be the 501st empties it first.
+// The answers, keyed by process id and start time so that a reused id is asked again. A new
+// answer that finds more than 500 stored empties it first.
 class ClientExeCache {
  public:
   bool is_client(uint32_t pid, const ProcessLookup& lookup);
