@@ -64,6 +64,13 @@ std::pair<int, int> X11Probe::size_of(Window window) {
   return {attributes.width, attributes.height};
 }
 
+std::pair<int, int> X11Probe::position_of(Window window) {
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
 bool X11Probe::is_minimised(Window window) {
   Atom hidden = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
   for (long state : longs(property(display_, window, "_NET_WM_STATE", XA_ATOM))) {
@@ -79,6 +86,11 @@ bool X11Probe::has_icon(Window window) {
 void X11Probe::minimise(Window window) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
   XFlush(display_);
+}
+
+Window X11Probe::active_window() {
+  auto active = longs(property(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW));
+  return active.empty() ? 0 : static_cast<Window>(active.front());
 }
 
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -108,20 +120,30 @@ bool save_window_png(Window window, const std::filesystem::path& path) {
   return saved;
 }
 
-size_t window_colours(Window window) {
+std::optional<WindowPicture> window_picture(Window window) {
   GdkPixbuf* pixels = window_pixels(window);
-  if (!pixels) return 0;
-  std::set<uint32_t> colours;
+  if (!pixels) return std::nullopt;
+  WindowPicture picture{gdk_pixbuf_get_width(pixels), gdk_pixbuf_get_height(pixels), {}};
   const guchar* data = gdk_pixbuf_get_pixels(pixels);
   int channels = gdk_pixbuf_get_n_channels(pixels);
   int stride = gdk_pixbuf_get_rowstride(pixels);
-  for (int y = 0; y < gdk_pixbuf_get_height(pixels); y += 4) {
-    for (int x = 0; x < gdk_pixbuf_get_width(pixels); x += 4) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
       const guchar* p = data + y * stride + x * channels;
-      colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+      picture.pixels.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
     }
   }
   g_object_unref(pixels);
+  return picture;
+}
+
+size_t window_colours(Window window) {
+  auto picture = window_picture(window);
+  if (!picture) return 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < picture->height; y += 4) {
+    for (int x = 0; x < picture->width; x += 4) colours.insert(picture->at(x, y));
+  }
   return colours.size();
 }
 

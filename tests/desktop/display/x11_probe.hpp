@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <X11/Xlib.h>
 
@@ -25,9 +26,13 @@ class X11Probe {
 
   std::optional<Window> find_window_titled(std::string_view title);
   std::pair<int, int> size_of(Window window);
+  // The window's corner on the screen.
+  std::pair<int, int> position_of(Window window);
   bool is_minimised(Window window);
   bool has_icon(Window window);
   void minimise(Window window);
+  // _NET_ACTIVE_WINDOW; 0 when none.
+  Window active_window();
 
  private:
   Display* display_;
@@ -35,6 +40,15 @@ class X11Probe {
 
 // Polls `done` every 20 ms, at most `limit`.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// The window's pixels, 0xRRGGBB row after row; none when they can't be read.
+struct WindowPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+std::optional<WindowPicture> window_picture(Window window);
 
 // Writes the window's pixels as a PNG; false when they can't be read.
 bool save_window_png(Window window, const std::filesystem::path& path);

@@ -1,6 +1,6 @@
 // A stand-in for a game client in the display tests: one window of the given title and
 // colour that takes commands, one a line, on its standard input:
-//   title <text> | minimise | restore | resize <w> <h> | animate <frames a second> | quit
+//   title <text> | minimise | restore | withdraw | resize <w> <h> | animate <frames a second> | quit
 // It prints "ready <window id>" once its window is mapped. Copied as exefile.exe (or run as
 // the Wine loader with that name as its first argument) it passes for the game.
 #include <cstdio>
@@ -62,6 +62,8 @@ bool run_command(Client& c, const std::string& line) {
     XIconifyWindow(c.display, c.window, DefaultScreen(c.display));
   } else if (line == "restore") {
     XMapRaised(c.display, c.window);
+  } else if (line == "withdraw") {
+    XWithdrawWindow(c.display, c.window, DefaultScreen(c.display));
   } else if (line.rfind("resize ", 0) == 0) {
     int w = 0, h = 0;
     if (std::sscanf(line.c_str() + 7, "%d %d", &w, &h) == 2) XResizeWindow(c.display, c.window, w, h);
