@@ -1,6 +1,7 @@
 #include "domain/industry/industry_settings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,15 @@ namespace brelvix::domain {
 namespace {
 
 using nlohmann::json;
+
+double contract_share(double amount, double capacity) { return capacity > 0 ? amount / capacity : 0; }
+
+// A side that is not a number loses to the other.
+double larger_share(double by_volume, double by_collateral) {
+  if (std::isnan(by_volume)) return by_collateral;
+  if (std::isnan(by_collateral)) return by_volume;
+  return std::max(by_volume, by_collateral);
+}
 
 std::optional<std::string> non_empty_text(const json& object, const char* key) {
   const std::string* text = json_text(object, key);
@@ -56,6 +66,12 @@ IndustrySettings industry_settings_from_json(const json& stored) {
 
 CourierCosts courier_costs(const IndustrySettings& settings, int32_t jumps) {
   return {settings.per_jump, settings.load_m3, settings.collateral_cap, settings.own_per_m3, jumps};
+}
+
+double courier_cost_per_unit(double unit_volume, double unit_price, const CourierCosts& courier) {
+  double share = larger_share(contract_share(unit_volume, courier.load_m3),
+                              contract_share(unit_price, courier.collateral_cap));
+  return share * (std::max(courier.jumps, 0) * courier.per_jump);
 }
 
 }  // namespace brelvix::domain

@@ -39,4 +39,8 @@ IndustrySettings industry_settings_from_json(const nlohmann::json& stored);
 
 CourierCosts courier_costs(const IndustrySettings& settings, int32_t jumps);
 
+// One unit's share of the courier contracts its route needs, by volume or by collateral,
+// whichever is tighter (a side of size 0 takes no share), without the player's own hauling.
+double courier_cost_per_unit(double unit_volume, double unit_price, const CourierCosts& courier);
+
 }  // namespace brelvix::domain

@@ -1,7 +1,6 @@
 #include "domain/pi/export_tax.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "domain/pi/pi_security.hpp"
 
@@ -11,16 +10,6 @@ namespace {
 constexpr uint32_t TOP_SKILL_LEVEL = 5;
 constexpr double HIGH_SECURITY_CHARGE = 0.1;
 constexpr double CHARGE_OFF_PER_LEVEL = 0.01;
-
-// A side of the contract with no size (0) takes no share rather than dividing by zero.
-double contract_share(double amount, double capacity) { return capacity > 0 ? amount / capacity : 0; }
-
-// The tighter side; a side that is not a number loses to the other.
-double larger_share(double by_volume, double by_collateral) {
-  if (std::isnan(by_volume)) return by_collateral;
-  if (std::isnan(by_collateral)) return by_volume;
-  return std::max(by_volume, by_collateral);
-}
 
 }  // namespace
 
@@ -39,10 +28,7 @@ double pi_export_tax(const PiFlow& flow, double rate) {
 }
 
 double pi_hauling_cost(const PiFlow& flow, const CourierCosts& courier) {
-  double share = larger_share(contract_share(flow.volume, courier.load_m3),
-                              contract_share(flow.price, courier.collateral_cap));
-  double per_unit = flow.volume * courier.own_per_m3 +
-                    share * (std::max(courier.jumps, 0) * courier.per_jump);
+  double per_unit = flow.volume * courier.own_per_m3 + courier_cost_per_unit(flow.volume, flow.price, courier);
   return per_unit * flow.units;
 }
 

@@ -1,0 +1,45 @@
+// A pilot's asset list as ESI gives it (every page joined), read into plain records, and every
+// stack attributed to the outermost place that holds it: the station, structure or system,
+// found by following the item ids of the ships and containers it is packed in. Pure; the
+// assets tab and the fittings screen read lists with it, and an unreadable entry is skipped,
+// never failing the list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace brelvix::domain {
+
+struct EsiAsset {
+  int64_t item_id = 0;
+  int64_t type_id = 0;
+  // A station, structure or system, or the item id of the ship or container holding it.
+  int64_t location_id = 0;
+  std::string location_type;
+  int64_t quantity = 1;  // never below 1
+  bool is_blueprint_copy = false;
+  std::string location_flag;
+  bool is_singleton = false;  // assembled
+  friend bool operator==(const EsiAsset&, const EsiAsset&) = default;
+};
+
+// None unless `item_id`, `type_id` and `location_id` are JSON integers in the signed 64-bit range.
+std::optional<EsiAsset> read_esi_asset(const nlohmann::json& element);
+
+// The readable elements of an array, in order; anything but an array gives none.
+std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer);
+
+// Root location id to type id to total quantity; blueprint copies are left out.
+using RootAssetLocations = std::map<int64_t, std::map<int64_t, uint64_t>>;
+
+// Containers nest only a few deep in the game; a longer chain is a cycle in the data.
+inline constexpr int MAX_ASSET_MOVES = 10;
+
+RootAssetLocations root_asset_locations(const std::vector<EsiAsset>& assets);
+
+}  // namespace brelvix::domain
