@@ -131,7 +131,11 @@ class SyntheticWriter {
       }
     });
     file("agentTypes.jsonl", [&](auto& out) {
-      for (int64_t id = 1; id <= 12; ++id) line(out, R"({{"_key":{},"name":"AgentType{}"}})", id, id);
+      // The game's own names, so that its basic agents are found as such.
+      const char* names[] = {"NonAgent", "BasicAgent", "TutorialAgent", "ResearchAgent", "CONCORDAgent",
+                             "GenericStorylineMissionAgent", "StorylineMissionAgent", "EventMissionAgent",
+                             "FactionalWarfareAgent", "EpicArcAgent", "AuraAgent", "CareerAgent"};
+      for (size_t i = 0; i < std::size(names); ++i) line(out, R"({{"_key":{},"name":"{}"}})", i + 1, names[i]);
     });
     file("npcCorporationDivisions.jsonl", [&](auto& out) {
       for (int64_t id = 1; id <= 25; ++id) line(out, R"({{"_key":{},"internalName":"division{}","name":{}}})", id, id, names_json(fmt::format("Division {}", id)));
