@@ -3,6 +3,7 @@
 // player's marks make to it. Storage lives in the live feature; this is the record alone.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,7 +24,8 @@ inline constexpr std::string_view NOTE_PROBABLY_COLLAPSED = "probably-collapsed"
 struct LinkKey {
   int64_t a = 0;
   int64_t b = 0;
-  friend bool operator==(const LinkKey&, const LinkKey&) = default;
+  // By a, then b.
+  friend auto operator<=>(const LinkKey&, const LinkKey&) = default;
 };
 
 // The key of two systems in either order.
