@@ -230,6 +230,10 @@ CREATE TABLE dscans (
 );
 CREATE INDEX dscans_system ON dscans (system_id, at);
 )sql",
+    // 12: the jumps through one link, as the chain map counts them on every render.
+    R"sql(
+CREATE INDEX jumps_from_to_ts ON jumps (from_id, to_id, ts);
+)sql",
 };
 
 std::mutex APP_DB_MIGRATION_LOCK;

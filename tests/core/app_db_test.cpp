@@ -36,11 +36,11 @@ TEST(OpenAppDb, NewFileGetsEveryTableAndIndexInWalMode) {
   auto path = home.data() / "nested" / "brelvix.db";
   auto db = open_app_db(path);
   ASSERT_TRUE(db) << db.error();
-  EXPECT_EQ(user_version(*db), 11);
+  EXPECT_EQ(user_version(*db), APP_DB_VERSION);
   EXPECT_EQ(db->execAndGet("PRAGMA journal_mode").getString(), "wal");
   std::vector<std::string> want = {"dscans",        "dscans_system",  "gank_kills",     "gank_kills_time",
                                    "industry_jobs", "industry_jobs_product", "journal", "journal_char_date",
-                                   "jumps",         "jumps_char_ts",  "market_history", "mining_checks",
+                                   "jumps",         "jumps_char_ts",  "jumps_from_to_ts", "market_history", "mining_checks",
                                    "mining_ledger", "mining_ticks",   "mining_ticks_ts", "networth",
                                    "pi_daily",      "settings",       "signatures",     "skill_plans",
                                    "transactions",  "tx_char_date",   "wh_links"};
@@ -59,7 +59,7 @@ TEST(OpenAppDb, VersionOneRowsSurviveAndIdsBecomePerPilot) {
   }
   auto db = open_app_db(path);
   ASSERT_TRUE(db) << db.error();
-  EXPECT_EQ(user_version(*db), 11);
+  EXPECT_EQ(user_version(*db), APP_DB_VERSION);
   SQLite::Statement row(*db, "SELECT id, character_id, date, ref_type, amount, balance, first_party_id, "
                              "second_party_id, description FROM journal");
   ASSERT_TRUE(row.executeStep());
@@ -114,11 +114,11 @@ TEST(OpenAppDb, LaterVersionsOpenWithoutScripts) {
   std::filesystem::create_directories(home.data());
   {
     SQLite::Database db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    db.exec("PRAGMA user_version = 12");
+    db.exec("PRAGMA user_version = " + std::to_string(APP_DB_VERSION + 1));
   }
   auto db = open_app_db(path);
   ASSERT_TRUE(db) << db.error();
-  EXPECT_EQ(user_version(*db), 12);
+  EXPECT_EQ(user_version(*db), APP_DB_VERSION + 1);
   EXPECT_FALSE(db->tableExists("settings"));
 }
 
@@ -145,7 +145,7 @@ TEST(OpenAppDb, ConcurrentFirstOpensFromSeparateProcessesBothSucceed) {
   }
   auto db = open_app_db(path);
   ASSERT_TRUE(db);
-  EXPECT_EQ(user_version(*db), 11);
+  EXPECT_EQ(user_version(*db), APP_DB_VERSION);
 }
 
 }  // namespace
