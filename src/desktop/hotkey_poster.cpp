@@ -6,8 +6,7 @@
 #include "app/server/session.hpp"
 #include "base/text.hpp"
 #include "core/http/http_client.hpp"
-#include "core/log.hpp"
-#include "platform/toast.hpp"
+#include "core/toast.hpp"
 
 namespace brelvix::desktop {
 
@@ -27,9 +26,7 @@ void post_hotkey_command(std::string_view command) {
   if (!response || !base::is_valid_utf8(response->body)) return;
   auto answer = nlohmann::json::parse(response->body, nullptr, false);
   if (!answer.is_object() || !answer.contains("message") || !answer["message"].is_string()) return;
-  if (auto shown = platform::show_toast(HOTKEY_TOAST_TITLE, answer["message"].get<std::string>()); !shown) {
-    core::log("brelvix::desktop")->debug("no toast for the trade ticket: {}", shown.error());
-  }
+  core::show_toast(HOTKEY_TOAST_TITLE, answer["message"].get<std::string>());
 }
 
 void run_hotkey_command_thread(std::string command) { post_hotkey_command(command); }

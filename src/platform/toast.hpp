@@ -10,7 +10,8 @@
 namespace brelvix::platform {
 
 // Hands the toast over; the error says why it can't be shown (no display, no notify-send).
-// Callers treat that as a debug note, never as a failure of their own work.
+// Callers treat that as a debug note, never as a failure of their own work. Both texts are
+// plain: markup in the text shows as typed.
 std::expected<void, std::string> show_toast(std::string_view title, std::string_view text);
 
 // Replaces the notification service, for tests that read the toasts instead; an empty

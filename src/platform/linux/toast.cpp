@@ -19,6 +19,20 @@ bool has_display() {
   return false;
 }
 
+// Notification servers read the body as markup; the title never is.
+std::string escape_body_markup(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::expected<void, std::string> show_toast(std::string_view title, std::string_view text) {
@@ -33,7 +47,7 @@ std::expected<void, std::string> show_toast(std::string_view title, std::string_
   }
   if (!has_display()) return std::unexpected(std::string("no display for notifications"));
   // "--" ends the options, so a title that starts with "-" is shown, not parsed.
-  auto started = spawn_detached("notify-send", {"--app-name=Brelvix", "--", std::string(title), std::string(text)});
+  auto started = spawn_detached("notify-send", {"--app-name=Brelvix", "--", std::string(title), escape_body_markup(text)});
   if (!started) return std::unexpected("notify-send: " + started.error());
   return {};
 }
