@@ -14,18 +14,13 @@
 #include <unordered_set>
 
 #include "core/esi/esi_client.hpp"
+#include "domain/chain/tracked_jumps.hpp"
 #include "domain/chain/wh_link.hpp"
 
 namespace brelvix::app {
 
-struct PilotLocation {
-  // When this location was read, Unix seconds.
-  double at = 0;
-  int64_t system_id = 0;
-  // 0 when never read.
-  int64_t ship_type_id = 0;
-  bool docked = false;
-};
+// A pilot's place at one poll: when it was read, the system, the ship and whether docked.
+using PilotLocation = domain::LocationSample;
 
 struct PilotPresence {
   std::string name;
