@@ -4,6 +4,8 @@
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
 #include "app/access/get_started.hpp"
+#include "app/chain/map_routes.hpp"
+#include "app/live/tracker.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/market_routes.hpp"
@@ -27,7 +29,8 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_missions_routes};
+  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_missions_routes,
+                     add_map_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
@@ -41,6 +44,7 @@ DashboardFeatures dashboard_features() {
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
   features.work.run_pi_sync = pi_sync_job;
+  features.work.run_tracker_tick = [] { run_tracker_tick(); };
   return features;
 }
 

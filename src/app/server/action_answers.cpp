@@ -37,15 +37,18 @@ HttpResponse redirect_with_note(std::string_view path, std::string_view note, bo
   return response;
 }
 
+NoteResult run_note_work(WorkerPool& pool, std::function<NoteResult()> work, std::string_view fallback) {
+  try {
+    return pool.submit(std::move(work)).get();
+  } catch (...) {
+    // A task that broke down answers with the action's failure note; nothing is logged.
+    return NoteResult::failure(std::string(fallback));
+  }
+}
+
 HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work,
                                       std::string_view broken_note) {
-  NoteResult result;
-  try {
-    result = pool.submit(std::move(work)).get();
-  } catch (...) {
-    // A task that broke down answers with the general failure note; nothing is logged.
-    result = NoteResult::failure(std::string(broken_note));
-  }
+  NoteResult result = run_note_work(pool, std::move(work), broken_note);
   return redirect_with_note(path, result.note, result.ok);
 }
 

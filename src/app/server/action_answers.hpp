@@ -24,6 +24,9 @@ struct NoteResult {
 // "&bad=1" after it on failure; an empty note leaves the path alone.
 HttpResponse redirect_with_note(std::string_view path, std::string_view note, bool ok);
 
+// Runs `work` on the pool and waits; work that throws gives `fallback` as a failure.
+NoteResult run_note_work(WorkerPool& pool, std::function<NoteResult()> work, std::string_view fallback);
+
 // Runs `work` on the pool, waits, and redirects with its note; work that throws gives
 // `broken_note` as a failure.
 HttpResponse run_action_then_redirect(WorkerPool& pool, std::string path, std::function<NoteResult()> work,

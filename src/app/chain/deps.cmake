@@ -1,0 +1,1 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_live brelvix_app_server brelvix_domain_gank)
