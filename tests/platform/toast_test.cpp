@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,7 +38,8 @@ TEST(Toast, NoDisplayOrNoToolIsAReasonNotAStart) {
   EXPECT_EQ(show_toast("a", "b").error(), "notify-send: No such file or directory");
 }
 
-TEST(Toast, HandsTitleAndTextToNotifySendAsArguments) {
+// The arguments a stand-in notify-send on PATH received for one toast, one "[arg]" a line.
+std::string notify_send_arguments(std::string_view title, std::string_view text) {
   testing::TempHome home;
   fs::path bin = home.root() / "bin";
   fs::create_directories(bin);
@@ -48,11 +50,20 @@ TEST(Toast, HandsTitleAndTextToNotifySendAsArguments) {
   testing::ScopedEnv display("DISPLAY", ":99");
   std::string path = bin.string() + ":/usr/bin:/bin";
   testing::ScopedEnv path_env("PATH", path.c_str());
-  ASSERT_TRUE(show_toast("-n title", "it's $HOME; `x`").has_value());
+  EXPECT_TRUE(show_toast(title, text).has_value());
   for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(record);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(text, "[--app-name=Brelvix]\n[--]\n[-n title]\n[it's $HOME; `x`]\n");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Toast, HandsTitleAndTextToNotifySendAsArguments) {
+  EXPECT_EQ(notify_send_arguments("-n title", "it's $HOME; `x`"), "[--app-name=Brelvix]\n[--]\n[-n title]\n[it's $HOME; `x`]\n");
+}
+
+TEST(Toast, TheTextShowsMarkupAsTyped) {
+  // The notification server reads the body as markup, never the title.
+  EXPECT_EQ(notify_send_arguments("A&B <b>", "A&B <b>&lt;"),
+            "[--app-name=Brelvix]\n[--]\n[A&B <b>]\n[A&amp;B &lt;b&gt;&amp;lt;]\n");
 }
 
 }  // namespace

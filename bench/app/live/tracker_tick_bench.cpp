@@ -1,0 +1,102 @@
+// One tracker tick of 30 pilots against a fake ESI that answers at once, each pilot jumping
+// through a wormhole on every tick: the tick's time, and the longest any reader of the live
+// state waited for its lock meanwhile (a prober thread takes the lock over and over).
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "app/live/tracker.hpp"
+#include "base/clock.hpp"
+#include "core/app_db.hpp"
+#include "core/config.hpp"
+#include "core/pilots/character_store.hpp"
+#include "support/fake_service.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_home.hpp"
+
+namespace {
+
+using namespace brelvix;
+using testing::FakeResponse;
+
+constexpr int PILOTS = 30;
+constexpr int TICKS = 200;
+constexpr int64_t HIGH = 30000142;
+constexpr int64_t C3 = 31002238;
+
+std::shared_ptr<const domain::StarMap> bench_map() {
+  auto map = std::make_shared<domain::StarMap>();
+  map->systems[HIGH] = {HIGH, "Jita", 0, 0, "", 0.95, std::nullopt};
+  map->systems[C3] = {C3, "J105443", 0, 0, "", -1, 3};
+  return map;
+}
+
+void BM_TrackerTick(benchmark::State& state) {
+  testing::TempHome home;
+  testing::ScopedEnv contact("EVE_CONTACT", "bench@example.com");
+  testing::FakeService esi;
+  testing::ScopedEnv esi_url("BRELVIX_ESI_URL", esi.base_url().c_str());
+  core::config_reload();
+  base::ManualClock clock{std::chrono::system_clock::time_point(std::chrono::seconds(1'781'000'000))};
+  base::ScopedClock installed(clock);
+
+  auto store = core::load_character_store();
+  std::vector<FakeResponse> places;
+  for (int tick = 0; tick < TICKS + 2; ++tick) {
+    places.push_back({200, {}, fmt::format("{{\"solar_system_id\":{}}}", tick % 2 ? C3 : HIGH)});
+  }
+  for (int i = 0; i < PILOTS; ++i) {
+    core::Character pilot;
+    pilot.character_id = 90000000 + i;
+    pilot.name = fmt::format("Pilot {}", i);
+    pilot.refresh_token = "refresh";
+    pilot.owner_hash = "owner";
+    pilot.access_token = "token";
+    pilot.expires_at = 4e9;
+    pilot.scopes = {"esi-location.read_location.v1", "esi-location.read_online.v1"};
+    store->upsert(pilot);
+    std::string base = fmt::format("/characters/{}", pilot.character_id);
+    esi.on("GET", base + "/online", FakeResponse{200, {}, "{\"online\":true}"});
+    esi.on("GET", base + "/location", places);
+    esi.on("GET", base + "/ship", FakeResponse{200, {}, "{\"ship_type_id\":587}"});
+  }
+  if (!store->save()) {
+    state.SkipWithError("no character store");
+    return;
+  }
+
+  app::LiveStateHolder live;
+  std::shared_ptr<const domain::StarMap> map = bench_map();
+  app::ChainSources sources{core::app_db_path(), [map] { return map; }, &live};
+  app::run_tracker_tick(sources);  // every pilot located, no jump yet
+
+  std::atomic<bool> probing = true;
+  std::atomic<int64_t> longest_wait_ns = 0;
+  std::thread prober([&] {
+    while (probing) {
+      auto asked = std::chrono::steady_clock::now();
+      { auto held = live.lock(); }
+      int64_t waited = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
+      if (waited > longest_wait_ns) longest_wait_ns = waited;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  for (auto _ : state) {
+    clock.advance(std::chrono::seconds(5));
+    app::run_tracker_tick(sources);
+  }
+  probing = false;
+  prober.join();
+  state.counters["longest_lock_wait_ms"] = static_cast<double>(longest_wait_ns) / 1e6;
+  state.counters["links"] = static_cast<double>(live.lock().state->links.size());
+  core::config_reload();
+}
+BENCHMARK(BM_TrackerTick)->Iterations(TICKS)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
