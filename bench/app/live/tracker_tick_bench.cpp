@@ -1,8 +1,12 @@
 // One tracker tick of 30 pilots against a fake ESI that answers at once, each pilot jumping
-// through a wormhole on every tick: the tick's time, and the longest any reader of the live
-// state waited for its lock meanwhile (a prober thread takes the lock over and over).
+// through a wormhole on every tick: the tick's time, and how long a reader of the live state
+// waited for its lock meanwhile (a prober thread takes the lock over and over): the longest
+// wait and the 99th percentile. The app database sits on disk (its flushes dominate and vary
+// with the machine's load) or in a memory-backed folder.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -69,19 +73,24 @@ void BM_TrackerTick(benchmark::State& state) {
     return;
   }
 
+  std::filesystem::path db = core::app_db_path();
+  std::filesystem::path memory_dir;
+  if (state.range(0) == 1) {
+    memory_dir = testing::make_temp_dir("/dev/shm/brelvix-tick-bench-");
+    db = memory_dir / "brelvix.db";
+  }
   app::LiveStateHolder live;
   std::shared_ptr<const domain::StarMap> map = bench_map();
-  app::ChainSources sources{core::app_db_path(), [map] { return map; }, &live};
+  app::ChainSources sources{db, [map] { return map; }, &live};
   app::run_tracker_tick(sources);  // every pilot located, no jump yet
 
   std::atomic<bool> probing = true;
-  std::atomic<int64_t> longest_wait_ns = 0;
+  std::vector<double> waits_ms;
   std::thread prober([&] {
     while (probing) {
       auto asked = std::chrono::steady_clock::now();
       { auto held = live.lock(); }
-      int64_t waited = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
-      if (waited > longest_wait_ns) longest_wait_ns = waited;
+      waits_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });
@@ -91,11 +100,14 @@ void BM_TrackerTick(benchmark::State& state) {
   }
   probing = false;
   prober.join();
-  state.counters["longest_lock_wait_ms"] = static_cast<double>(longest_wait_ns) / 1e6;
+  std::ranges::sort(waits_ms);
+  state.counters["longest_lock_wait_ms"] = waits_ms.empty() ? 0 : waits_ms.back();
+  state.counters["p99_lock_wait_ms"] = waits_ms.empty() ? 0 : waits_ms[waits_ms.size() * 99 / 100];
   state.counters["links"] = static_cast<double>(live.lock().state->links.size());
+  if (!memory_dir.empty()) std::filesystem::remove_all(memory_dir);
   core::config_reload();
 }
-BENCHMARK(BM_TrackerTick)->Iterations(TICKS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackerTick)->ArgName("in_memory")->Arg(0)->Arg(1)->Iterations(TICKS)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,16 +2,13 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "core/app_db.hpp"
 #include "domain/chain/tracked_jumps.hpp"
 
 namespace brelvix::app {
 
-void record_jump(const std::filesystem::path& app_db, const JumpRecord& jump) {
-  auto db = core::open_app_db(app_db);
-  if (!db) return;
+void record_jump(core::AppDb& db, const JumpRecord& jump) {
   try {
-    SQLite::Statement insert(*db, "INSERT INTO jumps VALUES (?1,?2,?3,?4,?5,?6)");
+    SQLite::Statement insert(db, "INSERT INTO jumps VALUES (?1,?2,?3,?4,?5,?6)");
     insert.bind(1, jump.ts);
     insert.bind(2, jump.character_id);
     insert.bind(3, jump.from_id);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_db.hpp"
 #include "domain/chain/wh_link.hpp"
 
 namespace brelvix::app {
@@ -21,7 +22,7 @@ struct JumpRecord {
 };
 
 // A failure is dropped: the next jump tries again.
-void record_jump(const std::filesystem::path& app_db, const JumpRecord& jump);
+void record_jump(core::AppDb& db, const JumpRecord& jump);
 
 // The ship types of the wormhole and unconfirmed jumps through the link, either way, since it
 // was first seen, in row order; 0 and unreadable values left out. Empty when the table can't

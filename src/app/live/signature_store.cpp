@@ -5,7 +5,6 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "core/app_db.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -61,13 +60,9 @@ std::optional<double> first_seen_of(core::AppDb& db, int64_t system_id, const st
   return std::nullopt;
 }
 
-}  // namespace
-
-std::expected<size_t, std::string> purge_stale_signatures(const std::filesystem::path& app_db, double now) {
-  auto db = core::open_app_db(app_db);
-  if (!db) return std::unexpected(db.error());
+std::expected<size_t, std::string> purge_stale(core::AppDb& db, double now) {
   try {
-    SQLite::Statement remove(*db, "DELETE FROM signatures WHERE pasted_at < ?1");
+    SQLite::Statement remove(db, "DELETE FROM signatures WHERE pasted_at < ?1");
     remove.bind(1, now - SIGNATURE_KEEP_SECONDS);
     return static_cast<size_t>(remove.exec());
   } catch (const std::exception& e) {
@@ -75,14 +70,26 @@ std::expected<size_t, std::string> purge_stale_signatures(const std::filesystem:
   }
 }
 
+}  // namespace
+
+std::expected<size_t, std::string> purge_stale_signatures(const std::filesystem::path& app_db, double now) {
+  auto db = core::open_app_db(app_db);
+  if (!db) return std::unexpected(db.error());
+  return purge_stale(*db, now);
+}
+
 std::vector<Signature> load_system_signatures(const std::filesystem::path& app_db, int64_t system_id, double now) {
-  (void)purge_stale_signatures(app_db, now);
-  std::vector<StoredSignature> rows;
   auto db = core::open_app_db(app_db);
   if (!db) return {};
+  return load_system_signatures(*db, system_id, now);
+}
+
+std::vector<Signature> load_system_signatures(core::AppDb& db, int64_t system_id, double now) {
+  (void)purge_stale(db, now);
+  std::vector<StoredSignature> rows;
   try {
-    SQLite::Statement query(*db, R"sql(SELECT sig_id, grp, name, signal, code, note, pasted_at FROM signatures
-                                       WHERE system_id = ?1 ORDER BY sig_id)sql");
+    SQLite::Statement query(db, R"sql(SELECT sig_id, grp, name, signal, code, note, pasted_at FROM signatures
+                                      WHERE system_id = ?1 ORDER BY sig_id)sql");
     query.bind(1, system_id);
     while (query.executeStep()) {
       if (auto stored = read_signature_row(query)) rows.push_back(std::move(*stored));

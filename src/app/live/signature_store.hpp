@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app_db.hpp"
 #include "domain/chain/probe_scanner.hpp"
 
 namespace brelvix::app {
@@ -21,6 +22,8 @@ std::expected<size_t, std::string> purge_stale_signatures(const std::filesystem:
 // paste (one of at least two rows) left it out; empty when the table can't be read.
 std::vector<domain::Signature> load_system_signatures(const std::filesystem::path& app_db, int64_t system_id,
                                                       double now);
+// The same on a connection the caller holds.
+std::vector<domain::Signature> load_system_signatures(core::AppDb& db, int64_t system_id, double now);
 
 // Writes a paste's merged rows, each keeping the time it was first seen; the error is the
 // database's text, and rows written before it stay.

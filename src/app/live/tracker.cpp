@@ -13,6 +13,7 @@
 #include "app/live/signature_store.hpp"
 #include "app/live/wh_link_store.hpp"
 #include "base/format.hpp"
+#include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/esi/json_helpers.hpp"
 #include "core/log.hpp"
@@ -118,31 +119,37 @@ PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
 }
 
 // Names the link's hole in the system the pilot came from, unless it has a name there.
-void name_hole_left_behind(const ChainSources& sources, const LiveState& state, domain::WhLink& link,
-                           int64_t from_system, const domain::StarMap& map, double now) {
+void name_hole_left_behind(core::AppDb* db, const LiveState& state, domain::WhLink& link, int64_t from_system,
+                           const domain::StarMap& map, double now) {
   const std::string* named = domain::sig_on_side(link, from_system);
   if (!named || !named->empty()) return;
   std::vector<domain::WhLink> live;
   for (const auto& [key, other] : state.links) {
     if (other.live_at(now)) live.push_back(other);
   }
-  std::vector<domain::Signature> signatures = load_system_signatures(sources.app_db, from_system, now);
+  std::vector<domain::Signature> signatures;
+  if (db) signatures = load_system_signatures(*db, from_system, now);
   domain::name_link_signature(link, from_system, signatures,
                               domain::used_signature_ids(from_system, link.key(), live), map);
 }
 
 // Under the live-state lock: the jumps row, and for a jump that may have gone through a
-// wormhole its link, in memory and in the table. Database failures are dropped.
+// wormhole its link, in memory and in the table. Database failures are dropped: the live
+// links take the jump all the same.
 void record_pilot_jump(const ChainSources& sources, LiveState& state, int64_t pilot_id, const LocationSample& previous,
                        const LocationSample& next, const domain::StarMap& map, double now) {
   auto kind = domain::classify_jump(previous, next, map);
   if (!kind) return;
-  record_jump(sources.app_db, {now, pilot_id, previous.system_id, next.system_id, *kind, next.ship_type_id});
+  // One connection for the whole jump: the lock is held throughout, and each close of the
+  // last connection to the file checkpoints it.
+  auto db = core::open_app_db(sources.app_db);
+  core::AppDb* open = db ? &*db : nullptr;
+  if (open) record_jump(*open, {now, pilot_id, previous.system_id, next.system_id, *kind, next.ship_type_id});
   if (*kind != domain::JUMP_WORMHOLE && *kind != domain::JUMP_UNCONFIRMED) return;
   domain::WhLink link = domain::upsert_link_from_jump(state.links, previous, next, *kind, pilot_id);
-  name_hole_left_behind(sources, state, link, previous.system_id, map, now);
+  name_hole_left_behind(open, state, link, previous.system_id, map, now);
   state.links.insert_or_assign(link.key(), link);
-  (void)save_wh_link(sources.app_db, link);
+  if (open) (void)save_wh_link(*open, link);
   core::log("brelvix::live")->debug("{} link {} - {}", *kind, previous.system_id, next.system_id);
 }
 

@@ -110,8 +110,12 @@ domain::LinkMap load_wh_links(const std::filesystem::path& app_db, double now) {
 std::expected<void, std::string> save_wh_link(const std::filesystem::path& app_db, const WhLink& link) {
   auto db = core::open_app_db(app_db);
   if (!db) return std::unexpected(db.error());
+  return save_wh_link(*db, link);
+}
+
+std::expected<void, std::string> save_wh_link(core::AppDb& db, const WhLink& link) {
   try {
-    SQLite::Statement insert(*db,
+    SQLite::Statement insert(db,
                              "INSERT OR REPLACE INTO wh_links VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13)");
     insert.bind(1, link.a);
     insert.bind(2, link.b);

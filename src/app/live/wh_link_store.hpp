@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/app_db.hpp"
 #include "domain/chain/wh_link.hpp"
 
 namespace brelvix::app {
@@ -17,5 +18,7 @@ domain::LinkMap load_wh_links(const std::filesystem::path& app_db, double now);
 
 // Replaces any row with the same (a, b); the error is the database's own text.
 std::expected<void, std::string> save_wh_link(const std::filesystem::path& app_db, const domain::WhLink& link);
+// The same on a connection the caller holds.
+std::expected<void, std::string> save_wh_link(core::AppDb& db, const domain::WhLink& link);
 
 }  // namespace brelvix::app

@@ -14,7 +14,9 @@ namespace {
 TEST(ShipsThroughLink, OnlyPossibleWormholeJumpsEitherWaySinceFirstSeen) {
   brelvix::testing::TempHome home;
   core::config_reload();
-  auto db = core::app_db_path();
+  auto path = core::app_db_path();
+  auto db = core::open_app_db(path);
+  ASSERT_TRUE(db);
   const JumpRecord rows[] = {
       {99, 1, 10, 20, "wormhole", 500},     // before first seen
       {100, 1, 10, 20, "wormhole", 587},    //
@@ -25,13 +27,13 @@ TEST(ShipsThroughLink, OnlyPossibleWormholeJumpsEitherWaySinceFirstSeen) {
       {105, 3, 10, 30, "wormhole", 591},    // another link
       {106, 4, 10, 20, "wormhole", 592},
   };
-  for (const JumpRecord& row : rows) record_jump(db, row);
+  for (const JumpRecord& row : rows) record_jump(*db, row);
   domain::WhLink link;
   link.a = 10;
   link.b = 20;
   link.first_seen = 100;
   // The index serves each direction on its own, so the rows come in no set order.
-  EXPECT_THAT(ships_through_link(db, link), ::testing::UnorderedElementsAre(587, 588, 592));
+  EXPECT_THAT(ships_through_link(path, link), ::testing::UnorderedElementsAre(587, 588, 592));
   core::config_reload();
 }
 
