@@ -17,8 +17,8 @@
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
-#include "core/pilots/character_store.hpp"
 #include "support/fake_service.hpp"
+#include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -48,30 +48,20 @@ void BM_TrackerTick(benchmark::State& state) {
   base::ManualClock clock{std::chrono::system_clock::time_point(std::chrono::seconds(1'781'000'000))};
   base::ScopedClock installed(clock);
 
-  auto store = core::load_character_store();
   std::vector<FakeResponse> places;
   for (int tick = 0; tick < TICKS + 2; ++tick) {
     places.push_back({200, {}, fmt::format("{{\"solar_system_id\":{}}}", tick % 2 ? C3 : HIGH)});
   }
+  std::vector<core::Character> pilots;
   for (int i = 0; i < PILOTS; ++i) {
-    core::Character pilot;
-    pilot.character_id = 90000000 + i;
-    pilot.name = fmt::format("Pilot {}", i);
-    pilot.refresh_token = "refresh";
-    pilot.owner_hash = "owner";
-    pilot.access_token = "token";
-    pilot.expires_at = 4e9;
-    pilot.scopes = {"esi-location.read_location.v1", "esi-location.read_online.v1"};
-    store->upsert(pilot);
-    std::string base = fmt::format("/characters/{}", pilot.character_id);
+    pilots.push_back(testing::signed_in_pilot(90000000 + i, fmt::format("Pilot {}", i),
+                                              {"esi-location.read_location.v1", "esi-location.read_online.v1"}));
+    std::string base = fmt::format("/characters/{}", pilots.back().character_id);
     esi.on("GET", base + "/online", FakeResponse{200, {}, "{\"online\":true}"});
     esi.on("GET", base + "/location", places);
     esi.on("GET", base + "/ship", FakeResponse{200, {}, "{\"ship_type_id\":587}"});
   }
-  if (!store->save()) {
-    state.SkipWithError("no character store");
-    return;
-  }
+  testing::save_pilots(pilots);
 
   std::filesystem::path db = core::app_db_path();
   std::filesystem::path memory_dir;

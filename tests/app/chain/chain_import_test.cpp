@@ -6,9 +6,9 @@
 
 #include "app/live/tracker.hpp"
 #include "chain_fixture.hpp"
-#include "core/pilots/character_store.hpp"
 #include "domain/chain/chain_text.hpp"
 #include "support/fake_service.hpp"
+#include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 
 namespace brelvix::app::testing {
@@ -51,18 +51,8 @@ TEST_F(ChainImportTest, ATrackedJumpThroughAnImportedLinkOnlyMovesItsLastSightin
   brelvix::testing::FakeService esi;
   brelvix::testing::ScopedEnv esi_url("BRELVIX_ESI_URL", esi.base_url().c_str());
   core::config_reload();
-  auto store = core::load_character_store();
-  ASSERT_TRUE(store);
-  core::Character pilot;
-  pilot.character_id = 7;
-  pilot.name = "Ana";
-  pilot.refresh_token = "refresh";
-  pilot.owner_hash = "owner";
-  pilot.access_token = "token";
-  pilot.expires_at = 4e9;
-  pilot.scopes = {"esi-location.read_location.v1", "esi-location.read_online.v1"};
-  store->upsert(pilot);
-  ASSERT_TRUE(store->save());
+  brelvix::testing::save_pilots({brelvix::testing::signed_in_pilot(
+      7, "Ana", {"esi-location.read_location.v1", "esi-location.read_online.v1"})});
   using brelvix::testing::FakeResponse;
   esi.on("GET", "/characters/7/online", FakeResponse{200, {}, "{\"online\":true}"});
   esi.on("GET", "/characters/7/location",

@@ -16,9 +16,9 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
-#include "core/pilots/character_store.hpp"
 #include "domain/chain/map_fixture.hpp"
 #include "support/fake_service.hpp"
+#include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -26,6 +26,7 @@ namespace brelvix::app {
 namespace {
 
 using brelvix::testing::FakeResponse;
+using brelvix::testing::json_answer;
 using std::chrono::seconds;
 
 constexpr int64_t HIGH_1 = 30000001;
@@ -33,13 +34,12 @@ constexpr int64_t HIGH_2 = 30000002;
 constexpr int64_t C3 = 31000005;
 const std::vector<std::string> TRACKING_SCOPES = {"esi-location.read_location.v1", "esi-location.read_online.v1"};
 
-FakeResponse json(std::string body) { return FakeResponse{200, {}, std::move(body)}; }
-FakeResponse in_space(int64_t system) { return json(fmt::format("{{\"solar_system_id\":{}}}", system)); }
+FakeResponse in_space(int64_t system) { return json_answer(fmt::format("{{\"solar_system_id\":{}}}", system)); }
 FakeResponse docked_in(int64_t system) {
-  return json(fmt::format("{{\"solar_system_id\":{},\"station_id\":60003760}}", system));
+  return json_answer(fmt::format("{{\"solar_system_id\":{},\"station_id\":60003760}}", system));
 }
-FakeResponse online(bool on) { return json(on ? "{\"online\":true}" : "{\"online\":false}"); }
-FakeResponse ship(int64_t type) { return json(fmt::format("{{\"ship_type_id\":{}}}", type)); }
+FakeResponse online(bool on) { return json_answer(on ? "{\"online\":true}" : "{\"online\":false}"); }
+FakeResponse ship(int64_t type) { return json_answer(fmt::format("{{\"ship_type_id\":{}}}", type)); }
 
 struct JumpRow {
   double ts;
@@ -64,19 +64,9 @@ class TrackerTest : public ::testing::Test {
   ~TrackerTest() override { core::config_reload(); }
 
   void add_pilot(int64_t id, std::vector<std::string> scopes = TRACKING_SCOPES, bool needs_relogin = false) {
-    auto store = core::load_character_store();
-    ASSERT_TRUE(store);
-    core::Character pilot;
-    pilot.character_id = id;
-    pilot.name = "Pilot " + std::to_string(id);
-    pilot.refresh_token = "refresh";
-    pilot.owner_hash = "owner";
-    pilot.access_token = "token-" + std::to_string(id);
-    pilot.expires_at = 4e9;
-    pilot.scopes = std::move(scopes);
+    core::Character pilot = brelvix::testing::signed_in_pilot(id, "Pilot " + std::to_string(id), std::move(scopes));
     pilot.needs_relogin = needs_relogin;
-    store->upsert(pilot);
-    ASSERT_TRUE(store->save());
+    brelvix::testing::save_pilots({pilot});
   }
   std::string path(int64_t id, std::string_view what) { return fmt::format("/characters/{}/{}", id, what); }
   void answer(int64_t id, std::string_view what, std::vector<FakeResponse> answers) {
@@ -126,7 +116,7 @@ TEST_F(TrackerTest, TheFirstTickLocatesThePilotAndRecordsNoJump) {
   EXPECT_TRUE(jumps().empty());
   auto sent = fake_.requests();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0].header("Authorization"), "Bearer token-1");
+  EXPECT_EQ(sent[0].header("Authorization"), "Bearer access-1");
 }
 
 TEST_F(TrackerTest, PilotsWithoutBothLocationScopesOrNeedingALoginAreLeftAlone) {
