@@ -26,6 +26,7 @@ struct CachedQueueState {
   std::string ship;
   // "queue paused", "queue empty" or empty.
   std::string queue;
+  friend bool operator==(const CachedQueueState&, const CachedQueueState&) = default;
 };
 using CachedQueueLookup = std::function<std::optional<CachedQueueState>(int64_t character_id)>;
 
