@@ -38,7 +38,7 @@ var box=document.querySelector('input[name="q"]'),out=document.getElementById("m
 if(!box||!out)return;var timer=null,pending=null,latest=0;
 box.addEventListener("input",function(){
 if(timer)clearTimeout(timer);if(pending)pending.abort();pending=null;
-var text=box.value.trim();if(text.length<3){out.textContent="";return;}
+var text=box.value.trim();if(Array.from(text).length<3){out.textContent="";return;}
 timer=setTimeout(function(){var ask=++latest,control=new AbortController();pending=control;
 fetch("/missions/suggest?q="+encodeURIComponent(text),{signal:control.signal,credentials:"same-origin"})
 .then(function(r){return r.json();}).then(function(answer){
