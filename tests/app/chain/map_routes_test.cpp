@@ -3,16 +3,21 @@
 #include "app/chain/map_routes.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "app/live/wh_link_store.hpp"
 #include "app/server/action_answers.hpp"
 #include "app/server/route_table.hpp"
+#include "base/form_encoding.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
+#include "core/sde/universe_db.hpp"
 #include "platform/loopback_request.hpp"
+#include "support/fixture_universe.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
 
@@ -27,8 +32,11 @@ constexpr std::string_view FORM_TYPE = "application/x-www-form-urlencoded";
 
 class MapRoutesTest : public ::testing::Test {
  protected:
-  MapRoutesTest() { core::config_reload(); }
-  ~MapRoutesTest() override { core::config_reload(); }
+  void SetUp() override {
+    core::config_reload();
+    server_.emplace(home_.home());
+  }
+  void TearDown() override { core::config_reload(); }
 
   struct Answer {
     int status = 0;
@@ -40,8 +48,8 @@ class MapRoutesTest : public ::testing::Test {
     std::string request = fmt::format(
         "POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nOrigin: {}\r\nCookie: brelvix_token={}\r\nContent-Type: {}\r\n"
         "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
-        path, server_.port(), server_.base_url(), server_.token(), type, body.size(), body);
-    auto raw = platform::loopback_request(server_.port(), request, {std::chrono::seconds(2), std::chrono::seconds(10)});
+        path, server_->port(), server_->base_url(), server_->token(), type, body.size(), body);
+    auto raw = platform::loopback_request(server_->port(), request, {std::chrono::seconds(2), std::chrono::seconds(10)});
     EXPECT_TRUE(raw && raw->starts_with("HTTP/1.1 ")) << path;
     if (!raw || raw->size() < 12) return {};
     Answer answer{std::stoi(raw->substr(9, 3)), "", raw->substr(std::min(raw->find("\r\n\r\n") + 4, raw->size()))};
@@ -66,7 +74,7 @@ class MapRoutesTest : public ::testing::Test {
   domain::LinkMap links() { return load_wh_links(core::app_db_path(), base::unix_now()); }
 
   brelvix::testing::TempHome home_;
-  brelvix::testing::ServeProcess server_{home_.home()};
+  std::optional<brelvix::testing::ServeProcess> server_;
 };
 
 TEST_F(MapRoutesTest, LinkActionsGoBackToTheFormsSystem) {
@@ -109,6 +117,39 @@ TEST_F(MapRoutesTest, ChainsSignaturesDscansAndImports) {
             map_of(C3, "D-scan saved: 1 objects."));
 
   EXPECT_EQ(post("/map/import", "").location, map_of(0, "The star map isn't loaded yet.", false));
+}
+
+// With the fixture universe, so the server has a star map.
+class MapRoutesOnTheFixtureUniverseTest : public MapRoutesTest {
+ protected:
+  void SetUp() override {
+    core::config_reload();
+    ASSERT_TRUE(brelvix::testing::install_fixture_universe(core::universe_db_path()));
+    MapRoutesTest::SetUp();
+  }
+};
+
+TEST_F(MapRoutesOnTheFixtureUniverseTest, AnImportedChainLosesItsWormholeSide) {
+  using brelvix::testing::fixture::J105443;
+  using brelvix::testing::fixture::THERA;
+  double now = base::unix_now();
+  std::string text = fmt::format(
+      "Brelvix chain v1\nJita > J105443 | - > ABC-123 | K162 | first={:.0f} last={:.0f} life=57600 eol=- mass=fresh "
+      "kind=wormhole | \nj105443 > Thera | - > - | - | first={:.0f} last={:.0f} life=57600",
+      now - 60, now - 30, now - 60, now - 30);
+  std::string body = "text=" + base::percent_encode(text);
+  EXPECT_EQ(post("/map/import", body).location, map_of(0, "Imported 2 wormholes."));
+  domain::LinkMap imported = links();
+  ASSERT_EQ(imported.size(), 2u);
+  EXPECT_EQ(imported.at({JITA, J105443}).sig_b, "ABC-123");
+  EXPECT_EQ(imported.at({JITA, J105443}).code, "K162");
+
+  EXPECT_EQ(post("/map/chain", fmt::format("root={}&system={}&action=wh-gone", JITA, J105443)).location,
+            map_of(J105443, "Kept the k-space side. The wormhole is off this chain."));
+  domain::LinkMap left = links();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.at({JITA, J105443}).note, "wh-gone");
+  EXPECT_FALSE(left.contains({J105443, THERA}));
 }
 
 }  // namespace
