@@ -96,9 +96,9 @@ void PreviewsUi::timer_tick() {
   windows_.refresh_thumbnails();
 }
 
-void PreviewsUi::run() {
+void PreviewsUi::run(const std::function<bool()>& keep_going) {
   auto next_tick = base::clock().monotonic_now();
-  for (;;) {
+  while (keep_going()) {
     auto now = base::clock().monotonic_now();
     if (now >= next_tick) {
       timer_tick();

@@ -74,8 +74,8 @@ class PreviewsUi {
   void handle(const platform::PreviewEvent& event);
   // Every 200 ms: a sync at most every 1.5 s, labels every 2 s, and showing and hiding.
   void timer_tick();
-  // Waits for events and ticks for ever.
-  [[noreturn]] void run();
+  // Waits for events and ticks while `keep_going` says so.
+  void run(const std::function<bool()>& keep_going = [] { return true; });
 
   const PreviewState& state() const { return state_; }
 

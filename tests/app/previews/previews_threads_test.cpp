@@ -4,33 +4,20 @@
 
 #include "app/previews/previews_threads.hpp"
 #include "core/config.hpp"
-#include "core/pilots/character_store.hpp"
 #include "core/pilots/log_capture.hpp"
 #include "core/settings.hpp"
+#include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::app {
 namespace {
 
-core::Character pilot(int64_t id, std::string name, bool main = false) {
-  core::Character c;
-  c.character_id = id;
-  c.name = std::move(name);
-  c.refresh_token = "refresh";
-  c.owner_hash = "owner";
-  c.main = main;
-  return c;
-}
-
 TEST(PreviewLabels, ARoundLabelsThePreviewedPilotsAndPublishesTheOrder) {
   brelvix::testing::TempHome home;
   core::config_reload();
-  auto store = core::load_character_store();
-  ASSERT_TRUE(store);
-  store->upsert(pilot(1, "Ana", true));
-  store->upsert(pilot(2, "Bo"));
-  ASSERT_TRUE(store->save());
+  brelvix::testing::write_pilots(home, {brelvix::testing::signed_in_pilot(1, "Ana", {}),
+                                        brelvix::testing::signed_in_pilot(2, "Bo", {})});
   ASSERT_TRUE(core::pref_put("previews", nlohmann::json::parse(R"({"v": 3, "order": ["Bo", "Gone"]})")));
 
   PreviewsShared shared;
