@@ -97,6 +97,10 @@ TEST_F(PreviewsProgramTest, OneStripShowsEachClientAndSwitchesOnAClick) {
   ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(strip) + " 150 120 click 1"));
   EXPECT_TRUE(eventually([&] { return x11_.active_window() == bob.window(); }, seconds(5)));
   EXPECT_FALSE(x11_.is_minimised(bob.window()));
+  EXPECT_TRUE(eventually([&] {
+    auto picture = window_picture(strip);
+    return picture && picture->height == 436 && picture->at(150, 120) == BLUE;
+  }, seconds(5))) << "the restored client's picture is back";
 
   ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(strip) + " 150 10 mousedown 1 sleep 0.3 "
                       "mousemove_relative 20 20 sleep 0.5 mousemove_relative -- -400 200 sleep 0.5 mouseup 1"));
@@ -109,6 +113,12 @@ TEST_F(PreviewsProgramTest, OneStripShowsEachClientAndSwitchesOnAClick) {
     EXPECT_NEAR(stored["strip_pos"][1].get<int>(), y, 2) << stored.dump();
     EXPECT_LT(x, 1612 - 300);
   }
+
+  // The menu's sixth row, below Bob's three items and the separator, separates the strip.
+  ASSERT_TRUE(xdotool("mousemove --window " + std::to_string(strip) + " 150 10 click 3 sleep 0.5 "
+                      "mousemove_relative 20 110 click 1"));
+  EXPECT_NE(wait_for("Preview: Bob"), 0u);
+  EXPECT_EQ(core::pref_get("previews").value("layout", ""), "free");
 }
 
 TEST_F(PreviewsProgramTest, TheFreeLayoutGivesEachClientAWindow) {
