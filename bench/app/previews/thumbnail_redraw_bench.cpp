@@ -1,7 +1,7 @@
 // The previews thread's own processor time while 10 game clients of 1920 by 1080 redraw 60
 // times a second: the damage notices, the scaled copies into the strip and its repaints. The X
-// server's share is not counted. Needs a display: run it through
-// tests/desktop/display/with_display.sh.
+// server's share is not counted. It opens ten full-screen windows, so it runs only on the
+// virtual display of tests/desktop/display/with_display.sh.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -33,7 +33,7 @@ double thread_cpu_seconds(pthread_t thread) {
 }
 
 void BM_TenClientsRedrawing60TimesASecond(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
+  if (!std::getenv("BRELVIX_VIRTUAL_DISPLAY")) {
     state.SkipWithError("needs a display: run it through tests/desktop/display/with_display.sh");
     return;
   }

@@ -7,6 +7,8 @@ for tool in xvfb-run Xvfb xauth openbox xdotool; do
     exit 77
   fi
 done
+# Programs that would fill a real desktop with windows run only where this is set.
+export BRELVIX_VIRTUAL_DISPLAY=1
 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp +extension Composite" sh -c '
   openbox > /dev/null 2>&1 &
   wm=$!
