@@ -9,6 +9,7 @@
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/market_routes.hpp"
+#include "app/market/staples_routes.hpp"
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
 #include "app/pi/pi_sync.hpp"
@@ -29,8 +30,8 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_missions_routes,
-                     add_map_routes};
+  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
+                     add_missions_routes, add_map_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},

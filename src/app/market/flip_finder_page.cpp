@@ -9,6 +9,8 @@
 #include "app/market/flip_scan.hpp"
 #include "app/market/flips_tab.hpp"
 #include "app/market/market_fetch.hpp"
+#include "app/market/my_orders_tab.hpp"
+#include "app/market/staples_tab.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -98,8 +100,14 @@ std::string render_flip_finder_page(std::string_view requested_tab, std::optiona
     body = render_deals_tab(scan);
   } else {
     slot.lock.unlock();
-    // The Staples, Hauling and My orders bodies belong to their own screens, not built yet.
-    body = render_placeholder_screen();
+    if (tab == "staples") {
+      body = render_staples_tab();
+    } else if (tab == "orders") {
+      body = render_my_orders_tab();
+    } else {
+      // The Hauling body belongs to its own screen, not built yet.
+      body = render_placeholder_screen();
+    }
   }
   if (slot.lock.owns_lock()) slot.lock.unlock();
   // A type id the game can't have is no type: it is never asked for or cached.

@@ -18,18 +18,6 @@ std::string market_path(int64_t region_id, std::string_view what) {
   return fmt::format("/markets/{}/{}", region_id, what);
 }
 
-// The cached orders of the type, else all its pages from ESI, then cached.
-std::expected<nlohmann::json, core::EsiError> type_orders(const core::StaticCacheDb& cache,
-                                                          const core::EsiClient& client, int64_t region_id,
-                                                          int64_t type_id) {
-  std::string key = order_book_key(region_id, type_id);
-  if (auto cached = core::ttl_get(cache, key); cached && *cached) return std::move(**cached);
-  auto fetched = client.get_all_pages_json(market_path(region_id, "orders"),
-                                           {{"order_type", "all"}, {"type_id", std::to_string(type_id)}});
-  if (fetched) (void)core::ttl_put(cache, key, *fetched, BOOK_TTL_SECONDS);
-  return fetched;
-}
-
 }  // namespace
 
 std::string market_history_key(int64_t region_id, int64_t type_id) {
@@ -40,6 +28,17 @@ std::string market_history_key(int64_t region_id, int64_t type_id) {
 std::string order_book_key(int64_t region_id, int64_t type_id) {
   if (region_id == THE_FORGE_REGION) return fmt::format("jita_book:{}", type_id);
   return fmt::format("book:{}:{}", region_id, type_id);
+}
+
+std::expected<nlohmann::json, core::EsiError> fetch_type_orders(const core::StaticCacheDb& cache,
+                                                                const core::EsiClient& client, int64_t region_id,
+                                                                int64_t type_id) {
+  std::string key = order_book_key(region_id, type_id);
+  if (auto cached = core::ttl_get(cache, key); cached && *cached) return std::move(**cached);
+  auto fetched = client.get_all_pages_json(market_path(region_id, "orders"),
+                                           {{"order_type", "all"}, {"type_id", std::to_string(type_id)}});
+  if (fetched) (void)core::ttl_put(cache, key, *fetched, BOOK_TTL_SECONDS);
+  return fetched;
 }
 
 std::vector<domain::MarketHistoryDay> fetch_market_history(const core::StaticCacheDb& cache,
@@ -71,7 +70,7 @@ std::unordered_map<int64_t, domain::BestPrices> fetch_order_books(const domain::
     if (!client) return {};
     return [&, client = std::move(*client)](size_t index) {
       int64_t type_id = type_ids[index];
-      auto body = type_orders(cache, client, hub.region_id, type_id);
+      auto body = fetch_type_orders(cache, client, hub.region_id, type_id);
       if (!body) {
         core::log("brelvix::market")->warn("{} book for {}: {}", hub.name, type_id, body.error().display_text());
         return;

@@ -30,6 +30,12 @@ inline constexpr size_t MAX_ORDER_BOOK_WORKERS = 6;
 std::string market_history_key(int64_t region_id, int64_t type_id);
 std::string order_book_key(int64_t region_id, int64_t type_id);
 
+// One type's orders in the region, every page joined: from the cache while it is fresh, else
+// from ESI, then cached.
+std::expected<nlohmann::json, core::EsiError> fetch_type_orders(const core::StaticCacheDb& cache,
+                                                                const core::EsiClient& client, int64_t region_id,
+                                                                int64_t type_id);
+
 // Possibly empty; never fails. A failure other than 404 caches nothing, so the next call asks
 // again.
 std::vector<domain::MarketHistoryDay> fetch_market_history(const core::StaticCacheDb& cache,

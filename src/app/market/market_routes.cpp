@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "app/market/blocking_task.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/market_marks.hpp"
 #include "app/server/action_answers.hpp"
 #include "app/server/form_reader.hpp"
-#include "core/log.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -19,17 +19,6 @@ constexpr std::array<FormField, 4> MARK_FORM = {{{"type_id", FieldKind::Integer,
 constexpr std::array<FormField, 1> TAB_FORM = {{{"tab", FieldKind::Text, false}}};
 constexpr std::array<FormField, 2> HUB_TAB_FORM = {
     {{"station_id", FieldKind::Integer, true}, {"tab", FieldKind::Text, false}}};
-
-// Runs the blocking task and awaits it; a task that fails counts as not done.
-template <class Work>
-auto await_task(WorkerPool& pool, Work work, decltype(work()) failed) -> decltype(work()) {
-  try {
-    return pool.submit(std::move(work)).get();
-  } catch (const std::exception& error) {
-    core::log("brelvix::market")->warn("task failed: {}", error.what());
-    return failed;
-  }
-}
 
 HttpResponse back_to_tab(std::string_view tab) {
   return redirect_with_note("/flips?tab=" + flip_finder_tab_word(tab), "", true);

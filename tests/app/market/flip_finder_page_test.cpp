@@ -65,11 +65,11 @@ TEST_F(FlipFinderPageTest, AnyOtherTabWordIsTheFlipsTab) {
   std::string deals = page("deals");
   EXPECT_TRUE(contains(deals, "<h2>Deals</h2>"));
   EXPECT_EQ(occurrences(deals, R"(<input type="hidden" name="tab" value="deals">)"), 2u);
-  for (const char* tab : {"haul", "staples"}) {
-    EXPECT_TRUE(contains(page(tab), render_placeholder_screen())) << tab;
-  }
+  EXPECT_TRUE(contains(page("haul"), render_placeholder_screen()));
+  EXPECT_TRUE(contains(page("staples"), "<h2>Staples</h2>"));
   std::string orders = render_orders_screen(ScreenRequest{"orders", std::nullopt, "orders", {}}, {});
   EXPECT_EQ(occurrences(orders, R"(<input type="hidden" name="tab" value="orders">)"), 2u);
+  EXPECT_TRUE(contains(orders, "<h2>My orders</h2>"));
 }
 
 TEST_F(FlipFinderPageTest, TheStatusLineSaysWhereTheScanStands) {
