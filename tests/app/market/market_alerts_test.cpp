@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class MarketAlertsTest : public OwnOrdersTest {};
+class MarketAlertsTest : public StaplesTest {};
 
 TEST_F(MarketAlertsTest, OutbidAndUndercutOrdersRaiseAnAlertWithThePriceToBeat) {
   sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy", false, true)});
@@ -59,20 +59,14 @@ TEST_F(MarketAlertsTest, PilotsWhoseOrdersWerentReadAreUnchecked) {
 }
 
 TEST_F(MarketAlertsTest, EachDueStapleRaisesOneAlert) {
-  ASSERT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 0}, {"sales_tax_pct", 0}}));
   ASSERT_TRUE(core::pref_put("staples", json::parse(R"({"34":{"name":"Tritanium","added":1},
       "35":{"name":"Pyerite","added":1},"36":{"name":"Mexallon","added":1}})")));
   // Tritanium has a spread and a history, Pyerite no sellers, Mexallon no history.
   serve_book(34, json::array({listed(1, 34, 99.99, true), listed(2, 34, 120, false)}));
   serve_book(35, json::array({listed(3, 35, 99.99, true)}));
   serve_book(36, json::array({listed(4, 36, 99.99, true), listed(5, 36, 120, false)}));
-  fake_.on_query("GET", "/markets/10000002/history", {{"type_id", "34"}},
-                 testing::json_answer(R"([{"date":"2026-08-17","average":110,"volume":1000,"highest":120,)"
-                                      R"("lowest":100,"order_count":50}])"));
-  fake_.on_query("GET", "/markets/10000002/history", {{"type_id", "35"}},
-                 testing::json_answer(R"([{"date":"2026-08-17","average":110,"volume":1000,"highest":120,)"
-                                      R"("lowest":100,"order_count":50}])"));
-  fake_.on("GET", "/markets/10000002/history", testing::json_answer("[]", 404));
+  serve_history(34, 1000);
+  serve_history(35, 1000);
   EXPECT_EQ(check_staple_alerts(),
             (AlertMap{{"staple:34", {"Staple due: Tritanium", "Same deal as before: put a buy order up."}}}));
 

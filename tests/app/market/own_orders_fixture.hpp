@@ -11,6 +11,7 @@
 
 #include "core/app_db.hpp"
 #include "core/pilots/character.hpp"
+#include "core/settings.hpp"
 #include "core/sde/universe_db.hpp"
 #include "market_fixture.hpp"
 #include "support/fixture_universe.hpp"
@@ -63,6 +64,32 @@ class OwnOrdersTest : public MarketTest {
     ASSERT_TRUE(db);
     db->exec(sql);
   }
+};
+
+// Staples priced without fees, and every type without market history unless the test serves
+// one.
+class StaplesTest : public OwnOrdersTest {
+ protected:
+  StaplesTest() {
+    EXPECT_TRUE(core::pref_put("trader_fees", nlohmann::json{{"broker_pct", 0}, {"sales_tax_pct", 0}}));
+    fake_.on("GET", "/markets/10000002/history", testing::json_answer(R"({"error":"none"})", 404));
+  }
+  // One day of trade in the window: a thirtieth of `volume` a day.
+  void serve_history(int64_t type_id, double volume) {
+    nlohmann::json day = {{"date", "2026-08-17"}, {"average", 110}, {"volume", volume}, {"highest", 120},
+                          {"lowest", 100},        {"order_count", 50}};
+    fake_.on_query("GET", "/markets/10000002/history", {{"type_id", std::to_string(type_id)}},
+                   testing::json_answer(nlohmann::json::array({day}).dump()));
+  }
+  // One of Ava's wallet transactions.
+  void transaction(const char* date, int64_t type_id, int64_t quantity, double price, bool is_buy) {
+    app_sql(fmt::format("INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, unit_price, "
+                        "is_buy) VALUES ({}, {}, '{}', {}, {}, {}, {})",
+                        ++transactions_, AVA, date, type_id, quantity, price, is_buy ? 1 : 0));
+  }
+
+ private:
+  int64_t transactions_ = 0;
 };
 
 // The table row of one order, from `<tr data-key="{id}"` to its `</tr>`; empty when absent.

@@ -16,24 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-class StaplesEvaluationTest : public OwnOrdersTest {
+class StaplesEvaluationTest : public StaplesTest {
  protected:
-  StaplesEvaluationTest() {
-    EXPECT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 0}, {"sales_tax_pct", 0}}));
-    fake_.on("GET", "/markets/10000002/history", testing::json_answer(R"({"error":"none"})", 404));
-  }
-  // One day of trade in the window: a thirtieth of `volume` a day.
-  void serve_history(int64_t type_id, double volume) {
-    json day = {{"date", "2026-08-17"}, {"average", 110}, {"volume", volume}, {"highest", 120},
-                {"lowest", 100},        {"order_count", 50}};
-    fake_.on_query("GET", "/markets/10000002/history", {{"type_id", std::to_string(type_id)}},
-                   testing::json_answer(json::array({day}).dump()));
-  }
-  void transaction(int64_t id, const char* date, int64_t type_id, int64_t quantity, double price, bool is_buy) {
-    app_sql(fmt::format("INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, unit_price, "
-                        "is_buy) VALUES ({}, {}, '{}', {}, {}, {}, {})",
-                        id, AVA, date, type_id, quantity, price, is_buy ? 1 : 0));
-  }
   static std::vector<std::string> names(const std::vector<domain::StapleRow>& rows) {
     std::vector<std::string> names;
     for (const domain::StapleRow& row : rows) names.push_back(row.name);
@@ -94,8 +78,8 @@ TEST_F(StaplesEvaluationTest, EachStapleFacesTheOthersOrdersWithThePilotsOrdersO
   serve_history(35, 300);
   serve_history(36, 3000);
   serve_history(37, 300);
-  transaction(1, "2026-08-10T10:00:00", 35, 10, 99, true);
-  transaction(2, "2026-06-01T10:00:00", 35, 10, 50, true);
+  transaction("2026-08-10T10:00:00Z", 35, 10, 99, true);
+  transaction("2026-06-01T10:00:00Z", 35, 10, 50, true);
 
   auto rows = evaluate_staples();
   ASSERT_TRUE(rows) << rows.error();

@@ -14,20 +14,12 @@ namespace {
 
 using nlohmann::json;
 
-class StaplesTabTest : public OwnOrdersTest {
+class StaplesTabTest : public StaplesTest {
  protected:
-  StaplesTabTest() {
-    EXPECT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 0}, {"sales_tax_pct", 0}}));
-    fake_.on("GET", "/markets/10000002/history", testing::json_answer(R"({"error":"none"})", 404));
-  }
   // One unit bought at 1 ISK and sold at `profit` + 1 within the window.
   void profitable_trade(int64_t type_id, double profit) {
-    for (bool is_buy : {true, false}) {
-      app_sql(fmt::format("INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, "
-                          "unit_price, is_buy) VALUES ({}, {}, '{}', {}, 1, {}, {})",
-                          ++transaction_, AVA, is_buy ? "2026-08-10T10:00:00Z" : "2026-08-11T10:00:00Z", type_id,
-                          is_buy ? 1 : profit + 1, is_buy ? 1 : 0));
-    }
+    transaction("2026-08-10T10:00:00Z", type_id, 1, 1, true);
+    transaction("2026-08-11T10:00:00Z", type_id, 1, profit + 1, false);
   }
   void universe_sql(const std::string& sql) {
     SQLite::Database db(core::universe_db_path().string(), SQLite::OPEN_READWRITE);
@@ -41,8 +33,6 @@ class StaplesTabTest : public OwnOrdersTest {
   static size_t suggestion_count(const std::string& body) {
     return occurrences(body, R"(<form method="post" action="/staples/add" class="inline"><input type="hidden")");
   }
-
-  int64_t transaction_ = 0;
 };
 
 TEST_F(StaplesTabTest, WithoutStaplesTheTableSaysSoAndTheSuggestionsShow) {
@@ -77,9 +67,7 @@ TEST_F(StaplesTabTest, EachStapleShowsItsStatusPriceMarginProfitAndAdvice) {
   serve_book(34, json::array({listed(1, 34, 99.99, true), listed(2, 34, 120, false)}));
   serve_book(35, json::array({listed(3, 35, 120, false)}));
   serve_book(36, json::array({listed(4, 36, 99.99, true), listed(5, 36, 120, false)}));
-  fake_.on_query("GET", "/markets/10000002/history", {{"type_id", "34"}},
-                 testing::json_answer(R"([{"date":"2026-08-17","average":110,"volume":30000,"highest":120,)"
-                                      R"("lowest":100,"order_count":50}])"));
+  serve_history(34, 30000);
   serve_orders(AVA, json::array({own(9, 36, 99.98, true, JITA_STATION, 500)}));
   sign_in({pilot(AVA, "Ava", true)});
   profitable_trade(35, 3'000'000);  // a staple already: no suggestion
