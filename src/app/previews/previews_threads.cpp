@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "app/pilot/pilot_snapshot.hpp"
 #include "app/previews/client_windows.hpp"
 #include "app/previews/focus_switch.hpp"
 #include "app/previews/pilot_order.hpp"
@@ -78,7 +79,7 @@ void start_preview_threads() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   start_detached(run_previews_ui_thread);
-  start_detached([] { run_preview_labels_thread(CachedQueueLookup{}); });
+  start_detached([] { run_preview_labels_thread(cached_skill_queue_state); });
 }
 
 }  // namespace brelvix::app
