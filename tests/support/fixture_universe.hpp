@@ -7,8 +7,9 @@
 // give each pair of hubs a high-security route and some a shorter one through low or null
 // security, two wormhole systems (class 1 and Thera), NPC stations with the hubs' owners, an LP
 // corporation with agents, minerals, an ore, a Rifter with modules, its skills and blueprint
-// (with invention into a Wolf), PI schematics from raw resources to a refined commodity, planets,
-// PLEX, and the dogma rows that make the Rifter fit. Ids follow the game where it has them.
+// (with invention into a Wolf), the hulls the pilot pages judge pilots by and the trade skills,
+// PI schematics from raw resources to a refined commodity, planets, PLEX, and the dogma rows
+// that make the Rifter fit. Ids follow the game where it has them.
 #pragma once
 
 #include <cstdint>
@@ -112,6 +113,21 @@ inline constexpr int64_t MECHANICAL_ENGINEERING = 3413;
 inline constexpr int64_t MINMATAR_STARSHIP_ENGINEERING = 11445;
 inline constexpr int64_t MINMATAR_ENCRYPTION = 21791;
 inline constexpr int64_t CUSTOMS_CODE_EXPERTISE = 2505;
+// The seven trade skills.
+inline constexpr int64_t TRADE = 3443;
+inline constexpr int64_t RETAIL = 3444;
+inline constexpr int64_t WHOLESALE = 16596;
+inline constexpr int64_t TYCOON = 18580;
+inline constexpr int64_t ACCOUNTING = 16622;
+inline constexpr int64_t BROKER_RELATIONS = 3446;
+inline constexpr int64_t ADVANCED_BROKER_RELATIONS = 3447;
+
+// Hulls: the eighteen level-4 mission hulls and the alts' thirteen are all in the universe by
+// their game names and ids (their skill requirements come from ESI's type records); these are
+// the ones tests name.
+inline constexpr int64_t BARGHEST = 33820;
+inline constexpr int64_t NOCTIS = 2998;
+inline constexpr int64_t CRANE = 12729;
 
 // Planetary industry.
 inline constexpr int64_t MICROORGANISMS = 2073;    // raw

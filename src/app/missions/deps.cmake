@@ -1,2 +1,2 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_wiki brelvix_app_server brelvix_app_prefs
-  brelvix_app_readmodel brelvix_app_live brelvix_domain_missions brelvix_domain_sites)
+  brelvix_app_readmodel brelvix_app_live brelvix_app_pilot brelvix_domain_missions brelvix_domain_sites)

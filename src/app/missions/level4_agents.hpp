@@ -44,10 +44,7 @@ std::string render_level4_agents(const QueryMap& query, const Level4PilotReader&
 // The same with the pilots' own facts.
 std::string render_level4_agents(const QueryMap& query);
 
-inline constexpr std::string_view LEVEL4_PILOT_FACTS_MISSING =
-    "Skills, home station and mission hulls can't be read in this build yet.";
-
-// The facts of a signed-in pilot for the finder.
+// The facts of a signed-in pilot for the finder, from its snapshot.
 std::expected<Level4PilotFacts, std::string> level4_pilot_facts(int64_t character_id);
 
 }  // namespace brelvix::app

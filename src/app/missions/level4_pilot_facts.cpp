@@ -1,11 +1,33 @@
 #include "app/missions/level4_agents.hpp"
 
-namespace brelvix::app {
+#include <algorithm>
 
-// The pilots' snapshots (presence, home, skills) and their mission-hull counts come with the
-// pilot pages; until those are in the program the roster says so for each pilot.
-std::expected<Level4PilotFacts, std::string> level4_pilot_facts(int64_t) {
-  return std::unexpected(std::string(LEVEL4_PILOT_FACTS_MISSING));
+#include "app/pilot/mission_hulls.hpp"
+#include "app/pilot/pilot_snapshot.hpp"
+
+namespace brelvix::app {
+namespace {
+
+// The first skill of that exact name in the snapshot; 0 when the pilot lacks it.
+int trained_level(const PilotSnapshot& snapshot, std::string_view skill) {
+  auto found = std::ranges::find(snapshot.skills, skill, &SnapshotSkill::name);
+  return found == snapshot.skills.end() ? 0 : found->level;
+}
+
+}  // namespace
+
+std::expected<Level4PilotFacts, std::string> level4_pilot_facts(int64_t character_id) {
+  auto snapshot = pilot_snapshot(character_id);
+  if (!snapshot) return std::unexpected(snapshot.error());
+  HullCount hulls = mission_hull_count(*snapshot);
+  return Level4PilotFacts{.online = snapshot->online,
+                          .system_id = snapshot->system_id,
+                          .home_location_id = snapshot->home_location_id,
+                          .skills = {.connections = trained_level(*snapshot, "Connections"),
+                                     .diplomacy = trained_level(*snapshot, "Diplomacy"),
+                                     .criminal_connections = trained_level(*snapshot, "Criminal Connections")},
+                          .can_fly = hulls.can_fly,
+                          .hulls = hulls.hulls};
 }
 
 }  // namespace brelvix::app

@@ -51,6 +51,8 @@ std::string get_error_message(std::string_view body) {
 
 }  // namespace
 
+std::string EsiClient::asker() const { return token_source_ ? esi_cache_identity((*token_source_)()) : std::string(); }
+
 std::string esi_request_path(std::string_view path) {
   if (path.starts_with('/')) return std::string(path);
   return fmt::format("/{}", path);
@@ -122,8 +124,7 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
 
 std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const base::QueryPairs& query) const {
   std::string sent_path = esi_request_path(path);
-  std::string identity = token_source_ ? esi_cache_identity((*token_source_)()) : std::string();
-  std::string key = esi_cache_key(identity, sent_path, query);
+  std::string key = esi_cache_key(asker(), sent_path, query);
   std::shared_ptr<const EsiCacheEntry> entry = esi_memory_cache_find(key);
   if (entry && entry->expires > unix_now()) return EsiResponse{parse_or_null(entry->body), entry->headers, entry->status};
 

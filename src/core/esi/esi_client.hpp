@@ -63,6 +63,10 @@ class EsiClient {
                                                                    const base::QueryPairs& query = {}) const;
   std::expected<void, EsiError> delete_request(std::string_view path, const base::QueryPairs& query = {}) const;
 
+  // Who asks, as the memory cache keys its answers: "char:{id}|" for a pilot's token,
+  // "token:{hash}|" for another token, empty for a public client.
+  std::string asker() const;
+
   // Posts at most 1000 ids to /universe/names and puts the names into `names` as they come;
   // a 404 halves the list until the ids ESI can't name stand alone and are skipped.
   std::expected<void, EsiError> resolve_names(const std::vector<int64_t>& ids,

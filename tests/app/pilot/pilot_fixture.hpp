@@ -15,10 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pilot/pilot_snapshot.hpp"
+#include "core/esi/required_skills.hpp"
+#include "core/esi/universe_lookup.hpp"
+#include "core/sde/universe_db.hpp"
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "core/pilots/character.hpp"
 #include "support/fake_service.hpp"
+#include "support/fixture_universe.hpp"
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
@@ -33,6 +37,17 @@ inline constexpr int64_t CY = 90000003;
 
 inline std::string pilot_path(int64_t id, std::string_view suffix = "") {
   return "/characters/" + std::to_string(id) + std::string(suffix);
+}
+
+// An ESI type record requiring the skills in slot order.
+inline nlohmann::json type_record_requiring(const std::vector<core::RequiredSkill>& skills) {
+  static constexpr std::pair<int, int> SLOTS[] = {{182, 277}, {183, 278}, {184, 279}, {1285, 1286}, {1289, 1287}, {1290, 1288}};
+  nlohmann::json attributes = nlohmann::json::array();
+  for (size_t i = 0; i < skills.size() && i < std::size(SLOTS); ++i) {
+    attributes.push_back({{"attribute_id", SLOTS[i].first}, {"value", static_cast<double>(skills[i].first)}});
+    attributes.push_back({{"attribute_id", SLOTS[i].second}, {"value", static_cast<double>(skills[i].second)}});
+  }
+  return {{"dogma_attributes", attributes}, {"packaged_volume", 50000}};
 }
 
 inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
@@ -106,6 +121,21 @@ class PilotTest : public ::testing::Test {
                   {60003760, "Jita IV - Moon 4 - Caldari Navy Assembly Plant"},
                   {60008494, "Amarr VIII (Oris) - Emperor Family Academy"}, {587, "Rifter"}, {3300, "Gunnery"},
                   {3302, "Small Projectile Turret"}, {9899, "Ocular Filter - Basic"}, {9941, "Memory Augmentation - Basic"}});
+  }
+
+  static void install_universe() { ASSERT_TRUE(testing::install_fixture_universe(core::universe_db_path())); }
+
+  static int64_t type_id_of(std::string_view name) {
+    auto type = core::find_market_type_by_name(name);
+    return type ? type->first : 0;
+  }
+
+  // Each hull's type record, by its name in the installed universe.
+  void answer_hull_records(const std::vector<std::pair<std::string_view, std::vector<core::RequiredSkill>>>& hulls) {
+    for (const auto& [name, skills] : hulls) {
+      fake_.on("GET", "/universe/types/" + std::to_string(type_id_of(name)),
+               testing::json_answer(type_record_requiring(skills).dump()));
+    }
   }
 
   size_t pilot_reads(int64_t id) const { return fake_.count("GET", pilot_path(id, "/online")); }
