@@ -9,7 +9,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <fmt/format.h>
 
-#include "app/industry/industry_prefs.hpp"
+#include "app/prefs/industry_prefs.hpp"
 #include "app/pi/pi_prefs.hpp"
 #include "app/pi/pi_prices.hpp"
 #include "app/pi/pi_recipes_db.hpp"

@@ -1,6 +1,7 @@
 #include "app/readmodel/fuzzwork_answer.hpp"
 
 #include "base/text.hpp"
+#include "domain/json_fields.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -8,6 +9,11 @@ namespace {
 std::optional<double> member_number(const nlohmann::json& side, const char* name) {
   auto it = side.find(name);
   return it == side.end() ? std::nullopt : aggregate_number(*it);
+}
+
+std::optional<int64_t> member_whole_number(const nlohmann::json& side, const char* name) {
+  auto it = side.find(name);
+  return it == side.end() ? std::nullopt : aggregate_whole_number(*it);
 }
 
 OrderSideFigures read_side(const nlohmann::json& aggregate, const char* name) {
@@ -22,6 +28,7 @@ OrderSideFigures read_side(const nlohmann::json& aggregate, const char* name) {
       .median = member_number(side, "median"),
       .volume = member_number(side, "volume"),
       .order_count = member_number(side, "orderCount"),
+      .whole_order_count = member_whole_number(side, "orderCount"),
       .percentile = member_number(side, "percentile"),
   };
 }
@@ -37,6 +44,11 @@ std::optional<double> aggregate_number(const nlohmann::json& value) {
   if (value.is_number()) return value.get<double>();
   if (value.is_string()) return base::parse_f64(value.get_ref<const std::string&>());
   return std::nullopt;
+}
+
+std::optional<int64_t> aggregate_whole_number(const nlohmann::json& value) {
+  if (value.is_string()) return base::parse_i64(value.get_ref<const std::string&>());
+  return domain::json_integer(&value);
 }
 
 FuzzworkAggregate read_fuzzwork_aggregate(const nlohmann::json& value) {

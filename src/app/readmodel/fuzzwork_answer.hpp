@@ -23,6 +23,8 @@ struct OrderSideFigures {
   std::optional<double> median;
   std::optional<double> volume;
   std::optional<double> order_count;
+  // The same figure only when it was written as a whole number (3 or "3", not 3.0 or "3.0").
+  std::optional<int64_t> whole_order_count;
   std::optional<double> percentile;
 };
 
@@ -39,6 +41,10 @@ std::optional<double> aggregate_number(const nlohmann::json& value);
 
 // Missing sides and members stay absent; a value that is no object gives an empty aggregate.
 FuzzworkAggregate read_fuzzwork_aggregate(const nlohmann::json& value);
+
+// A JSON integer within the signed 64-bit range, or a text of an optional "+" or "-" and
+// decimal digits only; none for a fraction, even 3.0.
+std::optional<int64_t> aggregate_whole_number(const nlohmann::json& value);
 
 // A member key as a type id: an optional sign, then decimal digits only.
 std::optional<int64_t> fuzzwork_type_key(std::string_view key);

@@ -1,4 +1,4 @@
-#include "app/industry/industry_prefs.hpp"
+#include "app/prefs/industry_prefs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
-// The player's stored industry set-up, as every industry screen, action and scan reads it.
+// The player's stored industry set-up, as every industry screen, action and scan reads it, and
+// the hauling, planetary-industry and LP scans with them: it sits below the features, so none of
+// them links another to read it.
 #pragma once
 
 #include "domain/industry/industry_settings.hpp"
