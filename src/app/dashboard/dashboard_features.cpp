@@ -5,6 +5,7 @@
 #include "app/access/eve_application.hpp"
 #include "app/access/get_started.hpp"
 #include "app/chain/map_routes.hpp"
+#include "app/industry/industry_scan_thread.hpp"
 #include "app/live/tracker.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
@@ -42,6 +43,7 @@ DashboardFeatures dashboard_features() {
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.scans.flip = start_flip_scan;
+  features.work.scans.industry = start_industry_scan;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
   features.work.run_pi_sync = pi_sync_job;

@@ -6,10 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "app/market/market_fetch.hpp"
+#include "app/market/hub_sales_velocity.hpp"
 #include "app/market/market_marks.hpp"
 #include "app/market/scan_thread.hpp"
-#include "app/market/shared_workers.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/trader_fees_cache.hpp"
 #include "app/readmodel/trader_pilot_fees.hpp"
@@ -27,7 +26,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr int32_t HISTORY_WINDOW_DAYS = 30;
 constexpr size_t HISTORY_STATUS_EVERY = 100;
 
 std::string history_status(size_t done, size_t count) {
@@ -172,21 +170,13 @@ std::expected<domain::HistoryByType, std::string> run_flip_history_workers(std::
                                                                            int64_t region_id) {
   std::mutex results_mutex;
   domain::HistoryByType results;
-  const core::StaticCacheDb cache = core::open_static_cache();
-  auto setup = [&]() -> IndexWork {
-    auto client = core::EsiClient::anonymous();
-    if (!client) return {};
-    return [&, client = std::move(*client), today = domain::today_utc_date()](size_t index) {
-      std::vector<domain::MarketHistoryDay> days = fetch_market_history(cache, client, region_id, types[index]);
-      std::optional<domain::HistoryStats> stats = domain::summarize_market_history(days, HISTORY_WINDOW_DAYS, today);
-      {
-        std::lock_guard lock(results_mutex);
-        results[types[index]] = stats;
-      }
-      if (index % HISTORY_STATUS_EVERY == 0) set_flip_scan_status(history_status(index, types.size()));
-    };
-  };
-  auto ran = run_shared_workers(FLIP_HISTORY_WORKERS, types.size(), setup);
+  auto ran = run_velocity_workers(types, region_id, [&](size_t index, std::optional<domain::HistoryStats> stats) {
+    {
+      std::lock_guard lock(results_mutex);
+      results[types[index]] = stats;
+    }
+    if (index % HISTORY_STATUS_EVERY == 0) set_flip_scan_status(history_status(index, types.size()));
+  });
   if (!ran) return std::unexpected(ran.error());
   return results;
 }

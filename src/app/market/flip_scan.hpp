@@ -24,7 +24,6 @@
 namespace brelvix::app {
 
 inline constexpr std::string_view SCAN_STOPPED = "The scan stopped unexpectedly.";
-inline constexpr size_t FLIP_HISTORY_WORKERS = 6;
 
 struct FlipScan {
   std::string trader_name;  // whose skills set the fees; empty when none
@@ -65,8 +64,8 @@ void set_flip_scan_status(std::string status);
 // One whole run on the calling thread; the error is the text to show.
 std::expected<FlipScan, std::string> run_flip_scan();
 
-// The history of each type over 30 days up to today, fetched by FLIP_HISTORY_WORKERS
-// threads; fails only when a worker failed or couldn't be started.
+// The history of each type over 30 days up to today, fetched by the velocity workers; fails
+// only when a worker failed or couldn't be started.
 std::expected<domain::HistoryByType, std::string> run_flip_history_workers(std::span<const int64_t> types,
                                                                            int64_t region_id);
 

@@ -1,6 +1,4 @@
-// The player's stored industry set-up, as every industry screen, action and scan reads it, and
-// the hauling, planetary-industry and LP scans with them: it sits below the features, so none of
-// them links another to read it.
+// The player's stored industry set-up, as every industry screen, action and scan reads it.
 #pragma once
 
 #include "domain/industry/industry_settings.hpp"

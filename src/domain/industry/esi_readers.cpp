@@ -30,4 +30,28 @@ void read_asset_row(const nlohmann::json& asset, AssetLocations& locations) {
                                            location_type_of(asset)});
 }
 
+std::optional<double> read_cost_index(const nlohmann::json& systems, int64_t system_id, std::string_view activity,
+                                      CostIndexEntry entry) {
+  if (!systems.is_array()) return std::nullopt;
+  for (const nlohmann::json& system : systems) {
+    if (json_integer(system, "solar_system_id") != system_id) continue;
+    const nlohmann::json* indices = json_member(system, "cost_indices");
+    if (!indices || !indices->is_array()) return std::nullopt;
+    for (const nlohmann::json& index : *indices) {
+      const std::string* named = json_text(index, "activity");
+      if (!named || *named != activity) continue;
+      std::optional<double> value = json_number(index, "cost_index");
+      if (entry == CostIndexEntry::first_of_activity) return value.value_or(0);
+      if (value) return value;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+StructureRecord read_structure_record(const nlohmann::json& record) {
+  const std::string* name = json_text(record, "name");
+  return {json_i64(record, "solar_system_id"), name ? *name : std::string()};
+}
+
 }  // namespace brelvix::domain

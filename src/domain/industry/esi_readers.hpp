@@ -1,9 +1,12 @@
-// Readers of the ESI lists the industry scan turns into lookup maps: the game's adjusted
-// prices and where each of a pilot's assets sits. Malformed fields read as 0 or empty.
+// Readers of the ESI answers the industry scans turn into lookup values: the game's adjusted
+// prices, where each of a pilot's assets sits, a system's industry cost indices and a player
+// structure's record. Malformed fields read as 0 or empty.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,5 +29,21 @@ PriceMap collect_adjusted_prices(const nlohmann::json& prices);
 
 // Enters one element of a pilot's asset list; a later item id replaces an earlier one.
 void read_asset_row(const nlohmann::json& asset, AssetLocations& locations);
+
+// Which entry of the system's "cost_indices" counts: the first of the activity (its index 0
+// when that is no number), or the first of the activity whose index is a number.
+enum class CostIndexEntry { first_of_activity, first_with_number };
+
+// The cost index of the activity in the first element of /industry/systems for the system;
+// the search ends at that element. None when the system or the entry is missing.
+std::optional<double> read_cost_index(const nlohmann::json& systems, int64_t system_id, std::string_view activity,
+                                      CostIndexEntry entry);
+
+// What the industry scan takes of a /universe/structures/{id} record.
+struct StructureRecord {
+  int64_t solar_system_id = 0;
+  std::string name;
+};
+StructureRecord read_structure_record(const nlohmann::json& record);
 
 }  // namespace brelvix::domain

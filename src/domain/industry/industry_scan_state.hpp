@@ -4,11 +4,11 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "domain/industry/industry_scan_result.hpp"
+#include "domain/industry/locked_state.hpp"
 
 namespace brelvix::domain {
 
@@ -19,18 +19,7 @@ struct IndustryScanState {
   bool running = false;
 };
 
-// Access to the state while holding its lock.
-class LockedIndustryScanState {
- public:
-  LockedIndustryScanState(std::mutex& mutex, IndustryScanState& state) : lock_(mutex), state_(state) {}
-
-  IndustryScanState* operator->() const { return &state_; }
-  IndustryScanState& operator*() const { return state_; }
-
- private:
-  std::unique_lock<std::mutex> lock_;
-  IndustryScanState& state_;
-};
+using LockedIndustryScanState = LockedState<IndustryScanState>;
 
 LockedIndustryScanState lock_industry_scan_state();
 

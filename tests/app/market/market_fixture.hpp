@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/market/flip_scan.hpp"
-#include "app/market/scan_thread.hpp"
+#include "app/market/joined_scan_threads.hpp"
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "support/fake_service.hpp"
@@ -23,54 +23,6 @@ namespace brelvix::app {
 
 // 2026-08-18T12:00:00Z
 inline constexpr std::chrono::seconds TEST_NOW{1787054400};
-
-// Starts scan threads that the test joins, and can refuse the next starts.
-class JoinedScanThreads {
- public:
-  JoinedScanThreads() {
-    install_scan_thread_starter([this](std::function<void()> body) -> std::expected<void, std::string> {
-      std::lock_guard lock(mutex_);
-      if (refusals_ > 0) {
-        --refusals_;
-        return std::unexpected(std::string("Resource temporarily unavailable"));
-      }
-      if (on_start_) on_start_();
-      threads_.emplace_back(std::move(body));
-      return {};
-    });
-  }
-  ~JoinedScanThreads() {
-    join();
-    install_scan_thread_starter(nullptr);
-  }
-  void join() {
-    std::vector<std::thread> threads;
-    {
-      std::lock_guard lock(mutex_);
-      threads.swap(threads_);
-    }
-    for (std::thread& thread : threads) thread.join();
-  }
-  void refuse_next(int count) {
-    std::lock_guard lock(mutex_);
-    refusals_ = count;
-  }
-  // Called as each thread is started.
-  void on_start(std::function<void()> call) {
-    std::lock_guard lock(mutex_);
-    on_start_ = std::move(call);
-  }
-  size_t started() {
-    std::lock_guard lock(mutex_);
-    return threads_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::thread> threads_;
-  int refusals_ = 0;
-  std::function<void()> on_start_;
-};
 
 inline void clear_flip_scan_slot() { lock_flip_scan().state = FlipScanState{}; }
 

@@ -1,0 +1,102 @@
+#include "app/industry/industry_pilots.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "app/prefs/core_prefs.hpp"
+#include "core/app_db.hpp"
+#include "core/esi/client_builders.hpp"
+#include "core/pilots/character_store.hpp"
+#include "domain/industry/industry_scan_state.hpp"
+#include "domain/industry/pilot_answers.hpp"
+
+namespace brelvix::app {
+namespace {
+
+bool granted(const core::Character& pilot, std::string_view scope) {
+  return std::ranges::find(pilot.scopes, scope) != pilot.scopes.end();
+}
+
+// One pilot's reads, each only with its scope. Only the blueprint and asset reads say when
+// they fail: the rest leave their part empty.
+void read_pilot(const core::Character& character, const core::EsiClient& client, int64_t hub_station,
+                const std::unordered_set<int64_t>& pilot_ids, domain::IndustryPilot& pilot,
+                domain::PilotIndustryData& data) {
+  const int64_t id = character.character_id;
+  if (granted(character, "esi-skills.read_skills.v1")) {
+    if (auto answer = client.get_json(fmt::format("/characters/{}/skills", id))) {
+      domain::read_skills_answer(*answer, pilot);
+    }
+  }
+  if (granted(character, "esi-characters.read_standings.v1")) {
+    if (auto answer = client.get_json(fmt::format("/characters/{}/standings", id))) {
+      domain::read_standings_answer(*answer, pilot);
+    }
+  }
+  if (granted(character, "esi-characters.read_blueprints.v1")) {
+    auto answer = client.get_all_pages_json(fmt::format("/characters/{}/blueprints", id));
+    if (answer) {
+      domain::read_blueprints_answer(*answer, pilot);
+    } else {
+      pilot.notes.push_back(fmt::format("{} blueprints: {}", pilot.name, answer.error().display_text()));
+    }
+  }
+  if (granted(character, "esi-assets.read_assets.v1")) {
+    auto answer = client.get_all_pages_json(fmt::format("/characters/{}/assets", id));
+    if (answer) {
+      domain::read_assets_answer(*answer, data.hangars);
+    } else {
+      pilot.notes.push_back(fmt::format("{} assets: {}", pilot.name, answer.error().display_text()));
+    }
+  }
+  if (granted(character, "esi-industry.read_character_jobs.v1")) {
+    if (auto answer = client.get_json(fmt::format("/characters/{}/industry/jobs", id), {{"include_completed", "true"}})) {
+      domain::read_jobs_answer(*answer, pilot, data.jobs);
+    }
+  }
+  if (character.role == "trader" && granted(character, "esi-markets.read_character_orders.v1")) {
+    if (auto answer = client.get_json(fmt::format("/characters/{}/orders", id))) {
+      domain::read_orders_answer(*answer, hub_station, data.hub_sell_orders);
+    }
+  }
+  if (granted(character, "esi-contracts.read_character_contracts.v1")) {
+    if (auto answer = client.get_all_pages_json(fmt::format("/characters/{}/contracts", id))) {
+      domain::read_contracts_answer(*answer, pilot_ids, data.courier_contracts);
+    }
+  }
+}
+
+}  // namespace
+
+domain::PilotIndustryData read_industry_pilots() {
+  const int64_t hub_station = market_hub_from_db(core::app_db_path()).station_id;
+  domain::PilotIndustryData data;
+  auto store = core::load_character_store();
+  if (!store) return data;
+  std::vector<core::Character> characters = store->list();
+  std::unordered_set<int64_t> pilot_ids;
+  for (const core::Character& character : characters) pilot_ids.insert(character.character_id);
+  for (const core::Character& character : characters) {
+    domain::set_industry_scan_status(fmt::format("Reading {}…", character.name));
+    domain::IndustryPilot& pilot = data.pilots.emplace_back();
+    pilot.name = character.name;
+    pilot.character_id = character.character_id;
+    if (character.role == "trader" && data.trader.empty()) data.trader = character.name;
+    if (character.needs_relogin) {
+      pilot.notes.push_back(fmt::format("{} needs a new login.", character.name));
+      continue;
+    }
+    auto client = core::esi_client_for_character(character.character_id);
+    if (!client) {
+      pilot.notes.push_back(fmt::format("Couldn't use {}'s login.", character.name));
+      continue;
+    }
+    read_pilot(character, *client, hub_station, pilot_ids, pilot, data);
+  }
+  return data;
+}
+
+}  // namespace brelvix::app

@@ -1,0 +1,143 @@
+#include "app/industry/industry_pilots.hpp"
+
+#include <fstream>
+
+#include "industry_fixture.hpp"
+
+namespace brelvix::app {
+namespace {
+
+constexpr int64_t AVA = 90000001;
+constexpr int64_t BO = 90000002;
+constexpr int64_t CY = 90000003;
+
+core::Character pilot(int64_t id, std::string name, std::string account, std::string role = "",
+                      bool needs_relogin = false) {
+  core::Character signed_in = testing::signed_in_pilot(id, std::move(name), testing::all_sso_scopes(), std::move(account));
+  signed_in.role = std::move(role);
+  signed_in.needs_relogin = needs_relogin;
+  return signed_in;
+}
+
+json asset(int64_t item, int64_t location, int64_t type, json quantity) {
+  json row = {{"item_id", item}, {"location_id", location}, {"location_type", "item"}, {"type_id", type}};
+  if (!quantity.is_null()) row["quantity"] = quantity;
+  return row;
+}
+
+class IndustryPilotsTest : public IndustryTest {
+ protected:
+  IndustryPilotsTest() {
+    testing::write_pilots(home_, {pilot(AVA, "Ava", "A"), pilot(BO, "Bo", "B", "trader"),
+                                  pilot(CY, "Cy", "C", "", true)});
+  }
+
+  size_t requests_naming(int64_t character_id) {
+    size_t count = 0;
+    for (const testing::ReceivedRequest& request : fake_.requests()) {
+      if (contains(request.path, "/characters/" + std::to_string(character_id))) ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
+  esi_json("/characters/90000001/skills", {{"skills", json::array({{{"skill_id", INDUSTRY}, {"trained_skill_level", 4}},
+                                                                   {{"skill_id", INDUSTRY}, {"trained_skill_level", 5}}})}});
+  esi_json("/characters/90000001/standings", json::array({{{"from_id", 1000035}, {"standing", 2.5}}}));
+  esi_json("/characters/90000001/blueprints",
+           json::array({{{"type_id", RIFTER_BLUEPRINT}, {"item_id", 7}, {"runs", -1}, {"material_efficiency", 10},
+                         {"time_efficiency", 20}}}));
+  json assets = json::array({
+      asset(1001, JITA_STATION, RIFTER, 1),   // a ship in the station
+      asset(1002, 1001, 3467, 1),             // a container in the ship
+      asset(1003, 1002, TRITANIUM, 500),      // an item in the container
+      asset(1004, AMARR_STATION, PYERITE, nullptr),
+      asset(1005, AMARR_STATION, MEXALLON, 0),
+      asset(1006, AMARR_STATION, ISOGEN, -1),
+      asset(1007, AMARR_STATION, MORPHITE, 1),
+  });
+  // Eleven containers deep: the walk stops after nine steps, at container 2002.
+  assets.push_back(asset(2001, DODIXIE_STATION, 3467, 1));
+  for (int64_t item = 2002; item <= 2011; ++item) assets.push_back(asset(item, item - 1, 3467, 1));
+  assets.push_back(asset(2012, 2011, PLEX, 2));
+  esi_json("/characters/90000001/assets", assets);
+  esi_json("/characters/90000001/industry/jobs",
+           json::array({{{"activity_id", 1}, {"status", "paused"}, {"product_type_id", RIFTER}, {"runs", 3},
+                         {"facility_id", JITA_STATION}, {"end_date", "2026-08-20T00:00:00Z"}},
+                        {{"activity_id", 1}, {"status", "ready"}, {"product_type_id", AUTOCANNON}, {"runs", 5}},
+                        {{"activity_id", 3}, {"status", "active"}}}));
+  esi_json("/characters/90000001/orders", json::array({{{"type_id", TRITANIUM}, {"location_id", JITA_STATION},
+                                                        {"volume_remain", 1000}}}));
+  esi_json("/characters/90000001/contracts",
+           json::array({{{"type", "courier"}, {"issuer_id", BO}, {"date_issued", "2026-08-10T12:00:00Z"},
+                         {"status", "outstanding"}, {"start_location_id", AMARR_STATION},
+                         {"end_location_id", JITA_STATION}, {"volume", 5000}, {"collateral", 1e8}, {"reward", 2e6}},
+                        {{"type", "item_exchange"}, {"issuer_id", BO}},
+                        {{"type", "courier"}, {"issuer_id", 12345}, {"date_issued", "2026-08-11"}}}));
+  esi_json("/characters/90000002/orders",
+           json::array({{{"type_id", TRITANIUM}, {"location_id", JITA_STATION}, {"volume_remain", 10}},
+                        {{"type_id", TRITANIUM}, {"location_id", JITA_STATION}, {"volume_remain", 7},
+                         {"is_buy_order", false}},
+                        {{"type_id", PYERITE}, {"location_id", JITA_STATION}, {"volume_remain", 99},
+                         {"is_buy_order", true}},
+                        {{"type_id", MEXALLON}, {"location_id", AMARR_STATION}, {"volume_remain", 5}}}));
+  esi_json("/characters/90000002/blueprints", {{"error", "boom"}}, 500);
+  esi_json("/characters/90000002/assets", json::array());
+
+  domain::PilotIndustryData data = read_industry_pilots();
+
+  ASSERT_EQ(data.pilots.size(), 3u);
+  const domain::IndustryPilot& ava = data.pilots[0];
+  EXPECT_EQ(ava.skills, (std::unordered_map<int64_t, int32_t>{{INDUSTRY, 5}}));
+  EXPECT_EQ(ava.standings.at(1000035), 2.5);
+  ASSERT_EQ(ava.blueprints.size(), 1u);
+  EXPECT_EQ(ava.blueprints[0].owner, "Ava");
+  EXPECT_EQ(ava.blueprints[0].runs, -1);
+  EXPECT_EQ(ava.building, (std::unordered_map<int64_t, int64_t>{{RIFTER, 3}})) << "a paused job runs, a ready one not";
+  EXPECT_EQ(ava.active_manufacturing_jobs, 1u);
+  EXPECT_EQ(ava.active_other_jobs, 1u);
+  EXPECT_TRUE(ava.notes.empty());
+  EXPECT_EQ(data.jobs.size(), 3u);
+
+  EXPECT_EQ(data.hangars[JITA_STATION], (domain::LocationStock{{TRITANIUM, 500}})) << "ship and container not counted";
+  EXPECT_EQ(data.hangars[AMARR_STATION], (domain::LocationStock{{PYERITE, 1}, {MEXALLON, 1}, {ISOGEN, 1}, {MORPHITE, 1}}))
+      << "a missing, 0, -1 or 1 quantity counts 1";
+  EXPECT_EQ(data.hangars[2002], (domain::LocationStock{{PLEX, 2}}));
+  EXPECT_EQ(data.hangars.size(), 3u);
+
+  EXPECT_EQ(data.trader, "Bo");
+  EXPECT_EQ(data.hub_sell_orders, (std::unordered_map<int64_t, int64_t>{{TRITANIUM, 17}}))
+      << "only the trader's sell orders at the hub station";
+  EXPECT_EQ(fake_.count("GET", "/characters/90000001/orders"), 0u);
+
+  ASSERT_EQ(data.courier_contracts.size(), 1u);
+  EXPECT_EQ(data.courier_contracts[0].issued, "2026-08-10");
+  EXPECT_EQ(data.courier_contracts[0].reward, 2e6);
+
+  const domain::IndustryPilot& bo = data.pilots[1];
+  ASSERT_EQ(bo.notes.size(), 1u);
+  EXPECT_TRUE(bo.notes[0].starts_with("Bo blueprints: ESI 500 on /characters/90000002/blueprints: ")) << bo.notes[0];
+
+  const domain::IndustryPilot& cy = data.pilots[2];
+  EXPECT_EQ(cy.name, "Cy");
+  EXPECT_EQ(cy.character_id, CY);
+  EXPECT_EQ(cy.notes, std::vector<std::string>{"Cy needs a new login."});
+  EXPECT_EQ(requests_naming(CY), 0u);
+}
+
+TEST_F(IndustryPilotsTest, AMissingScopeSkipsItsReadAndAnUnreadableStoreGivesNoPilots) {
+  core::Character bare = testing::signed_in_pilot(AVA, "Ava", {});
+  testing::write_pilots(home_, {bare});
+  domain::PilotIndustryData data = read_industry_pilots();
+  ASSERT_EQ(data.pilots.size(), 1u);
+  EXPECT_TRUE(data.pilots[0].notes.empty());
+  EXPECT_TRUE(data.pilots[0].skills.empty());
+  EXPECT_EQ(requests_naming(AVA), 0u);
+
+  std::ofstream(core::config_read()->characters_path) << "{ not json";
+  EXPECT_TRUE(read_industry_pilots().pilots.empty());
+}
+
+}  // namespace
+}  // namespace brelvix::app
