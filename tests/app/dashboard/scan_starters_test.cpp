@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/market/joined_scan_threads.hpp"
 #include "app/server/route_table.hpp"
 #include "app/server/session.hpp"
 #include "core/config.hpp"
@@ -15,6 +16,7 @@
 #include "core/pilots/sign_in_hooks.hpp"
 #include "core/sde/star_map_update.hpp"
 #include "core/sde/universe_db.hpp"
+#include "domain/industry/industry_scan_state.hpp"
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
 #include "support/sde_archive_builder.hpp"
@@ -149,6 +151,45 @@ TEST_F(FeatureScanStarters, TheAccessPagesStarMapThreadsStartIt) {
   forget_star_map();
   EXPECT_FALSE(core::save_eve_application_settings("abc", "pilot@example.com", "").failed);
   ASSERT_TRUE(calls_->wait_past(2)) << "the first download after the saver hook";
+}
+
+// The industry row's own starter, as the server start hands it to every caller.
+class IndustryScanStarts : public FeatureScanStarters {
+ protected:
+  IndustryScanStarts() {
+    features_ = dashboard_features();
+    *domain::lock_industry_scan_state() = {};
+  }
+  ~IndustryScanStarts() override {
+    threads_.join();
+    *domain::lock_industry_scan_state() = {};
+  }
+  // A scan that ran leaves an error here: these homes have no prices to scan with.
+  std::string error() { return domain::lock_industry_scan_state()->error; }
+
+  testing::ScopedEnv esi_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
+  testing::ScopedEnv fuzzwork_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
+  JoinedScanThreads threads_;
+};
+
+TEST_F(IndustryScanStarts, OneMorePilotStartsTheScanAtTheNextTrackerRun) {
+  store_pilot(1);
+  run_background_job("tracker", features_.work);
+  threads_.join();
+  EXPECT_EQ(error(), "") << "the first look only records";
+  store_pilot(2);
+  run_background_job("tracker", features_.work);
+  threads_.join();
+  EXPECT_NE(error(), "");
+}
+
+TEST_F(IndustryScanStarts, AFirstStarMapStartsTheScan) {
+  start_features(features_);
+  core::run_star_map_check_task();
+  threads_.join();
+  EXPECT_EQ(core::read_sde_build(core::universe_db_path()), 3001);
+  EXPECT_NE(error(), "");
+  EXPECT_FALSE(domain::lock_industry_scan_state()->running);
 }
 
 }  // namespace
