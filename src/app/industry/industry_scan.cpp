@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
@@ -29,6 +31,7 @@
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/esi/name_resolution.hpp"
+#include "core/log.hpp"
 #include "domain/industry/esi_readers.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 #include "domain/industry/scan_costing.hpp"
@@ -217,10 +220,27 @@ double seconds_since(std::chrono::steady_clock::time_point started) {
   return std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
 }
 
+// How long each part of a scan took, for the log: a slow scan says where its time went.
+class PhaseLaps {
+ public:
+  explicit PhaseLaps(std::chrono::steady_clock::time_point started) : last_(started) {}
+  void lap(std::string_view phase) {
+    auto now = base::clock().monotonic_now();
+    text_ += fmt::format("{}{} {:.2f}s", text_.empty() ? "" : ", ", phase, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+  std::string text_;
+};
+
 }  // namespace
 
 std::expected<IndustryScanResult, std::string> run_industry_scan() {
   const auto started = base::clock().monotonic_now();
+  PhaseLaps laps(started);
   const IndustrySettings settings = load_industry_settings();
   auto universe = open_industry_sde();
   if (!universe) return std::unexpected(universe.error());
@@ -229,6 +249,7 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   auto blueprints = load_blueprint_tables(**universe);
   if (!blueprints) return std::unexpected(blueprints.error());
 
+  laps.lap("loading");
   IndustryScanResult result;
   result.skill_ids = skill_ids_of(*types);
   PilotIndustryData pilots = read_industry_pilots();
@@ -245,6 +266,7 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   }
   result.materials_hub_station = settings.buy_hub;
   const int64_t materials_hub_system = station_system(settings.buy_hub).value_or(0);
+  laps.lap("pilots");
 
   set_industry_scan_status("Reading prices…");
   std::optional<nlohmann::json> adjusted_answer =
@@ -299,15 +321,18 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
                             .hub_jumps = result.hub_jumps,
                             .facility = result.facility};
 
+  laps.lap("prices");
   const std::vector<const ManufacturingBlueprint*> costed = preselect_candidates(
       candidates, {.owned = owned, .materials_hub_prices = materials_hub_prices, .hub_prices = result.hub_prices,
                    .context = context});
+  laps.lap("pre-selection");
   std::vector<int64_t> products;
   products.reserve(costed.size());
   for (const ManufacturingBlueprint* blueprint : costed) products.push_back(blueprint->product_id);
   set_industry_scan_status(fmt::format("Checking how fast items sell in {}… 0 / {}", hub.name, products.size()));
   auto velocity = fetch_hub_sales_velocity(products, set_industry_scan_status);
   if (!velocity) return std::unexpected(std::string(INDUSTRY_SCAN_STOPPED));
+  laps.lap("velocity");
 
   const ProductSalesMap sales = product_sales(*velocity);
   const ReprocessMap reprocess = read_reprocess_map(**universe);
@@ -327,6 +352,7 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   }
   std::ranges::stable_sort(result.items, [](const CostedItem& a, const CostedItem& b) { return a.isk_per_day > b.isk_per_day; });
 
+  laps.lap("costing");
   if (auto held = pilots.hangars.find(home.station); held != pilots.hangars.end()) result.home_hangar = held->second;
   const ReprocessingPlace place{.base_yield = home.npc ? home.npc->reprocess_eff : STRUCTURE_BASE_YIELD,
                                 .skill_ids = result.skill_ids,
@@ -335,6 +361,7 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
                                 .take = home.npc ? home.npc->reprocess_take : 0};
   result.reprocessors = rank_reprocessors(pilots.pilots, place);
   result.home_reprocessables = list_home_reprocessables(result.home_hangar, reprocess, *types, pilots.pilots, place);
+  laps.lap("reprocessing");
   result.courier_contracts = routed_contracts(std::move(pilots.courier_contracts));
   result.structure_names = structure_names(pilots.jobs, pilots.pilots);
 
@@ -346,9 +373,13 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   result.names = display_names(*types, candidate_ids, result.home_hangar, reprocess, stations);
   result.home_to_materials_hub_jumps = jumps_between(home.system, materials_hub_system);
   remove_consecutive_repeats(result.notes);
+  laps.lap("names");
+  result.research_times = read_research_times(**universe);
+  laps.lap("research");
   result.finished_at = base::unix_seconds(base::clock().now());
   result.elapsed = seconds_since(started);
-  result.research_times = read_research_times(**universe);
+  core::log("brelvix::industry")
+      ->info("Industry scan: {} items in {:.1f}s ({})", result.items.size(), result.elapsed, laps.text());
 
   result.trader = std::move(pilots.trader);
   result.hub_sell_orders = std::move(pilots.hub_sell_orders);
