@@ -51,15 +51,16 @@ void run_orders(const nlohmann::json& body) {
   }
 }
 
-// Every staple the list shows is a key the ticket's id set holds, and an update keeps it.
+// Every staple the list shows is a key the ticket's id set holds; an add sets the decimal key
+// and a remove takes it away again.
 void run_staples(const nlohmann::json& stored) {
   std::set<int64_t> ids = app::collect_staple_type_ids(stored);
   for (const auto& [type_id, name] : app::staples_by_name(stored)) {
     if (!ids.contains(type_id)) __builtin_trap();
   }
   nlohmann::json updated = app::staples_update(stored, 34, "Tritanium", 1);
-  if (!app::collect_staple_type_ids(updated).contains(34)) __builtin_trap();
-  if (app::collect_staple_type_ids(app::staples_update(updated, 34, std::nullopt, 2)).contains(34)) __builtin_trap();
+  if (!app::collect_staple_type_ids(updated).contains(34) || updated["34"]["name"] != "Tritanium") __builtin_trap();
+  if (app::staples_update(updated, 34, std::nullopt, 2).contains("34")) __builtin_trap();
 }
 
 }  // namespace
