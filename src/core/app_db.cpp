@@ -1,6 +1,7 @@
 #include "core/app_db.hpp"
 
 #include <array>
+#include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -287,6 +288,33 @@ void migrate(SQLite::Database& db) {
   }
 }
 
+// Units of work open and drop their own connections, so without a connection that stays, most
+// drops would be the process's last one, and SQLite checkpoints and syncs the whole log at
+// every last close. One connection to the most recently opened file stays open for that.
+class LastFileKeeper {
+ public:
+  void keep_open(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    if (kept_ && kept_path_ == path) return;
+    kept_.reset();
+    try {
+      kept_ = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+      // A connection counts as open on the log only once it has read through it.
+      (void)kept_->execAndGet("PRAGMA user_version");
+      kept_path_ = path;
+    } catch (const SQLite::Exception&) {
+      // Only speed is lost.
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::filesystem::path kept_path_;
+  std::unique_ptr<SQLite::Database> kept_;
+};
+
+LastFileKeeper LAST_FILE_KEEPER;
+
 }  // namespace
 
 std::span<const std::string_view> app_db_migrations() { return MIGRATIONS; }
@@ -303,7 +331,11 @@ std::expected<AppDb, std::string> open_app_db(const std::filesystem::path& path)
                                            SQLite::OPEN_NOMUTEX);
     db.setBusyTimeout(static_cast<int>(std::chrono::milliseconds(BUSY_TIMEOUT).count()));
     enable_wal(db);
+    // In WAL mode a commit that is not synced can be lost to a power cut but never corrupts the
+    // file; syncing at checkpoints is enough for preferences and archives that are fetched again.
+    db.exec("PRAGMA synchronous = NORMAL");
     migrate(db);
+    LAST_FILE_KEEPER.keep_open(path);
     return db;
   } catch (const SQLite::Exception& e) {
     return std::unexpected(std::string(e.what()));
