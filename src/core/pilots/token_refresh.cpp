@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 #include "base/clock.hpp"
@@ -50,6 +52,50 @@ void set_failure(int64_t id, std::optional<double> at) {
 
 bool usable(const Character& pilot, double now) {
   return !pilot.access_token.empty() && now < pilot.expires_at - EXPIRY_MARGIN_SECONDS;
+}
+
+// The character file as a call last read it. Reading it means opening every sealed token, and
+// the tracker asks for each pilot's token every few seconds: a pilot's good token is kept
+// while the file stays the one it came from (a sign-in, a removal or another process's
+// refresh replaces the file, and the next call reads it again).
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stamp_of(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                   int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+struct KeptToken {
+  std::filesystem::path path;
+  FileStamp stamp;
+  Character pilot;
+};
+
+std::mutex kept_tokens_mutex;
+std::map<int64_t, KeptToken> kept_tokens;
+
+std::optional<std::string> kept_token(int64_t id, const std::filesystem::path& path, const FileStamp& stamp,
+                                      double now) {
+  std::lock_guard lock(kept_tokens_mutex);
+  auto found = kept_tokens.find(id);
+  if (found == kept_tokens.end() || found->second.path != path || !(found->second.stamp == stamp) ||
+      !usable(found->second.pilot, now)) {
+    return std::nullopt;
+  }
+  return found->second.pilot.access_token;
+}
+
+void keep_token(int64_t id, const std::filesystem::path& path, const FileStamp& stamp, const Character& pilot) {
+  std::lock_guard lock(kept_tokens_mutex);
+  kept_tokens[id] = KeptToken{path, stamp, pilot};
 }
 
 RefreshError error(std::string message) { return RefreshError{std::move(message)}; }
@@ -123,9 +169,17 @@ std::expected<std::string, RefreshError> refresh_access_token(int64_t character_
   std::lock_guard pilot_guard(*pilot_lock);
   double now = base::unix_seconds(base::clock().now());
 
-  // Most calls end here: the stored token is still good, and no lock file is needed.
+  // Most calls end here: the stored token is still good, and no lock file is needed. The stamp
+  // is taken before the read, so a file replaced during it is read again next time.
+  std::optional<FileStamp> stamp = stamp_of(characters_path);
+  if (stamp) {
+    if (auto token = kept_token(character_id, characters_path, *stamp, now)) return *token;
+  }
   if (auto store = CharacterStore::load(characters_path)) {
-    if (auto pilot = store->get(character_id); pilot && usable(*pilot, now)) return pilot->access_token;
+    if (auto pilot = store->get(character_id); pilot && usable(*pilot, now)) {
+      if (stamp) keep_token(character_id, characters_path, *stamp, *pilot);
+      return pilot->access_token;
+    }
   }
   auto held = CharacterFileLock::acquire(characters_path, REFRESH_LOCK_WAIT);
   if (!held) {

@@ -73,6 +73,25 @@ TEST_F(RefreshTest, RefreshesOnlyATokenWithAMinuteOrLessLeft) {
   }
 }
 
+// A good token is kept between calls only while the character file is the one it came from.
+TEST_F(RefreshTest, AKeptTokenFollowsTheCharacterFileAndTheClock) {
+  int64_t id = 150;
+  store_pilot(id, 3600, "first-access");
+  EXPECT_EQ(fresh_access_token(id).value(), "first-access");
+  store_pilot(id, 3600, "second-access");
+  EXPECT_EQ(fresh_access_token(id).value(), "second-access");
+
+  sso_.answer_tokens(claims_for(id));
+  clock_.advance(std::chrono::seconds(3600 - 60));
+  EXPECT_NE(fresh_access_token(id).value(), "second-access");
+  EXPECT_EQ(sso_.token_request_count(), 1u);
+
+  auto store = load_character_store().value();
+  store.remove(id);
+  ASSERT_TRUE(store.save());
+  EXPECT_FALSE(fresh_access_token(id));
+}
+
 TEST_F(RefreshTest, StoresTheNewPairAndSendsTheRefreshGrant) {
   store_pilot(200, 0);
   sso_.answer_tokens(claims_for(200), "");
