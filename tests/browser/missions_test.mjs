@@ -20,6 +20,13 @@ const PAGE = `{{Missiondetails
 * Kill the {{sh|Dire Pithi Wrecker}} and warp out.
 `;
 const titles = (list, ...found) => ({ batchcomplete: true, query: { [list]: found.map((title) => ({ ns: 0, title })) } });
+const AVA = 2112000001;
+// Ava is online in Jita with a good standing towards the Caldari Navy, whose agent sits there.
+const ESI = [
+  { path: `/characters/${AVA}/online`, json: { online: true } },
+  { path: `/characters/${AVA}/location`, json: { solar_system_id: 30000142 } },
+  { path: `/characters/${AVA}/standings`, json: [{ from_id: 1000035, from_type: "npc_corp", standing: 5.5 }] },
+];
 const WIKI = [
   { path: "/api.php", query: { list: "prefixsearch", pssearch: "the" }, json: titles("prefixsearch") },
   { path: "/api.php", query: { list: "prefixsearch", pssearch: "The" }, json: titles("prefixsearch", TITLE, "The Score (Level 1)") },
@@ -31,7 +38,7 @@ let server;
 let browser;
 
 before(async () => {
-  server = await startSignedInServer({ routes: WIKI });
+  server = await startSignedInServer({ routes: [...WIKI, ...ESI] });
   browser = await openBrowser();
 });
 
@@ -91,13 +98,28 @@ test("suggestions while typing, a guide from the wiki, and a Favourite mark", as
   await page.context().close();
 });
 
-test("the Level 4 tab lists every pilot; Combat sites shows six tables", async () => {
-  const page = await openPage(browser, server, "/missions?tab=level4&jumps=12");
+test("the Level 4 tab lists every pilot and the agents Ava can take; Combat sites shows six tables", async () => {
+  const page = await openPage(browser, server, "/missions?tab=level4&jumps=0");
   const errors = watchErrors(page);
   assert.equal(await page.locator("a.tab.on").textContent(), "Level 4");
-  assert.equal(await page.locator('input[name="jumps"]').inputValue(), "12");
-  const pilots = await page.locator(".panel table").first().locator("tbody tr td:first-child").allTextContents();
+  assert.equal(await page.locator('input[name="jumps"]').inputValue(), "0");
+  const roster = page.locator(".panel table").first().locator("tbody tr");
+  const pilots = await roster.locator("td:first-child").allTextContents();
   assert.deepEqual(pilots.sort(), SIGNED_IN_PILOTS.map((p) => p.name).sort());
+  const ava = await roster.filter({ hasText: "Ava Kestrel" }).locator("td").allTextContents();
+  assert.deepEqual(ava.slice(0, 4), ["Ava Kestrel", "Yes", "Caldari Navy 5.5", "Connections 0 reaches 5.0 with Caldari Navy"]);
+  assert.match(ava[4], /^\d+ of 18$/);
+  // The server's tracker may have placed her already; either way she is measured from Jita.
+  assert.match(await page.locator(`#agents-${AVA} .muted`).textContent(),
+    /^Jita \(0\.9\), measured from (where they are|the tracker)$/);
+  const agent = page.locator(`#agents-${AVA} + table tbody tr`);
+  assert.equal(await agent.count(), 1);
+  assert.equal(await agent.locator("td").nth(4).textContent(), "Aika Kuromaru");
+  // The button posts to /bookmarks/go, which the shell script answers with a notice.
+  const form = agent.locator('form[action="/bookmarks/go"]');
+  assert.equal(await form.locator('input[name="location_id"]').inputValue(), "60003760");
+  assert.equal(await form.locator('input[name="mode"]').inputValue(), "destination");
+  assert.equal(await form.getByRole("button").textContent(), "Set destination");
 
   // The typed radius goes into the tab links before the form is sent.
   await page.locator('input[name="jumps"]').fill("7");
