@@ -6,7 +6,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 
+#include "app/industry/caught_scan.hpp"
 #include "app/industry/industry_scan.hpp"
+#include "app/industry/invention_scan.hpp"
 #include "app/market/scan_thread.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/universe_lookups.hpp"
@@ -55,14 +57,8 @@ void start_industry_scan() {
 void industry_scan_thread_main() { run_industry_scan_thread(run_industry_scan); }
 
 void run_industry_scan_thread(const IndustryScanEngine& engine) {
-  std::expected<domain::IndustryScanResult, std::string> outcome = std::unexpected(std::string(INDUSTRY_SCAN_STOPPED));
-  try {
-    outcome = engine();
-  } catch (const std::exception& error) {
-    core::log("brelvix::industry")->warn("industry scan: {}", error.what());
-  } catch (...) {
-    core::log("brelvix::industry")->warn("industry scan: stopped by an unknown failure");
-  }
+  std::expected<domain::IndustryScanResult, std::string> outcome =
+      run_caught(engine, INDUSTRY_SCAN_STOPPED, "industry scan");
   domain::LockedIndustryScanState state = domain::lock_industry_scan_state();
   state->running = false;
   if (!outcome) {
@@ -72,6 +68,8 @@ void run_industry_scan_thread(const IndustryScanEngine& engine) {
   }
   state->status = fmt::format("Finished in {:.0f}s.", outcome->elapsed);
   state->last = std::make_shared<const domain::IndustryScanResult>(std::move(*outcome));
+  // Still under this lock: the industry state's lock is always taken before the invention one.
+  start_invention_scan();
 }
 
 std::optional<int64_t> industry_home_system() {

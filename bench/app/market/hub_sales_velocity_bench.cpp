@@ -1,0 +1,52 @@
+// The sales velocity of 600 types against a fake ESI that takes 100 ms to answer each history:
+// six workers should need about 600 / 6 × 100 ms = 10 s, not the 60 s of one at a time. Each
+// run starts from an empty response cache.
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/market/hub_sales_velocity.hpp"
+#include "core/config.hpp"
+#include "support/fake_service.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_home.hpp"
+
+namespace {
+
+using namespace brelvix;
+
+constexpr int64_t TYPES = 600;
+constexpr std::chrono::milliseconds LATENCY{100};
+
+void BM_SalesVelocityAt100ms(benchmark::State& state) {
+  std::vector<int64_t> types;
+  for (int64_t type_id = 1; type_id <= TYPES; ++type_id) types.push_back(type_id);
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::TempHome home;
+    testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
+    testing::FakeService fake;
+    testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
+    core::config_reload();
+    testing::FakeResponse history = testing::json_answer(
+        R"([{"date":"2026-08-17","average":10,"volume":100,"highest":11,"lowest":9,"order_count":3}])");
+    history.delay = LATENCY;
+    fake.on("GET", "/markets/10000002/history", history);
+    state.ResumeTiming();
+    auto velocity = app::fetch_hub_sales_velocity(types, [](std::string_view) {});
+    state.PauseTiming();
+    if (!velocity) state.SkipWithError(velocity.error().c_str());
+    state.counters["requests"] = static_cast<double>(fake.count("GET", "/markets/10000002/history"));
+    state.counters["at_once"] = static_cast<double>(fake.peak_in_flight());
+    core::config_reload();
+    state.ResumeTiming();
+  }
+  state.counters["ideal_s"] = static_cast<double>(TYPES) / app::VELOCITY_WORKERS * LATENCY.count() / 1000.0;
+}
+BENCHMARK(BM_SalesVelocityAt100ms)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
