@@ -4,7 +4,9 @@
 // type and give every product 30 days of history. Cold runs start from an empty response
 // cache, warm ones reuse it. The scan's own log line gives the time of each phase; the
 // counters give the peak heap and what the result keeps. Also the pilot reader's asset step
-// over 100,000 assets in 100 pages.
+// over 100,000 assets in 100 pages, and the invention scan over every invention line (in the
+// synthetic universe each invented blueprint is given its original's manufacturing, and every
+// product a cached month of history).
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -20,12 +23,17 @@
 
 #include "app/industry/industry_pilots.hpp"
 #include "app/industry/industry_scan.hpp"
+#include "app/industry/invention_scan.hpp"
+#include "app/market/market_fetch.hpp"
 #include "core/config.hpp"
+#include "core/esi/static_cache.hpp"
 #include "core/log.hpp"
 #include "core/sde/sde_archive.hpp"
 #include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
 #include "core/sde/universe_save.hpp"
+#include "domain/industry/industry_scan_state.hpp"
+#include "domain/industry/invention.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
 #include "support/pilot_fixtures.hpp"
@@ -65,6 +73,7 @@ class PhaseSink final : public spdlog::sinks::base_sink<std::mutex> {
 struct Universe {
   std::filesystem::path dir = testing::make_temp_dir("brelvix-industry-bench-");
   std::filesystem::path path = dir / "universe.db";
+  std::filesystem::path invention_path = dir / "invention.db";
   std::string error;
 
   Universe() {
@@ -86,6 +95,33 @@ struct Universe {
     if (auto saved = core::save_universe_db(path, 3001, *data); !saved) error = saved.error();
   }
   ~Universe() { std::filesystem::remove_all(dir); }
+
+  // The universe the invention scan reads: a real one as it is; the synthetic one with every
+  // invented blueprint building what its original builds, and the decryptors as types.
+  const std::filesystem::path& for_invention() {
+    if (std::getenv("BRELVIX_BENCH_UNIVERSE_DB") || std::filesystem::exists(invention_path)) {
+      return std::getenv("BRELVIX_BENCH_UNIVERSE_DB") ? path : invention_path;
+    }
+    std::filesystem::copy_file(path, invention_path);
+    SQLite::Database db(invention_path.string(), SQLite::OPEN_READWRITE);
+    SQLite::Transaction transaction(db);
+    db.exec(R"(INSERT OR IGNORE INTO bp_activity (bp_id, activity, time, product_id, product_qty)
+        SELECT i.product_bp, 'manufacturing', a.time, a.product_id, a.product_qty
+        FROM inv_activity i JOIN bp_activity a ON a.bp_id = i.bp_id AND a.activity = 'manufacturing';
+      INSERT INTO bp_materials (bp_id, material_id, qty)
+        SELECT i.product_bp, m.material_id, m.qty FROM inv_activity i JOIN bp_materials m ON m.bp_id = i.bp_id;)");
+    SQLite::Statement decryptor(db, "INSERT OR IGNORE INTO type_info VALUES (?1, ?2, 1304, 'Decryptors', 35, "
+                                    "'Decryptors', NULL, 1, 1, 1)");
+    int64_t id = 34201;
+    for (const domain::Decryptor& row : domain::DECRYPTORS) {
+      decryptor.bind(1, id++);
+      decryptor.bind(2, std::string(row.name));
+      decryptor.exec();
+      decryptor.reset();
+    }
+    transaction.commit();
+    return invention_path;
+  }
 };
 
 Universe& universe() {
@@ -230,6 +266,58 @@ void BM_AssetStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AssetStep)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What a flip scan leaves: a month of history for every product of an invention line.
+void cache_product_histories(const std::filesystem::path& universe_db) {
+  SQLite::Database universe(universe_db.string(), SQLite::OPEN_READONLY);
+  SQLite::Statement products(universe, "SELECT DISTINCT a.product_id FROM inv_activity i JOIN bp_activity a "
+                                       "ON a.bp_id = i.product_bp AND a.activity = 'manufacturing'");
+  auto cache = core::open_static_cache().connect();
+  if (!cache) return;
+  SQLite::Transaction transaction(**cache);
+  SQLite::Statement insert(**cache, "INSERT OR REPLACE INTO ttl VALUES (?1, ?2, 4102444800)");
+  const std::string body = history_days().dump();
+  while (products.executeStep()) {
+    insert.bind(1, app::market_history_key(app::THE_FORGE_REGION, products.getColumn(0).getInt64()));
+    insert.bind(2, body);
+    insert.exec();
+    insert.reset();
+  }
+  transaction.commit();
+}
+
+void BM_InventionScan(benchmark::State& state) {
+  if (!universe().error.empty()) {
+    state.SkipWithError(universe().error.c_str());
+    return;
+  }
+  Home home;
+  std::filesystem::remove(core::universe_db_path());
+  std::filesystem::create_symlink(std::filesystem::absolute(universe().for_invention()), core::universe_db_path());
+  cache_product_histories(core::universe_db_path());
+  domain::IndustryScanResult last;
+  domain::IndustryPilot pilot;
+  pilot.name = "Ava";
+  pilot.skills = {{3400, 5}, {3380, 5}};
+  last.pilots.push_back(pilot);
+  last.materials_hub_station = 60003760;
+  last.cost_index = 0.05;
+  last.sales_fee = 0.05;
+  domain::lock_industry_scan_state()->last = std::make_shared<const domain::IndustryScanResult>(std::move(last));
+  for (auto _ : state) {
+    bench::PeakHeap peak;
+    auto result = app::run_invention_scan();
+    if (!result) {
+      state.SkipWithError(result.error().c_str());
+      return;
+    }
+    peak.report(state);
+    state.counters["traded"] = static_cast<double>(result->traded);
+    state.counters["rows"] = static_cast<double>(result->rows.size());
+  }
+  *domain::lock_industry_scan_state() = {};
+}
+BENCHMARK(BM_InventionScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -45,11 +45,14 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
     }
   }
   if (granted(character, "esi-assets.read_assets.v1")) {
-    auto answer = client.get_all_pages_json(fmt::format("/characters/{}/assets", id));
-    if (answer) {
-      domain::read_assets_answer(*answer, data.hangars);
+    // Page by page: a big hangar's answer is never held whole, only what counting needs.
+    domain::PilotAssets assets;
+    auto walked = client.visit_all_pages(fmt::format("/characters/{}/assets", id), {},
+                                         [&](core::EsiResponse& page) { domain::add_asset_page(page.body, assets); });
+    if (walked) {
+      domain::count_assets(assets, data.hangars);
     } else {
-      pilot.notes.push_back(fmt::format("{} assets: {}", pilot.name, answer.error().display_text()));
+      pilot.notes.push_back(fmt::format("{} assets: {}", pilot.name, walked.error().display_text()));
     }
   }
   if (granted(character, "esi-industry.read_character_jobs.v1")) {

@@ -1,6 +1,7 @@
 #include "app/industry/invention_lines_db.hpp"
 
 #include <optional>
+#include <unordered_map>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -38,8 +39,26 @@ std::optional<std::vector<LineRow>> read_line_rows(SQLite::Database& universe) {
   return rows;
 }
 
-// The per-line queries, prepared once for the whole table. A query that can't be prepared
-// leaves its part of every line empty.
+// Each table's rows by their first column, in table order. The invention tables have no index
+// on it, so one pass serves every line where a query per line would read the table each time.
+template <class Pair>
+std::unordered_map<int64_t, std::vector<Pair>> rows_by_id(SQLite::Database& universe, const char* sql) {
+  std::unordered_map<int64_t, std::vector<Pair>> rows;
+  try {
+    SQLite::Statement query(universe, sql);
+    for_each_row(query, [&](SQLite::Statement& row) {
+      auto id = column_integer(row, 0);
+      auto first = column_integer(row, 1);
+      auto second = column_integer(row, 2);
+      if (id && first && second) rows[*id].push_back({*first, *second});
+    });
+  } catch (const std::exception&) {
+  }
+  return rows;
+}
+
+// The per-line lookups, each query prepared once for the whole table. A query that can't be
+// prepared leaves its part of every line empty.
 class LineQueries {
  public:
   explicit LineQueries(SQLite::Database& universe)
@@ -48,9 +67,9 @@ class LineQueries {
                          "LEFT JOIN type_info t ON t.id = a.product_id "
                          "WHERE a.bp_id = ?1 AND a.activity = 'manufacturing' LIMIT 1")),
         category_(prepare(universe, "SELECT category_name FROM type_info WHERE id = ?1")),
-        inv_materials_(prepare(universe, "SELECT material_id, qty FROM inv_materials WHERE bp_id = ?1")),
-        inv_skills_(prepare(universe, "SELECT skill_id, level FROM inv_skills WHERE bp_id = ?1")),
-        bp_materials_(prepare(universe, "SELECT material_id, qty FROM bp_materials WHERE bp_id = ?1")) {}
+        bp_materials_(prepare(universe, "SELECT material_id, qty FROM bp_materials WHERE bp_id = ?1")),
+        inv_materials_(rows_by_id<domain::MaterialQty>(universe, "SELECT bp_id, material_id, qty FROM inv_materials")),
+        inv_skills_(rows_by_id<domain::SkillRequirement>(universe, "SELECT bp_id, skill_id, level FROM inv_skills")) {}
 
   // None when the invented blueprint makes nothing that can be read.
   std::optional<domain::InventionLine> line(const LineRow& row) {
@@ -69,9 +88,9 @@ class LineQueries {
     if (category_ && bound(*category_, row.bp_id) && step(*category_)) {
       line.is_relic = column_text(*category_, 0) == "Ancient Relics";
     }
-    line.inv_materials = pairs<domain::MaterialQty>(inv_materials_, row.bp_id);
-    line.inv_skills = pairs<domain::SkillRequirement>(inv_skills_, row.bp_id);
-    line.bp_materials = pairs<domain::MaterialQty>(bp_materials_, row.product_bp);
+    line.inv_materials = found_or_none(inv_materials_, row.bp_id);
+    line.inv_skills = found_or_none(inv_skills_, row.bp_id);
+    line.bp_materials = materials_of(bp_materials_, row.product_bp);
     return line;
   }
 
@@ -99,9 +118,8 @@ class LineQueries {
       return false;
     }
   }
-  template <class Pair>
-  static std::vector<Pair> pairs(std::optional<SQLite::Statement>& query, int64_t id) {
-    std::vector<Pair> found;
+  static std::vector<domain::MaterialQty> materials_of(std::optional<SQLite::Statement>& query, int64_t id) {
+    std::vector<domain::MaterialQty> found;
     if (!query || !bound(*query, id)) return found;
     for_each_row(*query, [&](SQLite::Statement& row) {
       auto first = column_integer(row, 0);
@@ -111,11 +129,17 @@ class LineQueries {
     return found;
   }
 
+  template <class Pair>
+  static std::vector<Pair> found_or_none(const std::unordered_map<int64_t, std::vector<Pair>>& rows, int64_t id) {
+    auto found = rows.find(id);
+    return found == rows.end() ? std::vector<Pair>{} : found->second;
+  }
+
   std::optional<SQLite::Statement> product_;
   std::optional<SQLite::Statement> category_;
-  std::optional<SQLite::Statement> inv_materials_;
-  std::optional<SQLite::Statement> inv_skills_;
   std::optional<SQLite::Statement> bp_materials_;
+  std::unordered_map<int64_t, std::vector<domain::MaterialQty>> inv_materials_;
+  std::unordered_map<int64_t, std::vector<domain::SkillRequirement>> inv_skills_;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numeric.hpp"
-#include "domain/industry/esi_readers.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -60,22 +59,28 @@ void collect_asset_locations(const nlohmann::json& rows, std::unordered_set<int6
   for (const nlohmann::json& row : elements_of(rows)) locations.insert(json_i64(row, "location_id"));
 }
 
-void read_assets_answer(const nlohmann::json& rows, Hangars& hangars) {
-  AssetLocations items;
-  for (const nlohmann::json& row : elements_of(rows)) read_asset_row(row, items);
-  std::unordered_set<int64_t> holders;
-  collect_asset_locations(rows, holders);
+void add_asset_page(const nlohmann::json& rows, PilotAssets& assets) {
+  collect_asset_locations(rows, assets.holders);
   for (const nlohmann::json& row : elements_of(rows)) {
-    if (holders.contains(json_i64(row, "item_id"))) continue;
-    int64_t location = json_i64(row, "location_id");
+    read_asset_row(row, assets.locations);
+    assets.stacks.push_back({.item_id = json_i64(row, "item_id"),
+                             .location_id = json_i64(row, "location_id"),
+                             .type_id = json_i64(row, "type_id"),
+                             .quantity = json_i64(row, "quantity")});
+  }
+}
+
+void count_assets(const PilotAssets& assets, Hangars& hangars) {
+  for (const AssetStack& stack : assets.stacks) {
+    if (assets.holders.contains(stack.item_id)) continue;
+    int64_t location = stack.location_id;
     for (int step = 0; step < ASSET_NESTING_STEPS; ++step) {
-      auto holder = items.find(location);
-      if (holder == items.end()) break;
+      auto holder = assets.locations.find(location);
+      if (holder == assets.locations.end()) break;
       location = holder->second.location_id;
     }
-    int64_t quantity = std::max<int64_t>(json_i64(row, "quantity"), 1);
-    int64_t& held = hangars[location][json_i64(row, "type_id")];
-    held = base::saturating_add(held, quantity);
+    int64_t& held = hangars[location][stack.type_id];
+    held = base::saturating_add(held, std::max<int64_t>(stack.quantity, 1));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "domain/industry/esi_readers.hpp"
 #include "domain/industry/industry_pilot.hpp"
 
 namespace brelvix::domain {
@@ -33,9 +34,26 @@ void read_blueprints_answer(const nlohmann::json& answer, IndustryPilot& pilot);
 // Every "location_id" of the rows.
 void collect_asset_locations(const nlohmann::json& rows, std::unordered_set<int64_t>& locations);
 
-// Adds what one pilot holds to `hangars` at each item's top-level location. An item that holds
+struct AssetStack {
+  int64_t item_id = 0;
+  int64_t location_id = 0;
+  int64_t type_id = 0;
+  int64_t quantity = 0;  // as ESI sends it
+};
+
+// What one pilot's asset pages leave for counting, without the pages themselves.
+struct PilotAssets {
+  AssetLocations locations;  // item id → where it sits
+  std::unordered_set<int64_t> holders;  // every location named: items among them hold others
+  std::vector<AssetStack> stacks;
+};
+
+// Takes in one page of the pilot's asset list.
+void add_asset_page(const nlohmann::json& rows, PilotAssets& assets);
+
+// Adds what the pilot holds to `hangars` at each item's top-level location. An item that holds
 // others (a ship, a container) is not counted itself; a stack below 2 counts 1.
-void read_assets_answer(const nlohmann::json& rows, Hangars& hangars);
+void count_assets(const PilotAssets& assets, Hangars& hangars);
 
 // Every job goes to `jobs`; active and paused ones count, manufacturing ones also by product.
 void read_jobs_answer(const nlohmann::json& answer, IndustryPilot& pilot, std::vector<PilotJob>& jobs);

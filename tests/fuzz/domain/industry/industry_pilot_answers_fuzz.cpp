@@ -20,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   read_skills_answer(answer, pilot);
   read_standings_answer(answer, pilot);
   read_blueprints_answer(answer, pilot);
+  PilotAssets assets;
+  add_asset_page(answer, assets);
+  add_asset_page(answer, assets);
   Hangars hangars;
-  read_assets_answer(answer, hangars);
+  count_assets(assets, hangars);
   for (const auto& [location, stock] : hangars) {
     for (const auto& [type, units] : stock) {
       if (units < 1) __builtin_trap();
