@@ -8,6 +8,7 @@
 
 #include "app/market/hub_sales_velocity.hpp"
 #include "app/market/market_marks.hpp"
+#include "app/market/region_book.hpp"
 #include "app/market/scan_thread.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/trader_fees_cache.hpp"
@@ -17,7 +18,6 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
-#include "core/esi/esi_paging.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/log.hpp"
 #include "core/pilots/character_store.hpp"
@@ -30,36 +30,6 @@ constexpr size_t HISTORY_STATUS_EVERY = 100;
 
 std::string history_status(size_t done, size_t count) {
   return fmt::format("Checking how fast items sell… {} / {}", done, count);
-}
-
-// Pages hold about as many orders as the first one: room for all of them at once, so the
-// list never doubles while the largest data of the run comes in. X-Pages is ESI's to say, so
-// an absurd count reserves no more than a region ever needs.
-void reserve_for_pages(const core::EsiResponse& first, std::vector<domain::MarketOrder>& orders,
-                       std::unordered_set<int64_t>& seen) {
-  constexpr int64_t MOST_PAGES_RESERVED = 1000;
-  if (!first.body.is_array()) return;
-  int64_t pages = std::clamp<int64_t>(core::esi_page_count(first.headers).value_or(1), 1, MOST_PAGES_RESERVED);
-  size_t expected = first.body.size() * static_cast<size_t>(pages);
-  orders.reserve(expected);
-  seen.reserve(expected);
-}
-
-// The region's orders, each order id once (the first copy wins: ESI's pages can shift while
-// they are read), one page at a time.
-std::expected<std::vector<domain::MarketOrder>, std::string> region_orders(const core::EsiClient& client,
-                                                                           int64_t region_id) {
-  std::vector<domain::MarketOrder> orders;
-  std::unordered_set<int64_t> seen;
-  auto walked = client.visit_all_pages(fmt::format("/markets/{}/orders", region_id), {{"order_type", "all"}},
-                                       [&](core::EsiResponse& page) {
-                                         if (orders.empty()) reserve_for_pages(page, orders, seen);
-                                         for (domain::MarketOrder& order : domain::read_market_orders(page.body)) {
-                                           if (seen.insert(order.order_id).second) orders.push_back(std::move(order));
-                                         }
-                                       });
-  if (!walked) return std::unexpected(walked.error().display_text());
-  return orders;
 }
 
 // The ids of the orders the pilots' ESI order lists report. A pilot that must sign in again,
@@ -205,8 +175,8 @@ std::expected<FlipScan, std::string> run_flip_scan() {
   std::vector<domain::OrderBook> deals;
   {
     // The region's orders are the run's largest data: dropped once the books are built.
-    auto orders = region_orders(*client, scan.hub.region_id);
-    if (!orders) return std::unexpected(orders.error());
+    auto orders = fetch_region_orders(*client, scan.hub.region_id);
+    if (!orders) return std::unexpected(orders.error().display_text());
     scan.order_count = orders->size();
     steps.lap("orders");
     std::unordered_set<int64_t> own_ids = pilots_own_order_ids();

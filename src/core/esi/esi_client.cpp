@@ -34,14 +34,9 @@ base::QueryPairs without_empty_values(const base::QueryPairs& query) {
   return kept;
 }
 
-nlohmann::json parse_or_null(std::string_view body) {
-  nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
-  return value.is_discarded() ? nlohmann::json() : value;
-}
-
 // A GET failure names ESI's own "error" text when the body carries one.
 std::string get_error_message(std::string_view body) {
-  nlohmann::json value = parse_or_null(body);
+  nlohmann::json value = esi_body_json(body);
   if (value.is_object()) {
     auto error = value.find("error");
     if (error != value.end() && error->is_string()) return error->get<std::string>();
@@ -52,6 +47,11 @@ std::string get_error_message(std::string_view body) {
 }  // namespace
 
 std::string EsiClient::asker() const { return token_source_ ? esi_cache_identity((*token_source_)()) : std::string(); }
+
+nlohmann::json esi_body_json(std::string_view body) {
+  nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+  return value.is_discarded() ? nlohmann::json() : value;
+}
 
 std::string esi_request_path(std::string_view path) {
   if (path.starts_with('/')) return std::string(path);
@@ -122,11 +122,17 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
   }
 }
 
-std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const base::QueryPairs& query) const {
+std::expected<std::shared_ptr<const EsiCacheEntry>, EsiError> EsiClient::get_answer(
+    std::string_view path, const base::QueryPairs& query, EsiMemoryCache cache) const {
   std::string sent_path = esi_request_path(path);
-  std::string key = esi_cache_key(asker(), sent_path, query);
-  std::shared_ptr<const EsiCacheEntry> entry = esi_memory_cache_find(key);
-  if (entry && entry->expires > unix_now()) return EsiResponse{parse_or_null(entry->body), entry->headers, entry->status};
+  const bool cached = cache == EsiMemoryCache::Use;
+  std::string key;
+  std::shared_ptr<const EsiCacheEntry> entry;
+  if (cached) {
+    key = esi_cache_key(asker(), sent_path, query);
+    entry = esi_memory_cache_find(key);
+    if (entry && entry->expires > unix_now()) return entry;
+  }
 
   Outgoing outgoing{"GET", sent_path, &query, {}, {}};
   if (entry && entry->etag && is_valid_header_value(*entry->etag)) {
@@ -136,23 +142,29 @@ std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const
   if (!response) return std::unexpected(response.error());
 
   if (response->status == 304 && entry) {
-    EsiCacheEntry revalidated{entry->status, merge_revalidated_headers(entry->headers, response->headers),
-                              entry->body, entry->etag, esi_cache_expires(response->headers, unix_now())};
-    EsiResponse answer{parse_or_null(revalidated.body), revalidated.headers, revalidated.status};
-    esi_memory_cache_store(key, std::move(revalidated));
-    return answer;
+    auto revalidated = std::make_shared<const EsiCacheEntry>(
+        EsiCacheEntry{entry->status, merge_revalidated_headers(entry->headers, response->headers), entry->body,
+                      entry->etag, esi_cache_expires(response->headers, unix_now())});
+    esi_memory_cache_store(key, revalidated);
+    return revalidated;
   }
   if (response->status >= 400) {
     return std::unexpected(EsiError::make(status_of(*response), sent_path, get_error_message(response->body)));
   }
-  EsiResponse answer{parse_or_null(response->body), response->headers, status_of(*response)};
   std::optional<std::string> etag = esi_cache_etag(response->headers);
   double expires = esi_cache_expires(response->headers, unix_now());
-  if ((etag || expires > 0) && response->body.size() <= ESI_CACHE_MAX_BODY_BYTES) {
-    esi_memory_cache_store(key, EsiCacheEntry{answer.status, std::move(response->headers), std::move(response->body),
-                                              std::move(etag), expires});
-  }
+  bool kept = cached && (etag || expires > 0) && response->body.size() <= ESI_CACHE_MAX_BODY_BYTES;
+  auto answer = std::make_shared<const EsiCacheEntry>(EsiCacheEntry{
+      status_of(*response), std::move(response->headers), std::move(response->body), std::move(etag), expires});
+  if (kept) esi_memory_cache_store(key, answer);
   return answer;
+}
+
+std::expected<EsiResponse, EsiError> EsiClient::get(std::string_view path, const base::QueryPairs& query) const {
+  auto answer = get_answer(path, query, EsiMemoryCache::Use);
+  if (!answer) return std::unexpected(answer.error());
+  const EsiCacheEntry& entry = **answer;
+  return EsiResponse{esi_body_json(entry.body), entry.headers, entry.status};
 }
 
 std::expected<nlohmann::json, EsiError> EsiClient::get_json(std::string_view path, const base::QueryPairs& query) const {

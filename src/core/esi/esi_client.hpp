@@ -1,13 +1,15 @@
 // EsiClient: the one way the system talks to ESI. It sends the contact in the User-Agent and
 // the compatibility date, the pilot's bearer token when it has a token source, slows down on
 // the error and rate limits, retries transport failures and "come back later" statuses, keeps
-// GET answers in the memory cache and joins paged lists. Every call blocks its thread.
+// GET answers in the memory cache and joins or streams paged lists. Every call blocks its
+// thread.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,8 @@ namespace brelvix::core {
 inline constexpr std::string_view CONTACT_NOT_SENDABLE_MESSAGE =
     "EVE_CONTACT can't be sent as a User-Agent. Open /access and save a plain email or URL.";
 
+struct EsiCacheEntry;
+
 // Called for every attempt (and once for a GET's cache key) for the access token to send;
 // empty text when there is none. May be called from any thread.
 using TokenSource = std::function<std::string()>;
@@ -34,6 +38,18 @@ struct EsiResponse {
   http::Headers headers;
   uint16_t status = 0;
 };
+
+// One page of a paged list with its body unread, valid while the visitor runs.
+struct EsiPageBody {
+  std::string_view body;
+  const http::Headers& headers;
+  uint16_t status;
+};
+
+// Whether a GET may be answered from the memory cache and leave its answer there. A list read
+// once per scan (a region's market is some 300 pages) skips it: its pages would only sit in
+// memory until they expire.
+enum class EsiMemoryCache { Use, Skip };
 
 class EsiClient {
  public:
@@ -53,6 +69,13 @@ class EsiClient {
   using PageVisitor = std::function<void(EsiResponse& page)>;
   std::expected<void, EsiError> visit_all_pages(std::string_view path, const base::QueryPairs& query,
                                                 const PageVisitor& visit) const;
+  // The same pages with their bodies unread, for readers that parse them their own way. The
+  // visitor says whether the page holds a list (a JSON array): after a first page that does
+  // not, no other page is asked for.
+  using PageBodyVisitor = std::function<bool(const EsiPageBody& page)>;
+  std::expected<void, EsiError> visit_page_bodies(std::string_view path, const base::QueryPairs& query,
+                                                  const PageBodyVisitor& visit,
+                                                  EsiMemoryCache cache = EsiMemoryCache::Use) const;
   std::expected<nlohmann::json, EsiError> get_all_pages_json(std::string_view path,
                                                               const base::QueryPairs& query = {}) const;
 
@@ -83,6 +106,10 @@ class EsiClient {
     std::string body;
     http::Headers extra_headers;
   };
+  // The cached GET's answer, shared with the memory cache when it is kept there.
+  std::expected<std::shared_ptr<const EsiCacheEntry>, EsiError> get_answer(std::string_view path,
+                                                                            const base::QueryPairs& query,
+                                                                            EsiMemoryCache cache) const;
   // The attempt loop; the answer of the last attempt whatever its status.
   std::expected<http::Response, EsiError> send(const Outgoing& outgoing) const;
   std::expected<std::optional<nlohmann::json>, EsiError> send_json_body(std::string method, std::string_view path,
@@ -94,6 +121,9 @@ class EsiClient {
   std::string user_agent_;
   uint32_t retries_ = 3;
 };
+
+// The body as JSON; null when it is not JSON.
+nlohmann::json esi_body_json(std::string_view body);
 
 // Path with a leading "/" ("" becomes "/").
 std::string esi_request_path(std::string_view path);

@@ -41,7 +41,10 @@ std::optional<int64_t> pilot_id_of_token(std::string_view token) {
 }  // namespace
 
 void esi_memory_cache_store(const std::string& key, EsiCacheEntry entry) {
-  auto shared = std::make_shared<const EsiCacheEntry>(std::move(entry));
+  esi_memory_cache_store(key, std::make_shared<const EsiCacheEntry>(std::move(entry)));
+}
+
+void esi_memory_cache_store(const std::string& key, std::shared_ptr<const EsiCacheEntry> shared) {
   MemoryCache& cache = esi_memory_cache();
   std::lock_guard lock(cache.mutex);
   auto [found, inserted] = cache.entries.insert_or_assign(key, std::move(shared));

@@ -29,6 +29,7 @@ struct EsiCacheEntry {
 
 // Puts the entry at the back of the eviction order, replacing one under the same key.
 void esi_memory_cache_store(const std::string& key, EsiCacheEntry entry);
+void esi_memory_cache_store(const std::string& key, std::shared_ptr<const EsiCacheEntry> entry);
 
 // The entry under the key, shared with the cache.
 std::shared_ptr<const EsiCacheEntry> esi_memory_cache_find(const std::string& key);

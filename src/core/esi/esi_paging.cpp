@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/esi/esi_headers.hpp"
+#include "core/esi/esi_memory_cache.hpp"
 
 namespace brelvix::core {
 std::optional<int64_t> esi_page_count(const http::Headers& headers) {
@@ -22,22 +23,33 @@ base::QueryPairs remove_page_param(const base::QueryPairs& query) {
   return kept;
 }
 
-std::expected<void, EsiError> EsiClient::visit_all_pages(std::string_view path, const base::QueryPairs& query,
-                                                        const PageVisitor& visit) const {
-  auto first = get(path, query);
-  if (!first) return std::unexpected(first.error());
-  auto pages = esi_page_count(first->headers);
-  bool more = pages && *pages >= 2 && first->body.is_array();
-  visit(*first);
-  if (!more) return {};
+std::expected<void, EsiError> EsiClient::visit_page_bodies(std::string_view path, const base::QueryPairs& query,
+                                                          const PageBodyVisitor& visit, EsiMemoryCache cache) const {
+  auto answer = get_answer(path, query, cache);
+  if (!answer) return std::unexpected(answer.error());
+  auto pages = esi_page_count((*answer)->headers);
+  bool list = visit(EsiPageBody{(*answer)->body, (*answer)->headers, (*answer)->status});
+  if (!pages || *pages < 2 || !list) return {};
   for (int64_t page = 2; page <= *pages; ++page) {
     base::QueryPairs paged = remove_page_param(query);
     paged.emplace_back("page", std::to_string(page));
-    auto answer = get(path, paged);
+    // The page before is let go first: only one page body is held at a time.
+    answer->reset();
+    answer = get_answer(path, paged, cache);
     if (!answer) return std::unexpected(answer.error());
-    visit(*answer);
+    visit(EsiPageBody{(*answer)->body, (*answer)->headers, (*answer)->status});
   }
   return {};
+}
+
+std::expected<void, EsiError> EsiClient::visit_all_pages(std::string_view path, const base::QueryPairs& query,
+                                                        const PageVisitor& visit) const {
+  return visit_page_bodies(path, query, [&visit](const EsiPageBody& body) {
+    EsiResponse page{esi_body_json(body.body), body.headers, body.status};
+    bool list = page.body.is_array();
+    visit(page);
+    return list;
+  });
 }
 
 std::expected<EsiResponse, EsiError> EsiClient::get_all_pages(std::string_view path, const base::QueryPairs& query) const {

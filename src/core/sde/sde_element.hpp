@@ -1,7 +1,6 @@
 // The large static data files read through simdjson: one line at a time into a DOM element
 // that lives until the next line, with the same acceptance and the same error texts as the
-// nlohmann reader of the small files (a line simdjson refuses is asked of nlohmann, whose
-// message is the error, or whose reading of the line is handed back to simdjson).
+// nlohmann reader of the small files (core/json_dom_reader.hpp).
 #pragma once
 
 #include <simdjson.h>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/json_dom_reader.hpp"
 #include "core/sde/sde_archive.hpp"
 #include "core/sde/sde_json.hpp"
 #include "core/sde/sde_rules.hpp"
@@ -98,22 +98,10 @@ std::optional<std::string> sde_read_fields(const simdjson::dom::object& object, 
   return std::nullopt;
 }
 
-class SdeLineParser {
- public:
-  // The line's value, valid until the next call; or the JSON reader's message.
-  std::expected<SdeElement, std::string> parse(std::string_view line);
-
- private:
-  simdjson::dom::parser parser_;
-  // Only for the rare line that needs the nlohmann reading; dropped at the next line.
-  std::optional<simdjson::dom::parser> fallback_;
-  std::string normalized_;
-};
-
 // One line read into a record through the record's `from_json(element)`.
 template <class Record>
 std::expected<Record, std::string> sde_deserialize(std::string_view line) {
-  SdeLineParser parser;
+  JsonDomReader parser;
   auto value = parser.parse(line);
   if (!value) return std::unexpected(std::move(value.error()));
   return Record::from_json(*value);
@@ -123,7 +111,7 @@ std::expected<Record, std::string> sde_deserialize(std::string_view line) {
 // nothing; the first error ends the reading as "{file}: {cause}".
 template <class Take>
 std::expected<void, std::string> stream_sde_records(const SdeArchive& archive, std::string_view name, Take take) {
-  SdeLineParser parser;
+  JsonDomReader parser;
   return archive.for_each_line(name, [&](std::string_view line) -> std::expected<void, std::string> {
     auto value = parser.parse(line);
     if (!value) return std::unexpected(std::move(value.error()));

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace brelvix::domain {
 
 struct MarketOrder {
@@ -22,8 +26,11 @@ struct MarketOrder {
 };
 
 // Gives nothing when the order id reads as 0, or the type id is missing, not a JSON integer
-// or 0. Other integer fields read 0 when fractional, mistyped or beyond the signed range.
+// or 0. Other integer fields read 0 when fractional, mistyped or beyond the signed range. Of
+// a key named twice the last counts. The same rules over a page element as simdjson read it
+// (the region's pages stream through core/esi/esi_page_rows.hpp).
 std::optional<MarketOrder> read_market_order(const nlohmann::json& element);
+std::optional<MarketOrder> read_market_order(const simdjson::dom::element& element);
 
 // The orders of a list answer in its order, elements that don't read skipped; a body that is
 // not an array has none.

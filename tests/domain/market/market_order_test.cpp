@@ -1,9 +1,13 @@
 #include "domain/market/market_order.hpp"
 #include "domain/market/order_book.hpp"
 
+#include <simdjson.h>
+
 #include <array>
 #include <cmath>
+#include <cstring>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -66,6 +70,62 @@ TEST(ReadMarketOrder, OtherFieldsFallBackWhenMissingOrMistyped) {
     EXPECT_EQ(order->volume_remain, c.volume) << c.text;
     EXPECT_EQ(order->location_id, c.location) << c.text;
     EXPECT_EQ(order->issued.has_value(), c.issued) << c.text;
+  }
+}
+
+// Every field, the price's sign included, so two readings compare as text.
+std::string describe(const std::optional<MarketOrder>& order) {
+  if (!order) return "none";
+  return fmt::format("{} {} {}{} {} {} {} {}", order->order_id, order->type_id, std::signbit(order->price) ? "-" : "+",
+                     std::fabs(order->price), order->is_buy_order, order->volume_remain, order->location_id,
+                     order->issued.value_or("(no issue time)"));
+}
+
+TEST(ReadMarketOrder, ThePageElementReaderReadsAsTheJsonReader) {
+  struct Case {
+    const char* text;
+    std::string_view want;
+  };
+  using namespace std::string_view_literals;
+  const Case kCases[] = {
+      {R"({"order_id": 6543210987, "type_id": 34, "price": 5.25, "is_buy_order": true, "volume_remain": 1200,
+          "location_id": 60003760, "issued": "2026-12-01T10:00:00Z", "range": "station", "duration": 90})",
+       "6543210987 34 +5.25 true 1200 60003760 2026-12-01T10:00:00Z"},
+      // Of a key named twice the last counts, even when it is mistyped.
+      {R"({"order_id": 1, "type_id": 34, "price": 5, "price": "5"})", "1 34 +0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 0, "type_id": 34, "is_buy_order": true, "is_buy_order": 1})",
+       "1 34 +0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 34, "type_id": 0})", "none"},
+      {R"({"order_id": 1, "type_id": 34, "issued": "2026-12-01T10:00:00Z", "issued": null})",
+       "1 34 +0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 34, "volume_remain": 2.5, "volume_remain": 7})", "1 34 +0 false 7 0 (no issue time)"},
+      // -0 is the integer 0; -0.0 a float that keeps its sign.
+      {R"({"order_id": 1, "type_id": -0})", "none"},
+      {R"({"order_id": -0, "type_id": 34})", "none"},
+      {R"({"order_id": 1, "type_id": 34, "price": -0})", "1 34 +0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 34, "price": -0.0, "volume_remain": -0.0})", "1 34 -0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 34, "price": 1e-400})", "1 34 +0 false 0 0 (no issue time)"},
+      {R"({"order_id": 1, "type_id": 34, "price": 1.7976931348623157e308})",
+       "1 34 +1.7976931348623157e+308 false 0 0 (no issue time)"},
+      // Above the signed range an integer is no integer, but still a price.
+      {R"({"order_id": 9223372036854775808, "type_id": 34})", "none"},
+      {R"({"order_id": 1, "type_id": 34, "price": 18446744073709551615, "location_id": 9223372036854775808})",
+       "1 34 +1.8446744073709552e+19 false 0 0 (no issue time)"},
+      {R"({"order_id": -9223372036854775808, "type_id": 9223372036854775807})",
+       "-9223372036854775808 9223372036854775807 +0 false 0 0 (no issue time)"},
+      {R"({"order\u005fid": 1, "type_id": 34, "issued": "\u00e9\u0000"})", "1 34 +0 false 0 0 \xc3\xa9\0"sv},
+      {R"({"order_id": 1, "type_id": 34, "issued": 20261201})", "1 34 +0 false 0 0 (no issue time)"},
+      {R"([1, 34])", "none"},
+      {R"("order")", "none"},
+      {R"(null)", "none"},
+  };
+  simdjson::dom::parser parser;
+  for (const Case& c : kCases) {
+    std::string want(c.want);
+    EXPECT_EQ(describe(read(c.text)), want) << c.text;
+    simdjson::dom::element element;
+    ASSERT_EQ(parser.parse(c.text, std::strlen(c.text)).get(element), simdjson::SUCCESS) << c.text;
+    EXPECT_EQ(describe(read_market_order(element)), want) << c.text;
   }
 }
 

@@ -35,7 +35,7 @@ std::expected<void, std::string> read_line(std::string_view line) {
   (void)DogmaLine::deserialize(line);
   (void)PlanetLine::deserialize(line);
   auto record = parse_sde_line(line);
-  SdeLineParser parser;
+  JsonDomReader parser;
   auto element = parser.parse(line);
   if (record.has_value() != element.has_value()) std::abort();
   if (!record) {
