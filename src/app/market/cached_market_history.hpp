@@ -42,7 +42,7 @@ class CachedHistoryReader {
   std::optional<HistorySummary> summarize(std::string_view body);
 
  private:
-  core::SdeLineParser parser_;
+  core::JsonDomReader parser_;
 };
 
 }  // namespace brelvix::app
