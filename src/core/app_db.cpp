@@ -1,7 +1,6 @@
 #include "core/app_db.hpp"
 
 #include <array>
-#include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 
 #include "base/clock.hpp"
 #include "core/config.hpp"
+#include "core/sqlite_keeper.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -288,32 +288,7 @@ void migrate(SQLite::Database& db) {
   }
 }
 
-// Units of work open and drop their own connections, so without a connection that stays, most
-// drops would be the process's last one, and SQLite checkpoints and syncs the whole log at
-// every last close. One connection to the most recently opened file stays open for that.
-class LastFileKeeper {
- public:
-  void keep_open(const std::filesystem::path& path) {
-    std::lock_guard lock(mutex_);
-    if (kept_ && kept_path_ == path) return;
-    kept_.reset();
-    try {
-      kept_ = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
-      // A connection counts as open on the log only once it has read through it.
-      (void)kept_->execAndGet("PRAGMA user_version");
-      kept_path_ = path;
-    } catch (const SQLite::Exception&) {
-      // Only speed is lost.
-    }
-  }
-
- private:
-  std::mutex mutex_;
-  std::filesystem::path kept_path_;
-  std::unique_ptr<SQLite::Database> kept_;
-};
-
-LastFileKeeper LAST_FILE_KEEPER;
+SqliteFileKeeper LAST_FILE_KEEPER;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/config.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/settings.hpp"
+#include "core/sqlite_keeper.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -18,6 +19,8 @@ CREATE TABLE IF NOT EXISTS static (key TEXT PRIMARY KEY, body TEXT NOT NULL, fet
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS ttl (key TEXT PRIMARY KEY, body TEXT NOT NULL, expires REAL NOT NULL);
 )sql";
+
+SqliteFileKeeper LAST_FILE_KEEPER;
 
 // SQLite allows far more, but a slice this size keeps each statement small.
 constexpr size_t KEYS_PER_STATEMENT = 500;
@@ -65,6 +68,8 @@ StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
       // Later operations meet the same failure and report it.
     }
   }
+  // Only once the file is in WAL mode: the kept connection must read through the log.
+  LAST_FILE_KEEPER.keep_open(cache.path_);
   return cache;
 }
 
@@ -73,6 +78,9 @@ std::expected<std::unique_ptr<SQLite::Database>, std::string> StaticCacheDb::con
     auto db = std::make_unique<SQLite::Database>(
         path_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(30000);
+    // Answers can always be fetched again: a commit lost to a power cut costs a request, and in
+    // WAL mode it never corrupts the file.
+    db->exec("PRAGMA synchronous = NORMAL");
     return db;
   } catch (const SQLite::Exception& error) {
     return std::unexpected(std::string(error.what()));

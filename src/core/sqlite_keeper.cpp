@@ -1,0 +1,24 @@
+#include "core/sqlite_keeper.hpp"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+namespace brelvix::core {
+
+SqliteFileKeeper::SqliteFileKeeper() = default;
+SqliteFileKeeper::~SqliteFileKeeper() = default;
+
+void SqliteFileKeeper::keep_open(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  if (kept_ && kept_path_ == path) return;
+  kept_.reset();
+  try {
+    kept_ = std::make_unique<SQLite::Database>(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+    // A connection counts as open on the log only once it has read through it.
+    (void)kept_->execAndGet("PRAGMA user_version");
+    kept_path_ = path;
+  } catch (const SQLite::Exception&) {
+    kept_.reset();
+  }
+}
+
+}  // namespace brelvix::core
