@@ -79,8 +79,10 @@ test("the staples add box suggests names once typing pauses, and staples are add
   assert.deepEqual(asked, [], "one character asks nothing");
 
   await input.fill("");
+  // The last key's time as the page saw it: the call that types returns later under load.
+  await input.evaluate((box) => box.addEventListener("input", () => { window.lastKeyAt = Date.now(); }));
   await input.pressSequentially("tri", { delay: 40 });
-  const lastKey = Date.now();
+  const lastKey = await page.evaluate(() => window.lastKeyAt);
   await page.waitForFunction(() => document.querySelectorAll("#staple-types option").length > 0);
   await page.waitForTimeout(400);
   assert.equal(asked.length, 1, "three quick keys ask once");
