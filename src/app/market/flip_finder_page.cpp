@@ -8,6 +8,7 @@
 #include "app/market/deals_tab.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/flips_tab.hpp"
+#include "app/market/haul_tab.hpp"
 #include "app/market/market_fetch.hpp"
 #include "app/market/my_orders_tab.hpp"
 #include "app/market/staples_tab.hpp"
@@ -98,16 +99,12 @@ std::string render_flip_finder_page(std::string_view requested_tab, std::optiona
     body = render_flips_tab(scan, query);
   } else if (tab == "deals") {
     body = render_deals_tab(scan);
+  } else if (tab == "haul") {
+    slot.lock.unlock();
+    body = render_haul_tab();
   } else {
     slot.lock.unlock();
-    if (tab == "staples") {
-      body = render_staples_tab();
-    } else if (tab == "orders") {
-      body = render_my_orders_tab();
-    } else {
-      // The Hauling body belongs to its own screen, not built yet.
-      body = render_placeholder_screen();
-    }
+    body = tab == "staples" ? render_staples_tab() : render_my_orders_tab();
   }
   if (slot.lock.owns_lock()) slot.lock.unlock();
   // A type id the game can't have is no type: it is never asked for or cached.

@@ -9,7 +9,6 @@
 #include "app/market/hub_sales_velocity.hpp"
 #include "app/market/market_marks.hpp"
 #include "app/market/region_book.hpp"
-#include "app/market/scan_thread.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/trader_fees_cache.hpp"
 #include "app/readmodel/trader_pilot_fees.hpp"
@@ -116,23 +115,7 @@ LockedFlipScan lock_flip_scan() {
   return {std::unique_lock(mutex), state};
 }
 
-void start_flip_scan() {
-  {
-    LockedFlipScan slot = lock_flip_scan();
-    if (slot.state.running) return;
-    slot.state.running = true;
-    slot.state.status = "Working out your fees…";
-    slot.state.error.clear();
-  }
-  if (auto started = start_scan_thread(flip_scan_thread_main); !started) {
-    // Nothing else would ever clear `running`, and every later start would do nothing.
-    core::log("brelvix::market")->warn("flip scan thread: {}", started.error());
-    LockedFlipScan slot = lock_flip_scan();
-    slot.state.running = false;
-    slot.state.status.clear();
-    slot.state.error = SCAN_STOPPED;
-  }
-}
+void start_flip_scan() { start_scan(lock_flip_scan, "Working out your fees…", flip_scan_thread_main, SCAN_STOPPED); }
 
 void set_flip_scan_status(std::string status) { lock_flip_scan().state.status = std::move(status); }
 

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/market/scan_slot.hpp"
 #include "domain/hubs.hpp"
 #include "domain/market/deal_rows.hpp"
 #include "domain/market/flip_rows.hpp"
@@ -42,18 +43,8 @@ struct FlipScan {
   uint64_t candidate_count = 0;  // flip candidates kept
 };
 
-struct FlipScanState {
-  bool running = false;
-  std::string status;  // the latest progress; empty after a failed run
-  std::string error;  // the last run's failure; emptied when a run starts
-  std::optional<FlipScan> result;  // the last successful run
-};
-
-// The slot, locked for as long as the holder keeps `lock`.
-struct LockedFlipScan {
-  std::unique_lock<std::mutex> lock;
-  FlipScanState& state;
-};
+using FlipScanState = ScanState<FlipScan>;
+using LockedFlipScan = LockedScan<FlipScan>;
 LockedFlipScan lock_flip_scan();
 
 // Starts a run unless one is under way. Any thread.

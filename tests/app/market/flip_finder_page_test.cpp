@@ -65,7 +65,7 @@ TEST_F(FlipFinderPageTest, AnyOtherTabWordIsTheFlipsTab) {
   std::string deals = page("deals");
   EXPECT_TRUE(contains(deals, "<h2>Deals</h2>"));
   EXPECT_EQ(occurrences(deals, R"(<input type="hidden" name="tab" value="deals">)"), 2u);
-  EXPECT_TRUE(contains(page("haul"), render_placeholder_screen()));
+  EXPECT_TRUE(contains(page("haul"), "<h2>Hauling</h2>"));
   EXPECT_TRUE(contains(page("staples"), "<h2>Staples</h2>"));
   std::string orders = render_orders_screen(ScreenRequest{"orders", std::nullopt, "orders", {}}, {});
   EXPECT_EQ(occurrences(orders, R"(<input type="hidden" name="tab" value="orders">)"), 2u);
