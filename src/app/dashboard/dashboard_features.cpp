@@ -9,6 +9,8 @@
 #include "app/live/tracker.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
+#include "app/market/haul_scan.hpp"
+#include "app/market/market_hubs_page.hpp"
 #include "app/market/market_routes.hpp"
 #include "app/market/staples_routes.hpp"
 #include "app/missions/missions_routes.hpp"
@@ -36,6 +38,7 @@ DashboardFeatures dashboard_features() {
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
+                      {"market", render_market_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); },
@@ -43,6 +46,7 @@ DashboardFeatures dashboard_features() {
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.scans.flip = start_flip_scan;
+  features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
