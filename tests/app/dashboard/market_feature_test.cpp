@@ -1,8 +1,9 @@
-// The market's flip scan is the flip starter of the dashboard's features: the job dispatcher
-// and the new-pilot hook start it, against the fake ESI.
+// The market's flip and hauling scans are the dashboard's flip and haul starters: the job
+// dispatcher and the new-pilot hook start them, against the fake ESI.
 #include <gtest/gtest.h>
 
 #include "app/dashboard/dashboard_features.hpp"
+#include "app/market/haul_scan.hpp"
 #include "app/market/market_fixture.hpp"
 #include "core/config.hpp"
 #include "support/pilot_fixtures.hpp"
@@ -29,6 +30,8 @@ class MarketFeature : public MarketTest {
 };
 
 TEST_F(MarketFeature, TheJobAndTheNewPilotHookStartTheFlipScan) {
+  // The hook starts the hauling scan too, which may start another flip scan of its own.
+  features_.work.scans.haul = [] {};
   run_background_job("flip-scan", features_.work);
   EXPECT_EQ(region_downloads(), 0u) << "no pilot, no scan";
   store_pilot(1);
@@ -39,6 +42,14 @@ TEST_F(MarketFeature, TheJobAndTheNewPilotHookStartTheFlipScan) {
   store_pilot(2);
   run_background_job("tracker", features_.work);
   EXPECT_EQ(region_downloads(), 1u) << "a pilot was added";
+}
+
+TEST_F(MarketFeature, TheJobStartsTheHaulingScan) {
+  lock_haul_scan().state = HaulScanState{};
+  run_background_job("haul-scan", features_.work);
+  threads_.join();
+  EXPECT_EQ(lock_haul_scan().state.error, "No Jita market history cached yet. Run the Flip finder scan first.");
+  lock_haul_scan().state = HaulScanState{};
 }
 
 }  // namespace
