@@ -67,6 +67,9 @@ class FeatureScanStarters : public ::testing::Test {
     fake_.on("GET", "/tranquility/eve-online-static-data-3001-jsonl.zip", FakeResponse{.body_file = archive_});
     // What a feature's row in `dashboard_features` does.
     features_.work.scans.industry = [calls = calls_] { calls->record(); };
+    // The market's own starters would leave scan threads running past the test.
+    features_.work.scans.flip = [] {};
+    features_.work.scans.haul = [] {};
   }
   ~FeatureScanStarters() override {
     core::install_star_map_refresh(nullptr);
@@ -158,6 +161,9 @@ class IndustryScanStarts : public FeatureScanStarters {
  protected:
   IndustryScanStarts() {
     features_ = dashboard_features();
+    // The hook starts the hauling scan too, which waits up to 20 minutes for market history
+    // that these homes never get.
+    features_.work.scans.haul = [] {};
     *domain::lock_industry_scan_state() = {};
   }
   ~IndustryScanStarts() override {
