@@ -29,12 +29,7 @@ void check_filters(std::string_view text) {
 }
 
 void run_market(const nlohmann::json& body) {
-  std::vector<MarketOrder> orders;
-  if (body.is_array()) {
-    for (const nlohmann::json& element : body) {
-      if (auto order = read_market_order(element)) orders.push_back(*order);
-    }
-  }
+  std::vector<MarketOrder> orders = read_market_orders(body);
   if (orders.empty()) return;
   // The first order's station is the hub; every third order counts as the player's own.
   std::unordered_set<int64_t> own;
