@@ -8,11 +8,17 @@
 namespace brelvix::core {
 namespace {
 
-std::optional<Json> read_value(SQLite::Database& db, std::string_view key) {
+std::optional<std::string> read_text(SQLite::Database& db, std::string_view key) {
   SQLite::Statement query(db, "SELECT value FROM settings WHERE key = ?1");
   query.bind(1, std::string(key));
   if (!query.executeStep()) return std::nullopt;
-  Json value = Json::parse(query.getColumn(0).getString(), nullptr, false);
+  return query.getColumn(0).getString();
+}
+
+std::optional<Json> read_value(SQLite::Database& db, std::string_view key) {
+  auto text = read_text(db, key);
+  if (!text) return std::nullopt;
+  Json value = Json::parse(*text, nullptr, false);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
@@ -54,6 +60,17 @@ std::expected<void, std::string> settings_put_json(const std::filesystem::path& 
   }
 }
 
+std::expected<std::optional<std::string>, std::string> settings_get_text(const std::filesystem::path& db_path,
+                                                                         std::string_view key) {
+  auto db = open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  try {
+    return read_text(*db, key);
+  } catch (const SQLite::Exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
 Json pref_get(std::string_view key) {
   auto value = settings_get_json(app_db_path(), key);
   if (!value || !*value) return nullptr;
@@ -64,14 +81,13 @@ std::expected<void, std::string> pref_put(std::string_view key, const Json& valu
   return settings_put_json(app_db_path(), key, value);
 }
 
-std::expected<Json, std::string> pref_update_at(const std::filesystem::path& db_path, std::string_view key,
-                                                const PrefChange& change) {
+std::expected<Json, std::string> pref_update_text_at(const std::filesystem::path& db_path, std::string_view key,
+                                                     const PrefTextChange& change) {
   auto db = open_app_db(db_path);
   if (!db) return std::unexpected(db.error());
   try {
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    Json current = read_value(*db, key).value_or(nullptr);
-    auto next = change(current);
+    auto next = change(read_text(*db, key));
     if (!next) return std::unexpected(next.error());
     write_value(*db, key, *next);
     transaction.commit();
@@ -79,6 +95,18 @@ std::expected<Json, std::string> pref_update_at(const std::filesystem::path& db_
   } catch (const SQLite::Exception& e) {
     return std::unexpected(std::string(e.what()));
   }
+}
+
+std::expected<Json, std::string> pref_update_text(std::string_view key, const PrefTextChange& change) {
+  return pref_update_text_at(app_db_path(), key, change);
+}
+
+std::expected<Json, std::string> pref_update_at(const std::filesystem::path& db_path, std::string_view key,
+                                                const PrefChange& change) {
+  return pref_update_text_at(db_path, key, [&](const std::optional<std::string>& stored) {
+    Json current = stored ? Json::parse(*stored, nullptr, false) : Json(nullptr);
+    return change(current.is_discarded() ? Json(nullptr) : current);
+  });
 }
 
 std::expected<Json, std::string> pref_update(std::string_view key, const PrefChange& change) {

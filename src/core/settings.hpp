@@ -23,6 +23,11 @@ std::expected<std::optional<Json>, std::string> settings_get_json(const std::fil
 std::expected<void, std::string> settings_put_json(const std::filesystem::path& db_path, std::string_view key,
                                                    const Json& value);
 
+// The stored text itself; none for a missing key. For readers with rules the parsed value
+// can't show (a key given twice).
+std::expected<std::optional<std::string>, std::string> settings_get_text(const std::filesystem::path& db_path,
+                                                                         std::string_view key);
+
 // JSON null when there is no value or anything failed.
 Json pref_get(std::string_view key);
 std::expected<void, std::string> pref_put(std::string_view key, const Json& value);
@@ -35,6 +40,13 @@ using PrefChange = std::function<std::expected<Json, std::string>(const Json& cu
 std::expected<Json, std::string> pref_update(std::string_view key, const PrefChange& change);
 std::expected<Json, std::string> pref_update_at(const std::filesystem::path& db_path, std::string_view key,
                                                 const PrefChange& change);
+
+// The same, handing the change the stored text (none when there is no row) in place of the
+// parsed document.
+using PrefTextChange = std::function<std::expected<Json, std::string>(const std::optional<std::string>& stored)>;
+std::expected<Json, std::string> pref_update_text(std::string_view key, const PrefTextChange& change);
+std::expected<Json, std::string> pref_update_text_at(const std::filesystem::path& db_path, std::string_view key,
+                                                     const PrefTextChange& change);
 
 // Compact JSON text with members in byte order, as the settings table stores it.
 std::string compact_json(const Json& value);
