@@ -5,6 +5,7 @@
 #include "app/access/eve_application.hpp"
 #include "app/access/get_started.hpp"
 #include "app/chain/map_routes.hpp"
+#include "app/gank/gank_routes.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "app/live/tracker.hpp"
 #include "app/market/flip_finder_page.hpp"
@@ -34,7 +35,7 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
-                     add_missions_routes, add_map_routes};
+                     add_missions_routes, add_map_routes, add_gank_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},

@@ -1,0 +1,3 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_app_live brelvix_app_readmodel
+  brelvix_app_industry brelvix_app_prefs brelvix_domain_gank brelvix_domain_chain brelvix_core_esi
+  brelvix_core_pilots)

@@ -1,0 +1,164 @@
+#include "app/gank/zkb_access.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "app/gank/gank_store.hpp"
+#include "base/clock.hpp"
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "core/build_settings.hpp"
+#include "core/config.hpp"
+#include "core/log.hpp"
+#include "domain/gank/kill_classification.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::chrono::seconds ZKB_TIMEOUT{20};
+constexpr std::chrono::seconds RETRY_PAUSE{2};
+
+struct BackoffLimits {
+  double base;
+  double cap;
+};
+
+BackoffLimits limits_of(std::string_view key) {
+  return key == ZKB_FEED_KEY ? BackoffLimits{30, 900} : BackoffLimits{60, 3600};
+}
+
+// The waits in memory: the authority once filled from `State` on first use. Never held
+// together with `gank_state_lock`.
+struct BackoffTable {
+  std::mutex lock;
+  bool filled = false;
+  std::map<std::string, domain::BackoffWait, std::less<>> waits;
+
+  void fill_once() {
+    if (filled) return;
+    filled = true;
+    // A State that can't be read leaves no waits.
+    if (auto state = load_gank_state()) waits.insert(state->backoff.begin(), state->backoff.end());
+  }
+};
+
+BackoffTable& backoff_table() {
+  static BackoffTable table;
+  return table;
+}
+
+// Our client names no causes of its own: the message says what failed.
+std::string zkb_error_text(const core::http::HttpError& error) { return error.message; }
+
+std::expected<core::http::Response, core::http::HttpError> send_get(const std::string& url) {
+  core::http::Request request;
+  request.url = url;
+  request.user_agent = core::default_user_agent();
+  request.timeouts.overall = ZKB_TIMEOUT;
+  return core::http::send(request);
+}
+
+bool no_answer(const std::expected<core::http::Response, core::http::HttpError>& answer) {
+  return !answer && answer.error().kind == core::http::HttpErrorKind::Transport;
+}
+
+bool is_header_text(std::string_view value) {
+  for (unsigned char c : value) {
+    if ((c < 0x20 || c > 0x7e) && c != '\t') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view zkb_backoff_key(std::string_view url) {
+  return url.starts_with(core::service_base_url(core::Service::ZkbFeed)) ? ZKB_FEED_KEY : ZKB_API_KEY;
+}
+
+void gank_record_outcome(std::string_view key, const ZkbOutcome& outcome) {
+  std::map<std::string, domain::BackoffWait> saved;
+  {
+    BackoffTable& table = backoff_table();
+    std::lock_guard hold(table.lock);
+    table.fill_once();
+    auto entry = table.waits.find(key);
+    if (outcome.ok) {
+      if (entry == table.waits.end()) return;
+      table.waits.erase(entry);
+    } else {
+      BackoffLimits limits = limits_of(key);
+      double previous = entry == table.waits.end() ? 0 : entry->second.delay;
+      double delay = domain::gank_next_backoff(previous, limits.base, limits.cap, outcome.retry_after);
+      table.waits.insert_or_assign(std::string(key), domain::BackoffWait{base::unix_now() + delay, delay});
+    }
+    saved.insert(table.waits.begin(), table.waits.end());
+  }
+  // The table stays the authority when this fails; the saved copy catches up at the next change.
+  auto stored = update_gank_state([&saved](domain::State& state) { state.backoff = saved; });
+  if (!stored) core::log("brelvix::gankers")->debug("zKillboard back-off not saved: {}", stored.error());
+}
+
+double gank_backoff_remaining(std::string_view key) {
+  BackoffTable& table = backoff_table();
+  std::lock_guard hold(table.lock);
+  table.fill_once();
+  auto entry = table.waits.find(key);
+  if (entry == table.waits.end()) return 0;
+  return std::max(0.0, entry->second.until - base::unix_now());
+}
+
+void zkb_backoff_forget() {
+  BackoffTable& table = backoff_table();
+  std::lock_guard hold(table.lock);
+  table.waits.clear();
+  table.filled = false;
+}
+
+std::optional<double> zkb_retry_after(const core::http::Response& response) {
+  auto value = response.header("Retry-After");
+  if (!value || !is_header_text(*value)) return std::nullopt;
+  return base::parse_f64(base::trim_ascii(*value));
+}
+
+ZkbAnswer zkb_get_json(const std::string& url) {
+  std::string_view key = zkb_backoff_key(url);
+  if (double wait = gank_backoff_remaining(key); wait > 0) {
+    return std::unexpected(
+        fmt::format("waiting {:.0f} s before asking again (it was slow or refused)", std::ceil(wait)));
+  }
+  auto answer = send_get(url);
+  if (no_answer(answer)) {
+    core::log("brelvix::gankers")->debug("zKillboard retry after: {}", zkb_error_text(answer.error()));
+    base::clock().sleep_for(RETRY_PAUSE);
+    answer = send_get(url);
+  }
+  // No answer twice, or an answer whose body broke off.
+  if (!answer) {
+    gank_record_outcome(key, ZkbOutcome::failure());
+    return std::unexpected(zkb_error_text(answer.error()));
+  }
+  ZkbReading reading = read_zkb_answer(*answer);
+  gank_record_outcome(key, reading.outcome);
+  return std::move(reading.answer);
+}
+
+ZkbReading read_zkb_answer(const core::http::Response& response) {
+  if (response.status == 200) {
+    json body = json::parse(response.body, nullptr, false);
+    if (body.is_discarded()) {
+      return {std::unexpected(std::string("zKillboard's answer is not JSON")), ZkbOutcome::failure()};
+    }
+    return {std::optional<json>(std::move(body)), ZkbOutcome::success()};
+  }
+  if (response.status == 404) return {std::optional<json>(), ZkbOutcome::success()};
+  return {std::unexpected(fmt::format("zKillboard answered {}", response.status)),
+          ZkbOutcome::failure(zkb_retry_after(response))};
+}
+
+}  // namespace brelvix::app
