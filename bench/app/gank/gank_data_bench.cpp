@@ -116,6 +116,21 @@ void BM_GankKillsSince(benchmark::State& state) {
 }
 BENCHMARK(BM_GankKillsSince)->Unit(benchmark::kMillisecond);
 
+// The ranking's own step over the ganks read, without the store.
+void BM_RankAttackers(benchmark::State& state) {
+  store_ganks_once();
+  auto area = app::gank_compute_area(watched_area());
+  std::string cutoff = domain::iso_utc_from_secs(base::unix_now() - 90 * 86400.0);
+  auto ganks = app::gank_kills_since(cutoff, area ? area->systems : std::set<int64_t>{});
+  size_t rows = 0;
+  for (auto _ : state) {
+    rows = domain::gank_rank_attackers(ganks, cutoff, watched_area().min_group, {}).size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_RankAttackers)->Unit(benchmark::kMillisecond);
+
 void BM_RankGankersWarm(benchmark::State& state) {
   store_ganks_once();
   domain::Cfg cfg = watched_area();

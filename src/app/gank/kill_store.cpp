@@ -1,6 +1,7 @@
 #include "app/gank/kill_store.hpp"
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include "app/readmodel/sql_reading.hpp"
 #include "core/log.hpp"
@@ -30,11 +31,14 @@ size_t gank_insert_kills(std::span<const domain::GankKill> kills) {
   if (!db) return 0;
   size_t added = 0;
   try {
+    // One commit for the batch (a sweep page stores up to 200): a failing statement undoes
+    // only itself, so one bad kill still costs only itself.
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement insert(*db, "INSERT OR IGNORE INTO gank_kills VALUES (?1, ?2, ?3, ?4, ?5)");
     for (const domain::GankKill& kill : kills) {
-      // Each kill commits on its own, so one that fails costs only itself.
       try {
-        insert.reset();
+        // A failed step leaves its error for reset to throw again: this kill starts clean.
+        insert.tryReset();
         insert.bind(1, kill.killmail_id);
         insert.bind(2, kill.time);
         insert.bind(3, kill.system_id);
@@ -45,8 +49,10 @@ size_t gank_insert_kills(std::span<const domain::GankKill> kills) {
         core::log("brelvix::gankers")->debug("gank {} not stored: {}", kill.killmail_id, error.what());
       }
     }
+    transaction.commit();
   } catch (const SQLite::Exception& error) {
     core::log("brelvix::gankers")->debug("ganks not stored: {}", error.what());
+    return 0;
   }
   return added;
 }

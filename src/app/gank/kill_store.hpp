@@ -21,7 +21,8 @@ namespace brelvix::app {
 // The configured app database; the error is its display text.
 std::expected<core::AppDb, std::string> gank_open_db();
 
-// Stores the kills not stored yet, each on its own; returns how many were new.
+// Stores the kills not stored yet; a kill that fails to store costs only itself. Returns how
+// many were new (0 when nothing could be stored).
 size_t gank_insert_kills(std::span<const domain::GankKill> kills);
 
 // The stored ganks at or after `since` (a UTC time text) in `systems`, in no particular

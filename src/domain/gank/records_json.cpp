@@ -1,6 +1,7 @@
 #include "domain/gank/records_json.hpp"
 
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -300,6 +301,44 @@ std::optional<R> parse_record(std::string_view text, const std::array<Field<R>, 
 
 json id_list(const std::vector<int64_t>& ids) { return json(ids); }
 
+bool skip_literal(std::string_view& text, std::string_view literal) {
+  if (!text.starts_with(literal)) return false;
+  text.remove_prefix(literal.size());
+  return true;
+}
+
+// A JSON integer as this program writes one; anything else (a leading zero, "-0", a number
+// out of range) is left to the full reader.
+bool skip_written_integer(std::string_view& text, int64_t& out) {
+  size_t sign = text.starts_with('-') ? 1 : 0;
+  if (text.size() > sign + 1 && text[sign] == '0' && text[sign + 1] >= '0' && text[sign + 1] <= '9') return false;
+  if (text.starts_with("-0")) return false;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (error != std::errc()) return false;
+  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return true;
+}
+
+// The attackers exactly as `attackers_json_text` writes them, read without building a
+// document: every stored gank is read back on each ranking. None for any other text.
+std::optional<std::vector<Attacker>> parse_written_attackers(std::string_view text) {
+  std::vector<Attacker> attackers;
+  if (!skip_literal(text, "[")) return std::nullopt;
+  if (skip_literal(text, "]")) return text.empty() ? std::optional(attackers) : std::nullopt;
+  while (true) {
+    Attacker attacker;
+    if (!skip_literal(text, R"({"character_id":)") || !skip_written_integer(text, attacker.character_id) ||
+        !skip_literal(text, R"(,"corporation_id":)") || !skip_written_integer(text, attacker.corporation_id) ||
+        !skip_literal(text, R"(,"alliance_id":)") || !skip_written_integer(text, attacker.alliance_id) ||
+        !skip_literal(text, "}")) {
+      return std::nullopt;
+    }
+    attackers.push_back(attacker);
+    if (skip_literal(text, "]")) return text.empty() ? std::optional(attackers) : std::nullopt;
+    if (!skip_literal(text, ",")) return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<Cfg> parse_gank_cfg(std::string_view text) { return parse_record(text, CFG_FIELDS); }
@@ -380,6 +419,7 @@ std::string attackers_json_text(std::span<const Attacker> attackers) {
 }
 
 std::optional<std::vector<Attacker>> parse_attackers_text(std::string_view text) {
+  if (auto written = parse_written_attackers(text)) return written;
   auto doc = StrictDoc::parse(text);
   std::vector<Attacker> attackers;
   if (!doc || !read_value(*doc, doc->root(), attackers)) return std::nullopt;

@@ -40,6 +40,17 @@ TEST_F(KillStoreTest, OnlyNewKillmailsAreCounted) {
             R"({"character_id":92,"corporation_id":1000166,"alliance_id":0}])");
 }
 
+TEST_F(KillStoreTest, AKillThatFailsToStoreCostsOnlyItself) {
+  auto db = core::open_app_db(core::app_db_path());
+  ASSERT_TRUE(db);
+  db->exec("CREATE TRIGGER refuse_2 BEFORE INSERT ON gank_kills WHEN NEW.killmail_id = 2 "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  std::vector<domain::GankKill> kills = {gank(1, "2026-06-09T08:00:00Z"), gank(2, "2026-06-09T08:01:00Z"),
+                                         gank(3, "2026-06-09T08:02:00Z")};
+  EXPECT_EQ(gank_insert_kills(kills), 2u);
+  EXPECT_EQ(ids(gank_kills_since("", {JITA})), (std::vector<int64_t>{1, 3}));
+}
+
 TEST_F(KillStoreTest, ReadsFromTheCutOffOnInTheGivenSystems) {
   ASSERT_EQ(gank_insert_kills(std::vector<domain::GankKill>{gank(1, "2026-06-09T08:00:00Z"),
                                                             gank(2, "2026-06-09T07:59:59Z"),

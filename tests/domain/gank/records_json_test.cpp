@@ -137,8 +137,15 @@ TEST(GankAttackersJson, AreWrittenInDeclaredOrderAndReadOnlyAsAWhole) {
   EXPECT_EQ(parse_attackers_text(text), attackers);
   EXPECT_EQ(attackers_json_text({}), "[]");
   EXPECT_EQ(parse_attackers_text(R"([[91,1,2]])"), (std::vector<Attacker>{{91, 1, 2}}));
+  // Written by another hand: other spacing, key order and the array form read the same.
+  EXPECT_EQ(parse_attackers_text(R"([ {"alliance_id":0, "corporation_id":0, "character_id":92} ])"),
+            (std::vector<Attacker>{{92, 0, 0}}));
   for (const char* bad : {"not json", R"([{"character_id":91,"corporation_id":1}])", R"({"character_id":91})",
-                          R"([{"character_id":91,"corporation_id":1,"alliance_id":2,"alliance_id":2}])"}) {
+                          R"([{"character_id":91,"corporation_id":1,"alliance_id":2,"alliance_id":2}])",
+                          R"([{"character_id":091,"corporation_id":1,"alliance_id":2}])",
+                          R"([{"character_id":1.5,"corporation_id":1,"alliance_id":2}])",
+                          R"([{"character_id":9223372036854775808,"corporation_id":1,"alliance_id":2}])",
+                          "[", "[]]"}) {
     EXPECT_EQ(parse_attackers_text(bad), std::nullopt) << bad;
   }
 }
