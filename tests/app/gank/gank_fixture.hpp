@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -91,8 +92,13 @@ class GankTest : public ::testing::Test {
     EXPECT_TRUE(state);
     return state.value_or(domain::State{});
   }
-  // Garbage where the app database was: every open fails.
-  void break_app_db() { std::ofstream(core::app_db_path(), std::ios::trunc) << std::string(4096, 'x'); }
+  // Garbage in a new file where the app database was: every open fails. The kept connection
+  // holds the old file and its log, which a new file at the path doesn't share.
+  void break_app_db() {
+    std::filesystem::path db = core::app_db_path();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+    std::ofstream(db) << std::string(4096, 'x');
+  }
 
   // The fixture universe, for the star map of the watched area.
   void install_universe() { ASSERT_TRUE(brelvix::testing::install_fixture_universe(core::universe_db_path())); }
