@@ -1,8 +1,10 @@
 #include "platform/linux/x11_display.hpp"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -14,27 +16,34 @@ namespace {
 
 std::mutex displays_mutex;
 std::set<Display*> our_displays;
+// The error codes reported on connections inside an ErrorTrap.
+std::map<Display*, std::vector<unsigned char>> trapped_errors;
 XErrorHandler previous_handler = nullptr;
 
 // Errors on our connections come from windows of other programs that went away between two
-// requests; they are expected and dropped. Others go to whoever handled them before.
+// requests; they are expected and dropped, or kept for the trap that waits for them. Others go
+// to whoever handled them before.
 int ignore_errors_on_our_displays(Display* display, XErrorEvent* error) {
   XErrorHandler previous = nullptr;
   {
     std::lock_guard lock(displays_mutex);
+    if (auto trapped = trapped_errors.find(display); trapped != trapped_errors.end()) {
+      trapped->second.push_back(error->error_code);
+      return 0;
+    }
     if (our_displays.contains(display)) return 0;
     previous = previous_handler;
   }
   return previous ? previous(display, error) : 0;
 }
 
+// The handler is process-wide and a library may set its own later (GDK does when the window
+// opens), so ours is put back in front of it whenever it is needed; theirs still gets theirs.
 void install_error_handler() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    XErrorHandler previous = XSetErrorHandler(ignore_errors_on_our_displays);
-    std::lock_guard lock(displays_mutex);
-    previous_handler = previous;
-  });
+  XErrorHandler current = XSetErrorHandler(ignore_errors_on_our_displays);
+  if (current == ignore_errors_on_our_displays) return;
+  std::lock_guard lock(displays_mutex);
+  previous_handler = current;
 }
 
 std::string latin1_to_utf8(const std::vector<unsigned char>& bytes) {
@@ -58,6 +67,23 @@ Connection::~Connection() {
   XCloseDisplay(display_);
   std::lock_guard lock(displays_mutex);
   our_displays.erase(display_);
+}
+
+ErrorTrap::ErrorTrap(Display* display) : display_(display) {
+  install_error_handler();
+  std::lock_guard lock(displays_mutex);
+  trapped_errors[display_].clear();
+}
+
+ErrorTrap::~ErrorTrap() {
+  std::lock_guard lock(displays_mutex);
+  trapped_errors.erase(display_);
+}
+
+std::vector<unsigned char> ErrorTrap::sync() {
+  XSync(display_, False);
+  std::lock_guard lock(displays_mutex);
+  return std::exchange(trapped_errors[display_], {});
 }
 
 Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }

@@ -1,7 +1,7 @@
 // What the X11 facilities share: a connection of the calling thread's own, properties read
 // as bytes, texts or 32-bit values, the window manager's window list and its client
 // messages. An error on one of these connections (a window that vanished meanwhile) is
-// ignored rather than ending the process, as Xlib's default would.
+// ignored rather than ending the process, as Xlib's default would, or kept for a trap.
 #pragma once
 
 #include <optional>
@@ -22,6 +22,23 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   Display* get() const { return display_; }
   explicit operator bool() const { return display_ != nullptr; }
+
+ private:
+  Display* display_;
+};
+
+// While it lives, the errors the server reports on this connection are kept rather than
+// dropped, so a request another program can refuse (a key grab) is told apart from one that
+// worked, also while other threads use Xlib. One trap per connection at a time.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display);
+  ~ErrorTrap();
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+  // Waits until the server has handled every request sent so far; the error codes it reported
+  // since the trap was set or last synced.
+  std::vector<unsigned char> sync();
 
  private:
   Display* display_;
