@@ -14,13 +14,16 @@
 #include "app/market/market_hubs_page.hpp"
 #include "app/market/market_routes.hpp"
 #include "app/market/staples_routes.hpp"
+#include "app/market/ticket_routes.hpp"
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/previews/previews_hooks.hpp"
+#include "app/support/donation.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
 #include "app/support/update_state.hpp"
+#include "platform/clipboard.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -35,7 +38,7 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
-                     add_missions_routes, add_map_routes, add_gank_routes};
+                     add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
@@ -43,7 +46,9 @@ DashboardFeatures dashboard_features() {
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); },
-                       install_previews_hooks};
+                       install_previews_hooks,
+                       // The donation copies the name through the market's clipboard, as the copy route does.
+                       [](const JobWork&) { install_donation_hooks({.copy_to_clipboard = platform::copy_to_clipboard}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
   features.work.scans.flip = start_flip_scan;

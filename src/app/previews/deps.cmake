@@ -1,2 +1,2 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_previews brelvix_app_live brelvix_app_support
-  brelvix_app_jobs brelvix_app_pilot brelvix_core_pilots)
+  brelvix_app_jobs brelvix_app_pilot brelvix_app_market brelvix_core_pilots)

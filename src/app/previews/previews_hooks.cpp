@@ -1,5 +1,6 @@
 #include "app/previews/previews_hooks.hpp"
 
+#include "app/market/ticket_effects.hpp"
 #include "app/previews/client_windows.hpp"
 #include "app/previews/focus_switch.hpp"
 #include "app/support/donation.hpp"
@@ -18,6 +19,7 @@ void install_previews_hooks(const JobWork&) {
           },
       .focus_pilot_client = [](std::string_view name) { focus_pilot_client(name); },
   });
+  install_focus_after_open(focus_client_after_open);
 }
 
 }  // namespace brelvix::app

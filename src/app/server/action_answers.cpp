@@ -68,6 +68,7 @@ std::string ActionReply::json() const {
     reply["href"] = "/access";
     reply["label"] = "EVE access";
   }
+  if (copied) reply["copied"] = *copied;
   return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

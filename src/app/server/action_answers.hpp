@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,10 @@ struct ActionReply {
   bool ok = false;
   std::string message;
   bool sign_in_link = false;
+  // Only the market-opening action says whether it put the price on the clipboard itself.
+  std::optional<bool> copied = std::nullopt;
 
-  // Compact JSON with the keys in ascending order: href, label, message, ok.
+  // Compact JSON with the keys in ascending order: copied, href, label, message, ok.
   std::string json() const;
   // Always 200 application/json: the page script reads `ok`, not the status.
   HttpResponse response() const;
