@@ -3,8 +3,10 @@
 
 #include "desktop/log_file.hpp"
 #include "desktop/run_desktop.hpp"
+#include "platform/display_threads.hpp"
 
 int main() {
+  brelvix::platform::init_display_threads();
   auto result = brelvix::desktop::run_desktop();
   if (!result) brelvix::desktop::append_app_log(result.error());
   std::fflush(nullptr);

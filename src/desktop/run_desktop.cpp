@@ -13,6 +13,7 @@
 #include "desktop/readiness.hpp"
 #include "desktop/second_instance.hpp"
 #include "desktop/server_thread.hpp"
+#include "desktop/ticket_hotkeys.hpp"
 #include "platform/single_instance.hpp"
 
 namespace brelvix::desktop {
@@ -48,6 +49,8 @@ std::expected<int, std::string> run_desktop() {
   if (auto ready = wait_for_dashboard(port, receiver, system_readiness_probes()); !ready) {
     return std::unexpected(ready.error());
   }
+  // The keys are grabbed before the previews and the window use the display.
+  start_ticket_hotkeys();
   app::start_preview_threads();
   return open_desktop_window(port);
 }
