@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+// Complete, not only declared: clang weighs turning a JSON value into the page element
+// while it picks the reader overload, and refuses an incomplete type there.
+#include <simdjson.h>
 
 #include "domain/market/deal_rows.hpp"
 #include "domain/market/flip_filters.hpp"
