@@ -6,27 +6,10 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { JITA, flip, history, order } from "./market_books.mjs";
 
-const JITA = 60003760;
 const RIFTER = 587;
 const TRITANIUM = 34;
-
-let next = 1;
-const order = (type, price, buy, volume = 10) => ({
-  order_id: 8000000000 + next++, type_id: type, price, is_buy_order: buy, volume_remain: volume, volume_total: 100,
-  location_id: JITA, system_id: 30000142, range: "region", duration: 90, min_volume: 1, issued: "2026-08-18T10:00:00Z",
-});
-// Five buys and five sells of a spread worth flipping.
-const flip = (type, buy, sell) =>
-  [0, 1, 2, 3, 4].flatMap((i) => [order(type, buy - i * 100, true), order(type, sell + i * 100, false)]);
-
-function history(price, volume) {
-  const day = 86400000;
-  return Array.from({ length: 30 }, (_, i) => ({
-    date: new Date(Date.now() - i * day).toISOString().slice(0, 10), average: price, volume,
-    highest: price * 1.08, lowest: price * 0.88, order_count: 50,
-  }));
-}
 
 // Fuzzwork's figures of one type, as texts the way it sends them.
 const aggregate = (sellMin, buyMax) => ({
