@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+// Whole, not forward-declared: beside the nlohmann overload, clang weighs nlohmann's
+// conversion to the element type, which needs it complete.
+#include <simdjson.h>
 
-namespace simdjson::dom {
-class element;
-}
+#include <nlohmann/json_fwd.hpp>
 
 namespace brelvix::domain {
 
