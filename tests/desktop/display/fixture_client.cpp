@@ -60,6 +60,14 @@ FixtureClient::FixtureClient(FixtureClientOptions options) : dir_(make_temp_dir(
   input_ = to_child[1];
   if (pid_ > 0) window_ = read_ready_line(from_child[0], 10000);
   ::close(from_child[0]);
+  if (pid_ > 0 && window_ == 0) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      std::fprintf(stderr, "fixture client %s ended before its window showed (status %d)\n", options.title.c_str(),
+                   status);
+      pid_ = -1;
+    }
+  }
 }
 
 FixtureClient::~FixtureClient() {
@@ -70,6 +78,9 @@ FixtureClient::~FixtureClient() {
 
 void FixtureClient::send(const std::string& command) {
   if (input_ < 0) return;
+  // A client that ended must fail its test, not end the test program with SIGPIPE.
+  static const bool pipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipe_ignored;
   std::string line = command + "\n";
   [[maybe_unused]] auto written = ::write(input_, line.data(), line.size());
 }

@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
   }
   Client c;
   c.display = XOpenDisplay(nullptr);
-  if (!c.display) return 1;
+  if (!c.display) {
+    std::fprintf(stderr, "preview_fixture_client: can't open the display\n");
+    return 1;
+  }
   c.width = width;
   c.height = height;
   c.colour = pixel_of(c.display, colour.c_str());
