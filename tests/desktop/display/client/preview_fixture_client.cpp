@@ -3,6 +3,7 @@
 //   title <text> | minimise | restore | withdraw | resize <w> <h> | animate <frames a second> | quit
 // It prints "ready <window id>" once its window is mapped. Copied as exefile.exe (or run as
 // the Wine loader with that name as its first argument) it passes for the game.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   bool announced = false;
   std::string pending;
   long long next_frame = now_ms();
+  long long next_map_request = now_ms() + 1000;
   for (;;) {
     while (XPending(c.display)) {
       XEvent event;
@@ -133,6 +135,16 @@ int main(int argc, char** argv) {
       if (event.type == Expose && event.xexpose.count == 0) draw(c);
     }
     int timeout = -1;
+    // A window manager still starting can drop the first map request: ask again each second.
+    if (!announced) {
+      long long now = now_ms();
+      if (now >= next_map_request) {
+        XMapWindow(c.display, c.window);
+        XFlush(c.display);
+        next_map_request = now + 1000;
+      }
+      timeout = static_cast<int>(next_map_request - now);
+    }
     if (c.frames_per_second > 0) {
       long long left = next_frame - now_ms();
       if (left <= 0) {
@@ -141,7 +153,7 @@ int main(int argc, char** argv) {
         next_frame += 1000 / c.frames_per_second;
         left = 0;
       }
-      timeout = static_cast<int>(left);
+      timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
     }
     pollfd fds[2] = {{ConnectionNumber(c.display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     poll(fds, 2, timeout);
