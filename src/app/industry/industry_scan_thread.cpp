@@ -6,10 +6,9 @@
 #include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 
-#include "app/industry/caught_scan.hpp"
 #include "app/industry/industry_scan.hpp"
 #include "app/industry/invention_scan.hpp"
-#include "app/market/scan_thread.hpp"
+#include "app/market/scan_runner.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/universe_lookups.hpp"
 #include "core/app_db.hpp"
@@ -18,6 +17,12 @@
 
 namespace brelvix::app {
 namespace {
+
+constexpr ScanRunnerTexts INDUSTRY_SCAN_TEXTS{.name = "industry scan",
+                                              .log_target = "brelvix::industry",
+                                              .starting = INDUSTRY_SCAN_STARTING,
+                                              .not_started = INDUSTRY_SCAN_NOT_STARTED,
+                                              .stopped = INDUSTRY_SCAN_STOPPED};
 
 std::optional<int64_t> newest_manufacturing_job_system() {
   auto db = core::open_app_db(core::app_db_path());
@@ -34,42 +39,18 @@ std::optional<int64_t> newest_manufacturing_job_system() {
 
 }  // namespace
 
-void start_industry_scan() {
-  {
-    domain::LockedIndustryScanState state = domain::lock_industry_scan_state();
-    if (state->running) return;
-    state->running = true;
-    state->status = INDUSTRY_SCAN_STARTING;
-    state->error.clear();
-  }
-  // Detached: the scan owns nothing that needs tearing down and the state it reports into
-  // lives as long as the process; ending the process is its only stop.
-  if (auto started = start_scan_thread(industry_scan_thread_main); !started) {
-    // Nothing else would ever clear `running`, and every later start would be dropped.
-    core::log("brelvix::industry")->warn("industry scan thread: {}", started.error());
-    domain::LockedIndustryScanState state = domain::lock_industry_scan_state();
-    state->running = false;
-    state->status.clear();
-    state->error = INDUSTRY_SCAN_NOT_STARTED;
-  }
-}
+void start_industry_scan() { start_scan(domain::lock_industry_scan_state, INDUSTRY_SCAN_TEXTS, industry_scan_thread_main); }
 
 void industry_scan_thread_main() { run_industry_scan_thread(run_industry_scan); }
 
 void run_industry_scan_thread(const IndustryScanEngine& engine) {
-  std::expected<domain::IndustryScanResult, std::string> outcome =
-      run_caught(engine, INDUSTRY_SCAN_STOPPED, "industry scan");
-  domain::LockedIndustryScanState state = domain::lock_industry_scan_state();
-  state->running = false;
-  if (!outcome) {
-    state->error = std::move(outcome.error());
-    state->status.clear();
-    return;
-  }
-  state->status = fmt::format("Finished in {:.0f}s.", outcome->elapsed);
-  state->last = std::make_shared<const domain::IndustryScanResult>(std::move(*outcome));
-  // Still under this lock: the industry state's lock is always taken before the invention one.
-  start_invention_scan();
+  finish_scan(domain::lock_industry_scan_state, INDUSTRY_SCAN_TEXTS, engine,
+              [](domain::IndustryScanState& state, domain::IndustryScanResult result) {
+                state.status = fmt::format("Finished in {:.0f}s.", result.elapsed);
+                state.last = std::make_shared<const domain::IndustryScanResult>(std::move(result));
+                // Still under the industry lock, which is always taken before the invention one.
+                start_invention_scan();
+              });
 }
 
 std::optional<int64_t> industry_home_system() {

@@ -9,10 +9,9 @@
 #include <SQLiteCpp/Database.h>
 
 #include "app/industry/cached_public_reads.hpp"
-#include "app/industry/caught_scan.hpp"
 #include "app/industry/invention_lines_db.hpp"
 #include "app/market/cached_market_history.hpp"
-#include "app/market/scan_thread.hpp"
+#include "app/market/scan_runner.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/fuzzwork_aggregates.hpp"
 #include "base/clock.hpp"
@@ -26,6 +25,11 @@ namespace brelvix::app {
 namespace {
 
 using namespace domain;
+
+constexpr ScanRunnerTexts INVENTION_SCAN_TEXTS{.name = "invention scan",
+                                               .log_target = "brelvix::industry",
+                                               .not_started = INVENTION_SCAN_NOT_STARTED,
+                                               .stopped = INVENTION_SCAN_STOPPED};
 
 // A line is worth looking at only when its product sells at least one a day.
 constexpr double MIN_DAILY_VOLUME = 1.0;
@@ -167,32 +171,13 @@ std::expected<InventionScanResult, std::string> run_invention_scan() {
   return result;
 }
 
-void start_invention_scan() {
-  {
-    LockedInventionScanState state = lock_invention_scan_state();
-    if (state->running) return;
-    state->running = true;
-    state->error.clear();
-  }
-  // Detached, as the industry scan's thread is: it owns nothing to tear down.
-  if (auto started = start_scan_thread(invention_scan_thread_main); !started) {
-    core::log("brelvix::industry")->warn("invention scan thread: {}", started.error());
-    LockedInventionScanState state = lock_invention_scan_state();
-    state->running = false;
-    state->error = INVENTION_SCAN_NOT_STARTED;
-  }
-}
+void start_invention_scan() { start_scan(lock_invention_scan_state, INVENTION_SCAN_TEXTS, invention_scan_thread_main); }
 
 void invention_scan_thread_main() {
-  std::expected<InventionScanResult, std::string> outcome =
-      run_caught(run_invention_scan, INVENTION_SCAN_STOPPED, "invention scan");
-  LockedInventionScanState state = lock_invention_scan_state();
-  state->running = false;
-  if (outcome) {
-    state->last = std::make_shared<const InventionScanResult>(std::move(*outcome));
-  } else {
-    state->error = std::move(outcome.error());
-  }
+  finish_scan(lock_invention_scan_state, INVENTION_SCAN_TEXTS, run_invention_scan,
+              [](InventionScanState& state, InventionScanResult result) {
+                state.last = std::make_shared<const InventionScanResult>(std::move(result));
+              });
 }
 
 }  // namespace brelvix::app

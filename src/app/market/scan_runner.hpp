@@ -1,0 +1,85 @@
+// The life of a long scan in its process-wide state: a start that runs at most one scan
+// thread (a start while one runs changes nothing, not even the status), and the end of the
+// thread, which always leaves the state idle with a new result or an error, whatever the
+// scan did. The industry, invention, PI and LP scans all run through it.
+#pragma once
+
+#include <exception>
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/market/scan_thread.hpp"
+#include "core/log.hpp"
+#include "domain/industry/locked_state.hpp"
+
+namespace brelvix::app {
+
+struct ScanRunnerTexts {
+  std::string_view name;         // in the log ("PI scan")
+  std::string_view log_target;   // "brelvix::pi"
+  std::string_view starting;     // the status a start sets, where the state has one
+  std::string_view not_started;  // the error when no thread could be started
+  std::string_view stopped;      // the error when the scan threw
+};
+
+template <class State>
+using ScanStateLock = domain::LockedState<State> (*)();
+
+template <class State>
+concept ScanStateWithStatus = requires(State& state) { state.status; };
+
+// The scan's outcome; whatever it throws becomes the `stopped` error, logged with its text.
+template <class Scan>
+auto run_caught(const Scan& scan, const ScanRunnerTexts& texts) -> decltype(scan()) {
+  try {
+    return scan();
+  } catch (const std::exception& error) {
+    core::log(texts.log_target)->warn("{}: {}", texts.name, error.what());
+  } catch (...) {
+    core::log(texts.log_target)->warn("{}: stopped by an unknown failure", texts.name);
+  }
+  return std::unexpected(std::string(texts.stopped));
+}
+
+// Returns at once. `running` is tested and set under one hold of the lock, so of two quick
+// starts one runs the scan.
+template <class State>
+void start_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, std::function<void()> thread_body) {
+  {
+    domain::LockedState<State> state = lock();
+    if (state->running) return;
+    state->running = true;
+    if constexpr (ScanStateWithStatus<State>) state->status = texts.starting;
+    state->error.clear();
+  }
+  // Detached (see start_scan_thread): the scan owns nothing to tear down and reports into a
+  // state that lives as long as the process, so ending the process is its only stop.
+  if (auto started = start_scan_thread(std::move(thread_body)); !started) {
+    // Nothing else would ever clear `running`, and every later start would be dropped.
+    core::log(texts.log_target)->warn("{} thread: {}", texts.name, started.error());
+    domain::LockedState<State> state = lock();
+    state->running = false;
+    if constexpr (ScanStateWithStatus<State>) state->status.clear();
+    state->error = texts.not_started;
+  }
+}
+
+// The thread's body: runs the scan, then under one hold of the lock marks the state idle and
+// either records the error (the last result stays) or hands the result to `store`.
+template <class State, class Scan, class Store>
+void finish_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, const Scan& scan, const Store& store) {
+  auto outcome = run_caught(scan, texts);
+  domain::LockedState<State> state = lock();
+  state->running = false;
+  if constexpr (ScanStateWithStatus<State>) state->status.clear();
+  if (!outcome) {
+    state->error = std::move(outcome.error());
+    return;
+  }
+  store(*state, std::move(*outcome));
+}
+
+}  // namespace brelvix::app
