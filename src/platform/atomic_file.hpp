@@ -1,6 +1,7 @@
-// Replacing a file whole: the bytes go to a new temporary file in the same folder, which is
-// then renamed over the target, so a crash leaves either the old file or the new one. A writer
-// killed before its rename leaves its temporary file; the next replace of that file removes it.
+// Writing files whole: a replace sends the bytes to a new temporary file in the same folder,
+// which is then renamed over the target, so a crash leaves either the old file or the new one
+// (a writer killed before its rename leaves its temporary file; the next replace of that file
+// removes it); a new file is created only where nothing is yet.
 #pragma once
 
 #include <chrono>
@@ -17,6 +18,16 @@ namespace brelvix::platform {
 // Before writing it removes the stale temporary files of earlier replaces of `path` (see below).
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view bytes,
                                               unsigned mode = 0600);
+
+struct NewFileError {
+  bool exists = false;  // something, a link included, is already at the path
+  std::string message;  // the system's
+};
+
+// A new file holding `bytes`, created exclusively and never through a link, so whatever is at
+// the path already stays as it is. A write that fails removes the part it wrote.
+std::expected<void, NewFileError> create_new_file(const std::filesystem::path& path, std::string_view bytes,
+                                                  unsigned mode = 0644);
 
 // A writer still at work keeps its file younger than this.
 inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};

@@ -43,6 +43,19 @@ bool is_temporary_of(std::string_view candidate, std::string_view name) {
   return !suffix.empty() && std::ranges::all_of(suffix, is_digit);
 }
 
+// The whole of `bytes` to the descriptor; false with errno set when a write fails.
+bool write_all(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 void remove_stale_temporaries(const std::filesystem::path& folder,
@@ -77,14 +90,7 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
   };
   // The umask may have narrowed the mode; the file's permissions are part of its safety.
   if (::fchmod(fd, mode) != 0) return fail(system_error());
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(system_error());
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!write_all(fd, bytes)) return fail(system_error());
   if (::fsync(fd) != 0) return fail(system_error());
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
@@ -94,6 +100,24 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
     std::string message = system_error();
     ::unlink(temp.c_str());
     return std::unexpected(message);
+  }
+  return {};
+}
+
+std::expected<void, NewFileError> create_new_file(const std::filesystem::path& path, std::string_view bytes,
+                                                  unsigned mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return std::unexpected(NewFileError{errno == EEXIST, system_error()});
+  // A reader must never find a half file: what was written goes with the failure.
+  bool written = write_all(fd, bytes);
+  std::string message = written ? std::string() : system_error();
+  if (::close(fd) != 0 && written) {
+    written = false;
+    message = system_error();
+  }
+  if (!written) {
+    ::unlink(path.c_str());
+    return std::unexpected(NewFileError{false, std::move(message)});
   }
   return {};
 }
