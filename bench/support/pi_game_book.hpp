@@ -4,12 +4,14 @@
 // rate asked for. The type ids are made up.
 #pragma once
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "domain/pi/chain_catalogue.hpp"
 #include "domain/pi/chain_model.hpp"
 #include "domain/pi/pi_recipes.hpp"
 #include "domain/pi/planet_economics.hpp"
@@ -140,39 +142,31 @@ inline PiGameBook pi_game_book() {
   return book;
 }
 
-// Catalogue key to the layouts planned for it.
-using PiChainCatalogue =
-    std::map<domain::PiChainKey, std::vector<domain::PiChainLayout>, domain::PiChainKeyLess>;
-
 struct PiCatalogueRun {
-  PiChainCatalogue catalogue;
+  domain::PiChainCatalogue catalogue;
   domain::TierMap tiers;
-  size_t chains = 0;  // products of tier 2 and above, over every planet type
+  size_t chains = 0;       // products of tier 2 and above, over every planet type
+  size_t plans_tried = 0;  // calls of plan_pi_chain
 };
 
-inline PiCatalogueRun pi_chain_catalogue(const PiGameBook& book, std::span<const double> rates) {
+// The scan's own catalogue at every command center level and the given rates.
+inline PiCatalogueRun pi_chain_catalogue(const PiGameBook& book, std::span<const double> rates,
+                                         std::span<const uint32_t> levels = std::array<uint32_t, 6>{0, 1, 2, 3, 4, 5}) {
   PiCatalogueRun run;
   domain::SchematicsByOutput by_output = domain::schematics_by_output(book.recipes);
   run.tiers = domain::commodity_tiers(domain::raw_resource_ids(book.type_ids), by_output);
   domain::SchematicTierMap factory_tiers = domain::schematic_tiers(book.recipes, run.tiers);
   for (const auto& planet : domain::PLANET_RESOURCES) {
-    auto made = domain::find_self_contained_chains(
-        planet.planet_type, domain::planet_raw_ids(planet, book.type_ids), by_output);
-    for (int64_t product : made) {
+    for (int64_t product : domain::find_self_contained_chains(
+             planet.planet_type, domain::planet_raw_ids(planet, book.type_ids), by_output)) {
       auto tier = run.tiers.find(product);
-      if (tier == run.tiers.end() || tier->second < 2) continue;
-      ++run.chains;
-      for (uint32_t level = 0; level < domain::COMMAND_CENTER_LEVELS.size(); ++level) {
-        for (double per_head : rates) {
-          auto plan = domain::plan_pi_chain(product, by_output, factory_tiers,
-                                            static_cast<int>(level), per_head);
-          if (!plan) continue;
-          run.catalogue[{per_head, level, std::string(planet.planet_type)}].push_back(
-              {product, std::move(*plan)});
-        }
-      }
+      run.chains += tier != run.tiers.end() && tier->second >= 2;
     }
   }
+  domain::PiChainCatalogueRun built =
+      domain::build_pi_chain_catalogue(book.type_ids, by_output, run.tiers, factory_tiers, levels, rates);
+  run.catalogue = std::move(built.catalogue);
+  run.plans_tried = built.plans_tried;
   return run;
 }
 

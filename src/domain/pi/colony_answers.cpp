@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -23,6 +24,11 @@ void add_running_extractor(const json& pin, const json& details, std::string_vie
   if (!(expires > now_utc) || cycle.value_or(0) <= 0) return;
   double per_cycle = static_cast<double>(json_i64(details, "qty_per_cycle"));
   rates[json_i64(details, "product_type_id")] += per_cycle * 3600 / static_cast<double>(*cycle);
+}
+
+std::optional<double> pin_time(const json& pin, std::string_view name) {
+  const std::string* text = json_text(pin, name);
+  return text ? parse_esi_datetime(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -49,6 +55,46 @@ ColonyLayout read_colony_layout(const json& body, std::string_view now_utc) {
     }
   }
   return layout;
+}
+
+std::vector<PiColony> read_pi_colonies(const json& body) {
+  std::vector<PiColony> colonies;
+  if (!body.is_array()) return colonies;
+  for (const json& entry : body) {
+    PiColony& colony = colonies.emplace_back();
+    if (const std::string* type = json_text(entry, "planet_type")) colony.planet_type = *type;
+    colony.planet_id = json_i64(entry, "planet_id");
+    colony.upgrade_level = json_i64(entry, "upgrade_level");
+    colony.num_pins = json_i64(entry, "num_pins");
+  }
+  return colonies;
+}
+
+std::vector<ExtractorProgram> read_extractor_programs(const json& body) {
+  std::vector<ExtractorProgram> programs;
+  const json* pins = json_member(body, "pins");
+  if (!pins || !pins->is_array()) return programs;
+  for (const json& pin : *pins) {
+    const json* details = json_member(pin, "extractor_details");
+    if (!details || !details->is_object()) continue;
+    ExtractorProgram& program = programs.emplace_back();
+    program.qty_per_cycle = json_number(*details, "qty_per_cycle").value_or(0);
+    program.cycle_time = json_number(*details, "cycle_time").value_or(0);
+    if (const json* heads = json_member(*details, "heads"); heads && heads->is_array()) {
+      program.heads = heads->size();
+    }
+    program.install_time = pin_time(pin, "install_time");
+    program.expiry_time = pin_time(pin, "expiry_time");
+  }
+  return programs;
+}
+
+std::unordered_map<int64_t, int64_t> read_skill_levels(const json& body) {
+  std::unordered_map<int64_t, int64_t> levels;
+  const json* skills = json_member(body, "skills");
+  if (!skills || !skills->is_array()) return levels;
+  for (const json& skill : *skills) levels[json_i64(skill, "skill_id")] = json_i64(skill, "trained_skill_level");
+  return levels;
 }
 
 uint32_t trained_skill_level(const json& body, int64_t skill_id) {

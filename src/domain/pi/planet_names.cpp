@@ -42,6 +42,13 @@ std::optional<int64_t> planet_type_id(std::string_view planet_type) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> planet_type_name(int64_t type_id) {
+  for (const auto& [name, id] : PLANET_TYPE_IDS) {
+    if (id == type_id) return name;
+  }
+  return std::nullopt;
+}
+
 // Greedy from the largest value down, with no upper limit: 4000 is MMMM.
 std::string roman_numeral(std::string_view system_name, int64_t celestial_index) {
   std::string name(system_name);
