@@ -92,7 +92,7 @@ struct PlanetRow {
 const PlanetRow PLANETS[] = {
     {40009077, JITA, PLANET_TEMPERATE, 1}, {40009078, JITA, PLANET_BARREN, 2},
     {40178001, TAMA, PLANET_TEMPERATE, 1}, {40178002, TAMA, PLANET_BARREN, 2},
-    {40500001, J105443, PLANET_TEMPERATE, 1},
+    {40500001, J105443, PLANET_TEMPERATE, 1}, {40475901, ONE_DQ, PLANET_TEMPERATE, 1},
 };
 
 // ---- Stations, corporations, agents ---------------------------------------------------------
@@ -195,6 +195,7 @@ const GroupRow GROUPS[] = {
     {27, "Battleship", 6},      {900, "Marauder", 6},           {963, "Strategic Cruiser", 6},
     {28, "Industrial", 6},      {380, "Deep Space Transport", 6}, {1202, "Blockade Runner", 6},
     {830, "Covert Ops", 6},     {274, "Trade", 16},
+    {1030, "Spaceports", 41},   {1063, "Extractor Control Units", 41},
 };
 
 struct TypeRow {
@@ -237,6 +238,8 @@ const std::vector<TypeRow>& types() {
       {MINMATAR_STARSHIP_ENGINEERING, "Minmatar Starship Engineering", 270, 0.01},
       {MINMATAR_ENCRYPTION, "Minmatar Encryption Methods", 270, 0.01},
       {CUSTOMS_CODE_EXPERTISE, "Customs Code Expertise", 1241, 0.01},
+      {COMMAND_CENTER_UPGRADES, "Command Center Upgrades", 1241, 0.01},
+      {INTERPLANETARY_CONSOLIDATION, "Interplanetary Consolidation", 1241, 0.01},
       {MICROORGANISMS, "Microorganisms", 1035, 0.005},
       {COMPLEX_ORGANISMS, "Complex Organisms", 1035, 0.005},
       {BACTERIA, "Bacteria", 1042, 0.38},
@@ -244,6 +247,8 @@ const std::vector<TypeRow>& types() {
       {FERTILIZER, "Fertilizer", 1034, 1.5},
       {2480, "Temperate Advanced Industry Facility", 1028, 0, false},
       {2481, "Temperate Basic Industry Facility", 1028, 0, false},
+      {TEMPERATE_LAUNCHPAD, "Temperate Launchpad", 1030, 0, false},
+      {TEMPERATE_EXTRACTOR, "Temperate Extractor Control Unit", 1063, 0, false},
       {PLANET_TEMPERATE, "Planet (Temperate)", 7, 1, false},
       {PLANET_BARREN, "Planet (Barren)", 7, 1, false},
       // The hulls the pilot pages judge pilots by: the level-4 mission hulls, then the alts'.

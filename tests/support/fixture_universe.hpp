@@ -8,7 +8,8 @@
 // security, two wormhole systems (class 1 and Thera), NPC stations with the hubs' owners, an LP
 // corporation with agents, minerals, an ore, a Rifter with modules, its skills and blueprint
 // (with invention into a Wolf), the hulls the pilot pages judge pilots by and the trade skills,
-// PI schematics from raw resources to a refined commodity, planets, PLEX, and the dogma rows
+// PI schematics from raw resources to a refined commodity with a Temperate colony's structures
+// and the planetary skills, planets, PLEX, and the dogma rows
 // that make the Rifter fit. Ids follow the game where it has them.
 #pragma once
 
@@ -113,6 +114,8 @@ inline constexpr int64_t MECHANICAL_ENGINEERING = 3413;
 inline constexpr int64_t MINMATAR_STARSHIP_ENGINEERING = 11445;
 inline constexpr int64_t MINMATAR_ENCRYPTION = 21791;
 inline constexpr int64_t CUSTOMS_CODE_EXPERTISE = 2505;
+inline constexpr int64_t COMMAND_CENTER_UPGRADES = 2520;       // the fixture's own id
+inline constexpr int64_t INTERPLANETARY_CONSOLIDATION = 2495;
 // The seven trade skills.
 inline constexpr int64_t TRADE = 3443;
 inline constexpr int64_t RETAIL = 3444;
@@ -140,6 +143,17 @@ inline constexpr int64_t SCHEMATIC_PROTEINS = 134;
 inline constexpr int64_t SCHEMATIC_FERTILIZER = 66;
 inline constexpr int64_t PLANET_TEMPERATE = 11;
 inline constexpr int64_t PLANET_BARREN = 2016;
+// Temperate planets: Jita I, Tama I, 1DQ1-A I and J105443 I; Barren: Jita II and Tama II.
+inline constexpr int64_t JITA_I = 40009077;
+inline constexpr int64_t JITA_II = 40009078;
+inline constexpr int64_t TAMA_I = 40178001;
+inline constexpr int64_t ONE_DQ_I = 40475901;
+// The structures of a Temperate colony: these two and the facilities 2481 (basic) and 2480
+// (advanced); no high-tech plant.
+inline constexpr int64_t TEMPERATE_LAUNCHPAD = 2256;
+inline constexpr int64_t TEMPERATE_EXTRACTOR = 3068;
+inline constexpr int64_t TEMPERATE_BASIC_FACILITY = 2481;
+inline constexpr int64_t TEMPERATE_ADVANCED_FACILITY = 2480;
 
 // The build the installed fixture reports.
 inline constexpr int64_t SDE_BUILD = 3100001;

@@ -17,6 +17,7 @@
 #include "app/market/ticket_routes.hpp"
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
+#include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/previews/previews_hooks.hpp"
 #include "app/support/donation.hpp"
@@ -54,6 +55,7 @@ DashboardFeatures dashboard_features() {
   features.work.scans.flip = start_flip_scan;
   features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;
+  features.work.scans.pi = start_pi_scan;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
   features.work.run_pi_sync = pi_sync_job;
