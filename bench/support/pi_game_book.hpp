@@ -170,4 +170,35 @@ inline PiCatalogueRun pi_chain_catalogue(const PiGameBook& book, std::span<const
   return run;
 }
 
+// The settings' default-like rates: high, low and null security.
+inline constexpr double PI_SECURITY_RATES[] = {400, 250, 150};
+
+// The catalogue at every level and the rates, priced at made-up hub prices around the game's
+// by tier (a little apart per product) after a 5 % trading fee.
+inline domain::PricedChainMap pi_priced_chains(const PiGameBook& book, std::span<const double> rates) {
+  constexpr double TRADE_FEE = 0.05;
+  auto price_of = [](int64_t product, uint8_t tier) {
+    const double base = tier >= 4 ? 1.4e6 : tier == 3 ? 75000 : 9000;
+    return base * (0.8 + static_cast<double>(product % 7) / 10);
+  };
+  auto volume_of = [](uint8_t tier) { return tier >= 4 ? 50 : tier == 3 ? 3 : 0.75; };
+  PiCatalogueRun run = pi_chain_catalogue(book, rates);
+  domain::PricedChainMap chains;
+  for (auto& [key, plans] : run.catalogue) {
+    auto& priced = chains[key];
+    for (auto& [product, plan] : plans) {
+      domain::PricedChain chain;
+      chain.product_id = product;
+      chain.tier = run.tiers.at(product);
+      chain.units = plan.rate * 24;
+      chain.price = price_of(product, chain.tier);
+      chain.revenue = chain.price * chain.units * (1 - TRADE_FEE);
+      chain.volume = volume_of(chain.tier);
+      chain.plan = std::move(plan);
+      priced.push_back(std::move(chain));
+    }
+  }
+  return chains;
+}
+
 }  // namespace brelvix::bench

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int SYSTEMS = 5000;
 constexpr int PLANETS_PER_SYSTEM = 10;
-constexpr double RATES[] = {400, 250, 150};  // high, low and null security
-constexpr double TRADE_FEE = 0.05;
 
 struct Universe {
   domain::PricedChainMap chains;
@@ -26,39 +24,10 @@ struct Universe {
   std::vector<domain::PiCandidate> candidates;
 };
 
-// Hub prices around the game's by tier, a little apart per product.
-double price_of(int64_t product, uint8_t tier) {
-  const double base = tier >= 4 ? 1.4e6 : tier == 3 ? 75000 : 9000;
-  return base * (0.8 + static_cast<double>(product % 7) / 10);
-}
-
-double volume_of(uint8_t tier) { return tier >= 4 ? 50 : tier == 3 ? 3 : 0.75; }
-
-domain::PricedChainMap priced_chains() {
-  const PiGameBook book = pi_game_book();
-  PiCatalogueRun run = pi_chain_catalogue(book, RATES);
-  domain::PricedChainMap chains;
-  for (auto& [key, plans] : run.catalogue) {
-    auto& priced = chains[key];
-    for (auto& [product, plan] : plans) {
-      domain::PricedChain chain;
-      chain.product_id = product;
-      chain.tier = run.tiers.at(product);
-      chain.units = plan.rate * 24;
-      chain.price = price_of(product, chain.tier);
-      chain.revenue = chain.price * chain.units * (1 - TRADE_FEE);
-      chain.volume = volume_of(chain.tier);
-      chain.plan = std::move(plan);
-      priced.push_back(std::move(chain));
-    }
-  }
-  return chains;
-}
-
 const Universe& universe() {
   static const Universe built = [] {
     Universe u;
-    u.chains = priced_chains();
+    u.chains = pi_priced_chains(pi_game_book(), PI_SECURITY_RATES);
     std::mt19937_64 random(20260818);
     std::uniform_real_distribution<double> security(-0.6, 1.0);
     std::uniform_int_distribution<size_t> planet_type(0, domain::PLANET_RESOURCES.size() - 1);
@@ -67,7 +36,9 @@ const Universe& universe() {
       const int64_t id = 30000000 + s;
       domain::PiSystemRates rates;
       rates.security = security(random);
-      rates.per_head = rates.security >= 0.45 ? RATES[0] : rates.security > 0 ? RATES[1] : RATES[2];
+      rates.per_head = rates.security >= 0.45 ? PI_SECURITY_RATES[0]
+                       : rates.security > 0   ? PI_SECURITY_RATES[1]
+                                              : PI_SECURITY_RATES[2];
       rates.tax = s % 3 == 0 ? 0.05 : 0.1;
       if (s % 10 != 0) rates.hub_jumps = jumps(random);  // a tenth has no route to the hub
       u.rates[id] = rates;

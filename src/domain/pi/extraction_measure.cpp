@@ -16,7 +16,8 @@ bool add_measured_program(const ExtractorProgram& program, ExtractionSums& sums)
   if (!(cycles <= static_cast<double>(MOST_MEASURED_CYCLES))) return false;
   auto per_head = simulate_extractor(program.qty_per_cycle, program.cycle_time, static_cast<uint64_t>(cycles),
                                      program.heads);
-  if (!per_head) return false;
+  // A quantity near the largest double sums to infinity, which no rate can be planned at.
+  if (!per_head || !std::isfinite(*per_head)) return false;
   sums.hourly += static_cast<double>(program.heads) * *per_head;
   sums.heads += program.heads;
   sums.extractors += 1;

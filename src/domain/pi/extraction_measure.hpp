@@ -25,7 +25,7 @@ struct ExtractionSums {
 using ExtractionBySystem = std::unordered_map<int64_t, ExtractionSums>;
 
 // Adds the program when it can be replayed: both times read, the install before the expiry,
-// a quantity and a cycle time above 0, at most MOST_MEASURED_CYCLES cycles and a yield.
+// a quantity and a cycle time above 0, at most MOST_MEASURED_CYCLES cycles and a finite yield.
 // False when it adds nothing.
 bool add_measured_program(const ExtractorProgram& program, ExtractionSums& sums);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/market/joined_scan_threads.hpp"
+#include "app/pi/pi_scan_state.hpp"
 #include "app/server/route_table.hpp"
 #include "app/server/session.hpp"
 #include "core/config.hpp"
@@ -196,6 +197,30 @@ TEST_F(IndustryScanStarts, AFirstStarMapStartsTheScan) {
   EXPECT_EQ(core::read_sde_build(core::universe_db_path()), 3001);
   EXPECT_NE(error(), "");
   EXPECT_FALSE(domain::lock_industry_scan_state()->running);
+}
+
+// The PI row's own starter, which the tracker's hook reaches when a pilot is added.
+class PiScanStarts : public IndustryScanStarts {
+ protected:
+  PiScanStarts() { *lock_pi_scan_state() = {}; }
+  ~PiScanStarts() override {
+    threads_.join();
+    *lock_pi_scan_state() = {};
+  }
+  // These homes have no universe to scan.
+  std::string pi_error() { return lock_pi_scan_state()->error; }
+};
+
+TEST_F(PiScanStarts, OneMorePilotStartsTheScanAtTheNextTrackerRun) {
+  store_pilot(1);
+  run_background_job("tracker", features_.work);
+  threads_.join();
+  EXPECT_EQ(pi_error(), "") << "the first look only records";
+  store_pilot(2);
+  run_background_job("tracker", features_.work);
+  threads_.join();
+  EXPECT_NE(pi_error(), "");
+  EXPECT_FALSE(lock_pi_scan_state()->running);
 }
 
 }  // namespace

@@ -2,9 +2,15 @@
 // planets (Jita I, Tama I, 1DQ1-A I) carry the Fertilizer chain.
 #include "app/pi/pi_scan.hpp"
 
+#include <filesystem>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
+#include "app/market/joined_scan_threads.hpp"
+#include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
+#include "app/pi/pi_scan_thread.hpp"
 #include "base/format.hpp"
 #include "core/settings.hpp"
 #include "domain/market/market_history.hpp"
@@ -282,6 +288,109 @@ TEST_F(PiScanTest, WithoutPiTablesOrPlanetsTheScanFailsWithTheSdeText) {
   universe_sql("DROP TABLE pi_schematics");
   EXPECT_EQ(run_pi_scan().error(),
             "The SDE hasn't loaded PI recipes yet. It updates on start (status bar); try again in a few minutes.");
+}
+
+// The scan's thread as every starter reaches it, with threads the test joins.
+class PiScanThreadTest : public PiScanTest {
+ protected:
+  ~PiScanThreadTest() override { threads_.join(); }
+
+  PiScanState state() { return *lock_pi_scan_state(); }
+
+  std::filesystem::path template_folder() const {
+    return home_.root() / "Documents" / "EVE" / "PlanetaryInteractionTemplates";
+  }
+
+  testing::ScopedEnv documents_{"XDG_DOCUMENTS_DIR", nullptr};
+  JoinedScanThreads threads_;
+};
+
+TEST_F(PiScanThreadTest, AStartWhileAScanRunsChangesNothing) {
+  std::vector<std::function<void()>> parked;
+  install_scan_thread_starter([&](std::function<void()> body) -> std::expected<void, std::string> {
+    parked.push_back(std::move(body));
+    return {};
+  });
+  start_pi_scan();
+  EXPECT_TRUE(state().running);
+  EXPECT_EQ(state().status, PI_SCAN_STARTING);
+  report_pi_scan_progress("Reading Ava…");
+  start_pi_scan();
+  EXPECT_EQ(parked.size(), 1u) << "two quick starts, one scan";
+  EXPECT_EQ(state().status, "Reading Ava…");
+
+  parked[0]();
+  EXPECT_FALSE(state().running);
+  EXPECT_EQ(state().status, "");
+  EXPECT_EQ(state().error, "");
+  EXPECT_TRUE(state().last);
+}
+
+TEST_F(PiScanThreadTest, ARefusedThreadLeavesTheScanIdleWithItsErrorAndTheNextStartRuns) {
+  threads_.refuse_next(1);
+  start_pi_scan();
+  EXPECT_FALSE(state().running);
+  EXPECT_EQ(state().status, "");
+  EXPECT_EQ(state().error, PI_SCAN_NOT_STARTED);
+
+  start_pi_scan();
+  threads_.join();
+  EXPECT_EQ(state().error, "");
+  EXPECT_TRUE(state().last) << "the scan ran";
+}
+
+TEST_F(PiScanThreadTest, AFailedScanKeepsTheEarlierResult) {
+  auto earlier = std::make_shared<const domain::PiScanResult>();
+  lock_pi_scan_state()->last = earlier;
+  universe_sql("DELETE FROM planets");
+  start_pi_scan();
+  threads_.join();
+  EXPECT_EQ(state().error, PI_PLANETS_NOT_LOADED);
+  EXPECT_EQ(state().last, earlier);
+
+  lock_pi_scan_state()->running = true;
+  run_pi_scan_thread([]() -> std::expected<domain::PiScanResult, std::string> {
+    throw std::runtime_error("out of memory");
+  });
+  EXPECT_FALSE(state().running);
+  EXPECT_EQ(state().error, PI_SCAN_STOPPED);
+  EXPECT_EQ(state().last, earlier);
+}
+
+TEST_F(PiScanThreadTest, APlanOfThePlayersSystemsWritesItsTemplatesOnce) {
+  testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  pi({{"systems", {"Jita"}}});
+  const std::string name = "Jita Temperate - Fertilizer (CC4)";
+  const std::filesystem::path file = template_folder() / (name + ".json");
+
+  start_pi_scan();
+  threads_.join();
+  ASSERT_TRUE(state().last) << state().error;
+  EXPECT_EQ(state().last->templates_written, std::vector<std::string>{name});
+  EXPECT_EQ(state().last->template_error, "");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(file, old_time);
+
+  start_pi_scan();
+  threads_.join();
+  ASSERT_TRUE(state().last);
+  EXPECT_TRUE(state().last->templates_written.empty());
+  EXPECT_EQ(std::filesystem::last_write_time(file), old_time);
+}
+
+TEST_F(PiScanThreadTest, APlanTheScanMadeOnItsOwnWritesNothing) {
+  testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  pi({{"min_sec", -1}});
+  start_pi_scan();
+  threads_.join();
+  ASSERT_TRUE(state().last) << state().error;
+  EXPECT_TRUE(state().last->auto_plan);
+  EXPECT_FALSE(state().last->templates.empty()) << "planned all the same";
+  EXPECT_TRUE(state().last->templates_written.empty());
+  EXPECT_FALSE(std::filesystem::exists(home_.root() / "Documents"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The ESI answers the daily colony record reads: the planets list, a planet's pins with their
-// extractor details and schematics, and the skills list. Whatever they hold, the readers give
-// values, and a colony's output is a known product at a rate that is a number.
+// The ESI answers the daily colony record and the PI scan read: the planets list, a planet's
+// pins with their extractor details, times and heads and its schematics, and the skills list.
+// Whatever they hold, the readers give values, a colony's output is a known product at a rate
+// that is a number, and a measured yield is a finite rate.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "domain/pi/colony_answers.hpp"
 #include "domain/pi/colony_output.hpp"
+#include "domain/pi/extraction_measure.hpp"
 
 namespace {
 
@@ -31,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (value.is_discarded()) return 0;
   (void)read_colony_list(value);
   if (trained_skill_level(value, 2505) > 5) __builtin_trap();
+
+  // The scan's readers: whatever the answer, a measured yield is a finite rate per head.
+  (void)read_pi_colonies(value);
+  (void)read_skill_levels(value);
+  ExtractionBySystem sums;
+  for (const ExtractorProgram& program : read_extractor_programs(value)) add_measured_program(program, sums[0]);
+  for (const auto& [system, yield] : measured_yields(sums)) {
+    if (!std::isfinite(yield.per_head) || yield.extractors == 0) __builtin_trap();
+  }
 
   ColonyLayout layout = read_colony_layout(value, "2026-08-18T12:00:00Z");
   static const auto by_id = schematics_by_id(recipes());
