@@ -16,6 +16,7 @@
 
 #include "base/screen_picture.hpp"
 #include "platform/client_windows.hpp"
+#include "platform/global_hotkeys.hpp"
 
 namespace brelvix::platform {
 
@@ -34,11 +35,13 @@ struct PreviewEvent {
     MoveEnded,         // the move started with `begin_move` is over
     ForegroundChanged, // another window became the active one
     MinimiseChanged,   // the client `window` of a thumbnail was minimised or restored
+    Hotkey,            // the held hotkey `hotkey` was pressed
   };
   Kind kind = Kind::Timeout;
   WindowId window = 0;
   base::ScreenPoint point{};  // the pointer on the screen
   int wheel = 0;
+  int32_t hotkey = 0;
 };
 
 struct MenuItem {
@@ -80,6 +83,12 @@ class PreviewWindowSystem : public DesktopWindows {
   virtual bool belongs_to_this_process(WindowId window) = 0;
   // The size of the window's own area, without any frame.
   virtual std::optional<base::ScreenSize> client_size(WindowId window) = 0;
+
+  // The switch hotkeys, held on this connection for the whole desktop. A key another program
+  // or another hotkey of ours holds, or one this keyboard lacks, can't be held. A press comes
+  // as one Hotkey event however long the key is held.
+  virtual bool hold_hotkey(const Hotkey& key) = 0;
+  virtual void release_hotkeys() = 0;
 
   // Waits at most `wait` for the next event.
   virtual PreviewEvent next_event(std::chrono::milliseconds wait) = 0;

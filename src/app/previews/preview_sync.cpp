@@ -268,6 +268,7 @@ void PreviewsUi::previews_reload() {
   domain::OrderPositions positions = domain::order_positions_of(preview_pilot_order(s.settings.order));
   shared_.order_positions.replace(positions);
   s.order_positions = std::move(positions);
+  register_preview_hotkeys();
   if (s.settings.layout != layout || s.settings.enabled != enabled) {
     destroy_all_previews();
     s.last_sync.reset();

@@ -71,6 +71,8 @@ struct PreviewsShared {
   // Written by the previews thread: the pilot names of its previews and one row per preview.
   Shared<std::vector<std::string>> client_names;
   Shared<std::vector<PreviewStatus>> status_list;
+  // The hotkey texts the latest registration couldn't read or hold, in its order.
+  Shared<std::vector<std::string>> failed_hotkeys;
   // Written by the labels thread (and a reload): none until first published.
   Shared<std::optional<domain::OrderPositions>> order_positions;
   Shared<std::optional<PreviewLabels>> labels;

@@ -43,6 +43,7 @@ PreviewsUi::PreviewsUi(platform::PreviewWindowSystem& windows, PreviewsShared& s
     : windows_(windows), shared_(shared), services_(std::move(services)) {
   state_.settings = load_preview_settings();
   state_.last_label_refresh = base::clock().monotonic_now();
+  register_preview_hotkeys();
 }
 
 void PreviewsUi::handle(const platform::PreviewEvent& event) {
@@ -78,6 +79,9 @@ void PreviewsUi::handle(const platform::PreviewEvent& event) {
       break;
     case Kind::MinimiseChanged:
       minimise_changed(event.window);
+      break;
+    case Kind::Hotkey:
+      if (event.hotkey > 0) hotkey_pressed(static_cast<uint32_t>(event.hotkey));
       break;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "app/previews/previews_shared.hpp"
 #include "domain/previews/client_discovery.hpp"
+#include "domain/previews/preview_hotkeys.hpp"
 #include "domain/previews/preview_settings.hpp"
 #include "platform/preview_windows.hpp"
 
@@ -45,6 +46,11 @@ enum ThreadField : unsigned {
   FIELD_POS = 32,
 };
 
+struct RegisteredHotkey {
+  uint32_t id = 0;
+  domain::HotkeyTarget target;
+};
+
 struct PreviewState {
   std::optional<WindowId> last_active;  // the client last seen in front or switched to
   domain::PreviewSettings settings;
@@ -59,6 +65,7 @@ struct PreviewState {
   bool press_pending = false;
   base::ScreenPoint press_point{};
   bool strip_shown = false;
+  std::vector<RegisteredHotkey> hotkeys;
 };
 
 struct PreviewsUiServices {
@@ -93,6 +100,10 @@ class PreviewsUi {
   void bring_to_front(size_t index);
   void foreground_changed(WindowId foreground);
   void minimise_changed(WindowId client);
+
+  // The switch hotkeys (preview_hotkeys.cpp).
+  void register_preview_hotkeys();
+  void hotkey_pressed(uint32_t id);
 
   // The previews (preview_sync.cpp).
   void sync_preview_windows();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/Xcomposite.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/linux/x11_desktop.hpp"
+#include "platform/linux/x11_hotkeys.hpp"
 #include "platform/linux/x11_painter.hpp"
 
 namespace brelvix::platform {
@@ -75,6 +77,11 @@ class X11PreviewWindows final : public x11::DesktopOver<PreviewWindowSystem> {
     active_atom_ = x11::atom(d, "_NET_ACTIVE_WINDOW");
     wm_state_atom_ = x11::atom(d, "WM_STATE");
     net_wm_state_atom_ = x11::atom(d, "_NET_WM_STATE");
+    grabs_.emplace(d);
+    // A held key then repeats its press alone, without a release between, so the repeats
+    // can be told from new presses.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(d, True, &detectable);
   }
 
   ~X11PreviewWindows() override {
@@ -184,6 +191,12 @@ class X11PreviewWindows final : public x11::DesktopOver<PreviewWindowSystem> {
     XFlush(d);
     moving_ = window;
     move_released_.reset();
+  }
+
+  bool hold_hotkey(const Hotkey& key) override { return grabs_->grab(key); }
+  void release_hotkeys() override {
+    grabs_->ungrab_all();
+    pressed_keys_.clear();
   }
 
   std::optional<int> popup_menu(WindowId owner, base::ScreenPoint at, const std::vector<MenuItem>& items) override;
@@ -361,6 +374,7 @@ class X11PreviewWindows final : public x11::DesktopOver<PreviewWindowSystem> {
   }
 
   void translate(XEvent& event);
+  void translate_key(const XEvent& event);
   void translate_source_event(XEvent& event, Thumbnail& thumbnail);
   void check_move();
 
@@ -379,6 +393,8 @@ class X11PreviewWindows final : public x11::DesktopOver<PreviewWindowSystem> {
   std::set<Window> dirty_;
   Window moving_ = None;
   std::optional<Clock::time_point> move_released_;
+  std::optional<x11::HotkeyGrabs> grabs_;
+  std::set<unsigned> pressed_keys_;  // grabbed keys down now
 };
 
 void X11PreviewWindows::translate_source_event(XEvent& event, Thumbnail& thumbnail) {
@@ -406,6 +422,17 @@ void X11PreviewWindows::translate_source_event(XEvent& event, Thumbnail& thumbna
   }
 }
 
+// A hotkey fires once per press: the repeats of a held key are passed over.
+void X11PreviewWindows::translate_key(const XEvent& event) {
+  if (event.type == KeyRelease) {
+    pressed_keys_.erase(event.xkey.keycode);
+    return;
+  }
+  std::optional<int32_t> id = grabs_->hotkey_of(event);
+  if (!id || !pressed_keys_.insert(event.xkey.keycode).second) return;
+  events_.push_back(PreviewEvent{.kind = PreviewEvent::Kind::Hotkey, .hotkey = *id});
+}
+
 void X11PreviewWindows::translate(XEvent& event) {
   if (thumbnails_supported_ && event.type == damage_event_base_ + XDamageNotify) {
     auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
@@ -413,6 +440,10 @@ void X11PreviewWindows::translate(XEvent& event) {
     for (auto& [id, thumbnail] : thumbnails_) {
       if (thumbnail.damage == damage->damage) thumbnail.stale = true;
     }
+    return;
+  }
+  if (event.type == KeyPress || event.type == KeyRelease) {
+    translate_key(event);
     return;
   }
   Window window = event.xany.window;

@@ -57,6 +57,10 @@ bool HotkeyGrabs::grab(const Hotkey& key) {
   KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display_, keysym);
   if (keycode == 0 || !modifiers) return false;
   Grab grab{key.id, keycode, *modifiers};
+  // The server lets a client grab its own combination again; a second hotkey on it is refused.
+  for (const Grab& held : grabs_) {
+    if (held.keycode == grab.keycode && held.modifiers == grab.modifiers) return false;
+  }
   ErrorTrap trap(display_);
   for (unsigned state : lock_states_) {
     XGrabKey(display_, keycode, grab.modifiers | state, DefaultRootWindow(display_), False, GrabModeAsync,

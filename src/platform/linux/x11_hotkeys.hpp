@@ -26,8 +26,8 @@ class HotkeyGrabs {
   HotkeyGrabs(const HotkeyGrabs&) = delete;
   HotkeyGrabs& operator=(const HotkeyGrabs&) = delete;
 
-  // False when the keyboard lacks the key or another client holds the combination (the server
-  // answers BadAccess); nothing of it stays grabbed then.
+  // False when the keyboard lacks the key, another client holds the combination (the server
+  // answers BadAccess) or another grab here has it already; nothing of it stays grabbed then.
   bool grab(const Hotkey& key);
   void ungrab_all();
   // The id of the held key that a KeyPress event is; none for any other event.

@@ -146,6 +146,20 @@ class FakeDesktop final : public platform::PreviewWindowSystem {
     if (!w) return std::nullopt;
     return w->client_size;
   }
+  // Ours by id; another program's as modifiers and virtual key.
+  std::map<int32_t, platform::Hotkey> held_hotkeys;
+  std::vector<std::pair<uint32_t, uint32_t>> taken_hotkeys;
+  bool hold_hotkey(const platform::Hotkey& key) override {
+    std::pair combination{key.modifiers, key.virtual_key};
+    for (const auto& [id, held] : held_hotkeys) {
+      if (std::pair{held.modifiers, held.virtual_key} == combination) return false;
+    }
+    if (std::ranges::find(taken_hotkeys, combination) != taken_hotkeys.end()) return false;
+    held_hotkeys[key.id] = key;
+    return true;
+  }
+  void release_hotkeys() override { held_hotkeys.clear(); }
+
   platform::PreviewEvent next_event(std::chrono::milliseconds) override { return {}; }
   std::function<void()> waker() override {
     return [this] { ++wakes; };

@@ -39,6 +39,7 @@ class PreviewsUiTest : public ::testing::Test {
                                      .focus_client =
                                          [this](WindowId client) {
                                            focused_.push_back(client);
+                                           desktop_.foreground = client;
                                            return true;
                                          },
                                      .navigate = [this](std::string_view path) { navigated_.emplace_back(path); }});
@@ -269,6 +270,64 @@ TEST_F(PreviewPlacementTest, LiningUpOnAMonitorThatIsNotThereUsesTheFirst) {
   command({PreviewCommand::Kind::ForgetPositions});
   EXPECT_EQ(stored()["pos"], Json::object());
   EXPECT_TRUE(stored()["strip_pos"].is_null());
+}
+
+TEST_F(PreviewsUiTest, HotkeysAreRegisteredInOrderWithIdsFrom20481) {
+  store(R"({"v": 3, "keys": {"Bravo": "Ctrl+2", "Alpha": "Ctrl+1"}})");
+  ui();
+  auto held = [&] {
+    std::vector<std::pair<int32_t, std::pair<uint32_t, uint32_t>>> ids;
+    for (const auto& [id, key] : desktop_.held_hotkeys) ids.push_back({id, {key.modifiers, key.virtual_key}});
+    return ids;
+  };
+  using Held = std::vector<std::pair<int32_t, std::pair<uint32_t, uint32_t>>>;
+  EXPECT_EQ(held(), (Held{{20481, {0x3, 0x74}}, {20482, {0x3, 0x75}}, {20483, {0x2, 0x31}}, {20484, {0x2, 0x32}}}));
+  EXPECT_TRUE(shared_.failed_hotkeys.copy().empty());
+
+  store(R"({"v": 3, "prev_key": " ", "keys": {"Alpha": "Ctrl+1", "Bravo": "Nope", "Cy": "Ctrl+1", "Dee": "Ctrl+1"}})");
+  command({PreviewCommand::Kind::Reload});
+  EXPECT_EQ(held(), (Held{{20481, {0x3, 0x74}}, {20482, {0x2, 0x31}}}));
+  EXPECT_EQ(shared_.failed_hotkeys.copy(), (std::vector<std::string>{"Nope", "Ctrl+1"}))
+      << "an unreadable text uses no id; the same text twice fails the second and is listed once";
+
+  desktop_.taken_hotkeys = {{0x3, 0x75}};
+  store(R"({"v": 3})");
+  command({PreviewCommand::Kind::Reload});
+  EXPECT_EQ(held(), (Held{{20481, {0x3, 0x74}}}));
+  EXPECT_EQ(shared_.failed_hotkeys.copy(), std::vector<std::string>{"Ctrl+Alt+F6"});
+}
+
+TEST_F(PreviewsUiTest, NextAndPreviousCycleTheNamedClientsAndAClientsKeyReachesIt) {
+  store(R"({"v": 3, "order": [], "keys": {"client 40": "Ctrl+9", "Zed": "Ctrl+8"}})");
+  run_client(1, "A", 10);
+  run_client(4, "", 40);
+  run_client(2, "B", 20);
+  run_client(3, "C", 30);
+  sync();
+  auto press = [&](int32_t id) { ui().handle(platform::PreviewEvent{.kind = Kind::Hotkey, .hotkey = id}); };
+  // The client keys in byte order: "Zed" before "client 40".
+  const int32_t next = 20481, previous = 20482, zed_key = 20483, select_key = 20484;
+  press(next);
+  press(previous);
+  EXPECT_EQ(focused_, (std::vector<WindowId>{1, 3})) << "none active: Next gives the first, Previous the last";
+  focused_.clear();
+  desktop_.foreground = 2;
+  send(Kind::ForegroundChanged, 2);
+  press(next);
+  press(next);
+  press(previous);
+  EXPECT_EQ(focused_, (std::vector<WindowId>{3, 1, 3}));
+  std::vector<PreviewStatus> status = shared_.status_list.copy();
+  auto c_row = std::ranges::find(status, std::string("C"), &PreviewStatus::key);
+  ASSERT_NE(c_row, status.end());
+  EXPECT_TRUE(c_row->active) << "the highlight moves at once";
+  press(select_key);
+  EXPECT_EQ(focused_.back(), 4u) << "cycling skips character select; its own key doesn't";
+  focused_.clear();
+  press(zed_key);
+  press(99);
+  EXPECT_TRUE(focused_.empty()) << "a key of a client that isn't running, or no key of ours";
+  EXPECT_EQ(ui().state().last_active, 4u);
 }
 
 }  // namespace
