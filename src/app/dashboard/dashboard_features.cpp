@@ -20,6 +20,8 @@
 #include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/previews/previews_hooks.hpp"
+#include "app/previews/previews_page.hpp"
+#include "app/previews/previews_routes.hpp"
 #include "app/support/donation.hpp"
 #include "app/support/site_check.hpp"
 #include "app/support/support_routes.hpp"
@@ -34,18 +36,25 @@ std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
   return render_get_started_panel(render_get_started()) + render_placeholder_screen();
 }
 
+std::string render_previews_screen(const ScreenRequest& request, const PilotSource&) {
+  auto current = request.query.find("char");
+  return render_previews_page(current == request.query.end() ? "" : current->second);
+}
+
 }  // namespace
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
-                     add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes};
+                     add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
+                     add_previews_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
-                      {"missions", render_missions_feature_screen}};
+                      {"missions", render_missions_feature_screen},
+                      {"previews", render_previews_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); },
                        install_previews_hooks,
                        // The donation copies the name through the market's clipboard, as the copy route does.

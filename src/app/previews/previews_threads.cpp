@@ -47,14 +47,14 @@ void preview_labels_round(PreviewsShared& shared, const CachedQueueLookup& snaps
   domain::PreviewSettings settings = load_preview_settings();
   shared.order_positions.replace(domain::order_positions_of(preview_pilot_order(settings.order)));
   PreviewLabels labels;
-  for (const std::string& name : shared.client_names.copy()) {
-    domain::PreviewLabel label;
-    if (auto status = pilot_live_statuses(name, snapshots)) {
-      label = {status->security, status->system, status->ship, status->queue};
-    }
-    labels[name] = std::move(label);
-  }
+  for (const std::string& name : shared.client_names.copy()) labels[name] = preview_label_for(name, snapshots);
   shared.labels.replace(std::move(labels));
+}
+
+domain::PreviewLabel preview_label_for(std::string_view name, const CachedQueueLookup& snapshots) {
+  auto status = pilot_live_statuses(name, snapshots);
+  if (!status) return {};
+  return {status->security, status->system, status->ship, status->queue};
 }
 
 void run_previews_ui_thread() {

@@ -18,4 +18,7 @@ void run_previews_ui_thread();
 // for every pilot the previews show (an empty one for a name no signed-in pilot has).
 void preview_labels_round(PreviewsShared& shared, const CachedQueueLookup& snapshots);
 
+// One pilot's label: system, security, ship and notice; empty for a name no pilot has.
+domain::PreviewLabel preview_label_for(std::string_view name, const CachedQueueLookup& snapshots);
+
 }  // namespace brelvix::app
