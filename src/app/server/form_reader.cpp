@@ -61,6 +61,51 @@ FormPairs read_form_pairs(std::string_view body) {
   return pairs;
 }
 
+std::optional<std::string_view> form_first_as_sent(const FormPairs& pairs, std::string_view key) {
+  auto found = std::ranges::find(pairs, key, [](const auto& pair) { return std::string_view(pair.first); });
+  if (found == pairs.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string_view form_first(const FormPairs& pairs, std::string_view key) {
+  return base::trim(form_first_as_sent(pairs, key).value_or(std::string_view()));
+}
+
+std::optional<double> form_decimal(const FormPairs& pairs, std::string_view key) {
+  return base::parse_finite_f64(form_first(pairs, key));
+}
+
+std::optional<int64_t> form_integer(const FormPairs& pairs, std::string_view key) {
+  return base::parse_i64(form_first(pairs, key));
+}
+
+std::optional<uint64_t> form_whole_number(const FormPairs& pairs, std::string_view key) {
+  return read_unsigned(form_first(pairs, key));
+}
+
+std::vector<std::string_view> form_all_as_sent(const FormPairs& pairs, std::string_view key) {
+  std::vector<std::string_view> values;
+  for (const auto& [name, value] : pairs) {
+    if (name == key) values.emplace_back(value);
+  }
+  return values;
+}
+
+std::vector<std::string_view> form_all(const FormPairs& pairs, std::string_view key) {
+  std::vector<std::string_view> values = form_all_as_sent(pairs, key);
+  for (std::string_view& value : values) value = base::trim(value);
+  return values;
+}
+
+std::vector<std::string> form_unticked(const FormPairs& pairs, std::string_view listed, std::string_view ticked) {
+  std::vector<std::string_view> kept = form_all_as_sent(pairs, ticked);
+  std::vector<std::string> unticked;
+  for (std::string_view value : form_all_as_sent(pairs, listed)) {
+    if (std::ranges::find(kept, value) == kept.end()) unticked.emplace_back(value);
+  }
+  return unticked;
+}
+
 std::expected<QueryMap, HttpResponse> read_query_map(std::string_view query) {
   QueryMap map;
   bool broken = false;

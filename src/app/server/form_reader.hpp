@@ -24,6 +24,26 @@ namespace brelvix::app {
 using FormPairs = std::vector<std::pair<std::string, std::string>>;
 FormPairs read_form_pairs(std::string_view body);
 
+// How the settings actions read a `FormPairs` body. A key's value is that of the first pair
+// with exactly that key; "trimmed" removes Unicode white space from both ends. A number that
+// doesn't read (empty text included) is none.
+// The first value as sent; none without the key.
+std::optional<std::string_view> form_first_as_sent(const FormPairs& pairs, std::string_view key);
+// The first value trimmed; the empty text without the key.
+std::string_view form_first(const FormPairs& pairs, std::string_view key);
+// A finite decimal number (`base::parse_finite_f64`).
+std::optional<double> form_decimal(const FormPairs& pairs, std::string_view key);
+// A signed 64-bit decimal with an optional "+" or "-".
+std::optional<int64_t> form_integer(const FormPairs& pairs, std::string_view key);
+// Digits with an optional "+".
+std::optional<uint64_t> form_whole_number(const FormPairs& pairs, std::string_view key);
+// Every value of the key in body order, empty ones included: trimmed, or as sent.
+std::vector<std::string_view> form_all(const FormPairs& pairs, std::string_view key);
+std::vector<std::string_view> form_all_as_sent(const FormPairs& pairs, std::string_view key);
+// A row of checkboxes with one hidden field per row: every `listed` value, as sent and in
+// body order, that no `ticked` value equals exactly.
+std::vector<std::string> form_unticked(const FormPairs& pairs, std::string_view listed, std::string_view ticked);
+
 // A query string as a map, the last value of a repeated key winning; 400 when an escape
 // doesn't decode.
 std::expected<QueryMap, HttpResponse> read_query_map(std::string_view query);

@@ -98,6 +98,56 @@ TEST(FormReaders, ReadPairsLenientlyAndTypedFormsStrictly) {
   EXPECT_EQ(read_query_map("a=%E").error().status, 400);
 }
 
+TEST(FormReaders, PairsReadTheirFirstValueTrimmedAndNumbersOnlyWhenTheyRead) {
+  FormPairs pairs = read_form_pairs("a=%2B12%20&a=x&b=%20%20&c=1e999&d=inf&e=-5&f=%E2%80%8312%09&g=%2B7&h=-7&n=nan");
+  EXPECT_EQ(form_first_as_sent(pairs, "a"), "+12 ");
+  EXPECT_EQ(form_first_as_sent(pairs, "missing"), std::nullopt);
+  EXPECT_EQ(form_first(pairs, "a"), "+12");
+  EXPECT_EQ(form_first(pairs, "b"), "");
+  EXPECT_EQ(form_first(pairs, "missing"), "");
+  struct Case {
+    const char* key;
+    std::optional<double> decimal;
+    std::optional<int64_t> integer;
+    std::optional<uint64_t> whole;
+  };
+  const Case cases[] = {
+      {"a", 12, 12, 12},                       // the first value counts, trimmed
+      {"b", {}, {}, {}},                       // blanks only
+      {"c", {}, {}, {}},                       // overflow
+      {"d", {}, {}, {}},                       // not finite
+      {"n", {}, {}, {}},
+      {"e", -5, -5, {}},                       // a whole number has no sign but "+"
+      {"f", 12, 12, 12},                       // Unicode white space
+      {"g", 7, 7, 7},
+      {"h", -7, -7, {}},
+      {"missing", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(form_decimal(pairs, c.key), c.decimal) << c.key;
+    EXPECT_EQ(form_integer(pairs, c.key), c.integer) << c.key;
+    EXPECT_EQ(form_whole_number(pairs, c.key), c.whole) << c.key;
+  }
+  EXPECT_EQ(form_all(pairs, "a"), (std::vector<std::string_view>{"+12", "x"}));
+  EXPECT_EQ(form_all_as_sent(pairs, "a"), (std::vector<std::string_view>{"+12 ", "x"}));
+  EXPECT_TRUE(form_all(pairs, "missing").empty());
+}
+
+TEST(FormReaders, UntickedAreTheListedValuesNoTickedValueEqualsExactly) {
+  struct Case {
+    const char* body;
+    std::vector<std::string> unticked;
+  };
+  const Case cases[] = {
+      {"all=Ships&all=Rigs&show=Rigs", {"Ships"}},
+      {"all=Ships&all=Rigs", {"Ships", "Rigs"}},                  // nothing ticked: all of them
+      {"all=A&show=B&all=A&all=%20B", {"A", "A", " B"}},          // as sent, duplicates kept
+      {"show=Rigs", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(form_unticked(read_form_pairs(c.body), "all", "show"), c.unticked) << c.body;
+}
+
 // A handler that stores what its typed form read, as a feature's action would.
 struct StoringAction {
   static constexpr FormField FIELDS[] = {{"amount", FieldKind::Decimal}, {"monitor", FieldKind::Unsigned}};
