@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace brelvix::base {
 
@@ -22,6 +23,12 @@ inline int64_t saturating_i64(double value) {
 inline int64_t saturating_floor(double value) {
   if (!(value >= 0)) return 0;
   return saturating_i64(std::floor(value));
+}
+
+// The value when it is a number of 0 or more (NaN is not), else the fallback: how settings
+// read an amount the player may leave out or get wrong.
+inline double non_negative_or(std::optional<double> value, double fallback) {
+  return value && *value >= 0 ? *value : fallback;
 }
 
 inline int64_t saturating_add(int64_t a, int64_t b) {

@@ -49,6 +49,13 @@ const std::string* json_text(const json& object, std::string_view name) {
   return value->get_ptr<const std::string*>();
 }
 
+void collect_json_strings(const json& values, TextSet& into) {
+  if (!values.is_array()) return;
+  for (const json& element : values) {
+    if (element.is_string()) into.insert(element.get<std::string>());
+  }
+}
+
 bool json_has_text_element(const json* array, std::string_view label) {
   if (!array || !array->is_array()) return false;
   for (const json& element : *array) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,13 @@ std::optional<double> json_number(const nlohmann::json& object, std::string_view
 
 // The member's text when it is a JSON string.
 const std::string* json_text(const nlohmann::json& object, std::string_view name);
+
+// A set of texts that can be asked with a string_view.
+using TextSet = std::set<std::string, std::less<>>;
+
+// Inserts every string element of the array into `into`; other elements, and a value that is
+// no array, add nothing.
+void collect_json_strings(const nlohmann::json& values, TextSet& into);
 
 // True when the array member holds `label` among its text elements.
 bool json_has_text_element(const nlohmann::json* array, std::string_view label);

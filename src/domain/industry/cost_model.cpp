@@ -23,10 +23,11 @@ double courier_share(double volume, double unit_price, const CostContext& contex
 
 }  // namespace
 
-double run_profit(const CostBreakdown& cost) {
-  return cost.output_value -
-         (cost.material_cost + cost.job_fee + cost.material_hauling + cost.product_hauling + cost.sales_fees);
+double run_cost(const CostBreakdown& cost) {
+  return cost.material_cost + cost.job_fee + cost.material_hauling + cost.product_hauling + cost.sales_fees;
 }
+
+double run_profit(const CostBreakdown& cost) { return cost.output_value - run_cost(cost); }
 
 double price_material_list(const ManufacturingBlueprint& blueprint, const PriceMap& prices) {
   double value = 0;

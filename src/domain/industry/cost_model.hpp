@@ -52,7 +52,9 @@ struct CostBreakdown {
   double output_value = 0;
 };
 
-// Output value less the five costs, summed in their field order.
+// The five costs, summed in their field order.
+double run_cost(const CostBreakdown& cost);
+// Output value less the run cost.
 double run_profit(const CostBreakdown& cost);
 
 // The value of one run's base materials (before efficiency); a material without a price adds

@@ -1,0 +1,39 @@
+// The figures the industry tabs show of one costed item beside its breakdown: margin, the
+// share of the materials own ore covers, the materials one slot uses a day, runs the home
+// hangars hold materials for, runs to plan a day and how soon a bought blueprint pays back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "domain/industry/industry_scan_result.hpp"
+
+namespace brelvix::domain {
+
+// Profit over output value as a fraction; 0 without output value.
+double margin_of(const CostBreakdown& cost);
+
+// 100 when own ore covers every material, else at most 99, so only a full cover reads 100.
+double ore_percent(const CostedItem& item);
+
+// ISK of materials one job slot uses in a day.
+double capital_a_day(const CostedItem& item);
+
+// Whole runs the home hangars hold every material for (each line from its own stock); 0 when
+// no line needs any.
+int64_t runs_on_hand(const CostedItem& item, const LocationStock& home_stock);
+
+// Runs that keep one slot's daily units coming, at least 1; with copies only, no more than
+// the copies still make.
+int64_t runs_a_day(const CostedItem& item);
+
+// The runs the inspector's plan form offers: the daily units' runs, at least 1, no more than
+// the best owned copy's runs left.
+int64_t runs_to_plan(const CostedItem& item);
+
+// "47 h", "2 days", "30 min": the blueprint's price over its ISK a day; none without a price
+// or without profit.
+std::optional<std::string> payback_time(const CostedItem& item);
+
+}  // namespace brelvix::domain

@@ -1,0 +1,25 @@
+// The player's limits for filling free manufacturing slots, as the `industry_slots`
+// preference holds them: pilots left out, the most a bought blueprint may cost, the least the
+// hub sells a day, the least margin, the ore filter and how long a job should keep its slot.
+// Read leniently: anything missing, mistyped or negative takes its default.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace brelvix::domain {
+
+struct SlotSettings {
+  std::vector<std::string> skip;  // pilot names
+  double bp_max = 50'000'000;  // ISK
+  double min_daily = 5;
+  double min_margin = 0.1;  // fraction, at most 1
+  double ore_pct = 0;  // 0 to 100
+  double away_hours = 24;  // 1 to 720
+};
+
+SlotSettings slot_settings_from_json(const nlohmann::json& stored);
+
+}  // namespace brelvix::domain
