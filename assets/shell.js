@@ -544,11 +544,12 @@
   }
 
   function setupMarket() {
-    $$("[data-open-type]").forEach(function (button) {
-      button.addEventListener("click", function (event) {
-        event.preventDefault();
-        openInGame(button);
-      });
+    // One listener for the page, so buttons a page swaps in later (an inspector) work too.
+    doc.addEventListener("click", function (event) {
+      var button = event.target.closest && event.target.closest("[data-open-type]");
+      if (!button) return;
+      event.preventDefault();
+      openInGame(button);
     });
     $$("[data-mark]").forEach(function (button) {
       button.addEventListener("click", function (event) {

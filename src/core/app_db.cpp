@@ -1,6 +1,7 @@
 #include "core/app_db.hpp"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -289,6 +290,7 @@ void migrate(SQLite::Database& db) {
 }
 
 SqliteFileKeeper LAST_FILE_KEEPER;
+std::atomic<uint64_t> OPENS{0};
 
 }  // namespace
 
@@ -311,10 +313,13 @@ std::expected<AppDb, std::string> open_app_db(const std::filesystem::path& path)
     db.exec("PRAGMA synchronous = NORMAL");
     migrate(db);
     LAST_FILE_KEEPER.keep_open(path);
+    OPENS.fetch_add(1, std::memory_order_relaxed);
     return db;
   } catch (const SQLite::Exception& e) {
     return std::unexpected(std::string(e.what()));
   }
 }
+
+uint64_t app_db_opens() { return OPENS.load(std::memory_order_relaxed); }
 
 }  // namespace brelvix::core

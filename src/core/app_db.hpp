@@ -3,6 +3,7 @@
 // it when done. Each feature owns the rows of its tables; the schema is kept here.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <span>
@@ -24,5 +25,8 @@ std::filesystem::path app_db_path();
 
 // A connection with the schema at version 12 or later; the error is SQLite's message.
 std::expected<AppDb, std::string> open_app_db(const std::filesystem::path& path);
+
+// Connections this process has opened so far: how a page's reads of the database are counted.
+uint64_t app_db_opens();
 
 }  // namespace brelvix::core

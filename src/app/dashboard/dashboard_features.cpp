@@ -6,6 +6,8 @@
 #include "app/access/get_started.hpp"
 #include "app/chain/map_routes.hpp"
 #include "app/gank/gank_routes.hpp"
+#include "app/industry/industry_page.hpp"
+#include "app/industry/industry_routes.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "app/live/tracker.hpp"
 #include "app/market/flip_finder_page.hpp"
@@ -47,10 +49,11 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
-                     add_previews_routes};
+                     add_previews_routes, add_industry_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
+                      {"industry", render_industry_screen, NotePlacement::ByScreen},
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen},

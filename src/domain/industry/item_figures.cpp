@@ -21,6 +21,11 @@ int64_t runs_covering(double units, double per_run) {
 
 }  // namespace
 
+std::string scan_name_or(const IndustryScanResult& result, int64_t id, std::string_view unknown) {
+  auto found = result.names.find(id);
+  return found == result.names.end() ? std::string(unknown) : found->second;
+}
+
 double margin_of(const CostBreakdown& cost) {
   return cost.output_value > 0 ? run_profit(cost) / cost.output_value : 0;
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "domain/industry/industry_scan_result.hpp"
 
 namespace brelvix::domain {
+
+// The scan's name of a type or station, else `unknown`.
+std::string scan_name_or(const IndustryScanResult& result, int64_t id, std::string_view unknown);
 
 // Profit over output value as a fraction; 0 without output value.
 double margin_of(const CostBreakdown& cost);

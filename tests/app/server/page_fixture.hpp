@@ -19,6 +19,17 @@ inline std::vector<PilotSummary> fixture_pilots() {
   };
 }
 
+// A form post from the dashboard's own page, with the session cookie.
+inline HttpResponse signed_in_form_post(const Router& router, std::string_view target, std::string body) {
+  HttpRequest request = HttpRequest::from_target("POST", target);
+  request.headers.emplace_back("host", "127.0.0.1:8770");
+  request.headers.emplace_back("origin", "http://127.0.0.1:8770");
+  request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
+  request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
+  request.body = std::move(body);
+  return router.handle(std::move(request));
+}
+
 struct PageFixture {
   testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
   WorkerPool pool{2};

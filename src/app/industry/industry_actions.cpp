@@ -1,0 +1,96 @@
+#include "app/industry/industry_actions.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/industry/industry_page_prefs.hpp"
+#include "core/settings.hpp"
+#include "domain/industry/build_plan.hpp"
+#include "domain/industry/make_settings.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using nlohmann::json;
+
+// The note when the preference was stored, else the store's error.
+template <class Stored>
+NoteResult stored_or_failure(const std::expected<Stored, std::string>& stored, std::string_view note) {
+  return stored ? NoteResult::success(std::string(note)) : NoteResult::failure(stored.error());
+}
+
+}  // namespace
+
+std::string industry_rescan_tab(std::string_view tab) {
+  if (tab.empty()) return "build";
+  return std::ranges::find(INDUSTRY_TAB_WORDS, tab) == INDUSTRY_TAB_WORDS.end() ? std::string() : std::string(tab);
+}
+
+std::string_view industry_kinds_tab(const FormPairs& pairs) {
+  std::string_view tab = form_first_as_sent(pairs, "tab").value_or("");
+  return tab == "build" || tab == "slots" ? tab : "make";
+}
+
+std::expected<PlanRequest, std::string> read_plan_form(const FormPairs& pairs) {
+  PlanRequest request;
+  if (form_first(pairs, "action") == "remove") {
+    std::optional<uint64_t> index = form_whole_number(pairs, "index");
+    if (!index) return std::unexpected(std::string(BAD_LINE));
+    request.remove = true;
+    request.index = *index;
+    return request;
+  }
+  // A plan line below 1 would be stored but never shown, nor its Remove button.
+  std::optional<int64_t> type_id = form_integer(pairs, "type_id");
+  if (!type_id || *type_id < 1) return std::unexpected(std::string(BAD_ITEM));
+  request.type_id = *type_id;
+  request.runs = std::max<int64_t>(1, form_integer(pairs, "runs").value_or(1));
+  request.builder = std::string(form_first(pairs, "builder"));
+  return request;
+}
+
+json apply_plan_request(const json& plan, const PlanRequest& request) {
+  if (request.remove) return domain::without_plan_line(plan, request.index);
+  return domain::with_plan_line(plan, request.type_id, request.runs, request.builder);
+}
+
+std::expected<TargetRequest, std::string> read_target_form(const FormPairs& pairs) {
+  std::optional<int64_t> type_id = form_integer(pairs, "type_id");
+  if (!type_id) return std::unexpected(std::string(BAD_ITEM));
+  return TargetRequest{*type_id, form_integer(pairs, "qty").value_or(0)};
+}
+
+json make_bar_from_form(const FormPairs& pairs) {
+  return domain::make_settings_json(form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "min_daily"),
+                                    form_decimal(pairs, "shown"));
+}
+
+json hidden_kinds_from_form(const FormPairs& pairs) { return form_unticked(pairs, "all", "show"); }
+
+NoteResult handle_industry_make(const FormPairs& pairs) {
+  return stored_or_failure(core::pref_put(MAKE_KEY, make_bar_from_form(pairs)), "Bar updated.");
+}
+
+NoteResult handle_industry_kinds(const FormPairs& pairs) {
+  return stored_or_failure(core::pref_put(HIDDEN_KINDS_KEY, hidden_kinds_from_form(pairs)), "");
+}
+
+NoteResult handle_industry_plan(const FormPairs& pairs) {
+  auto request = read_plan_form(pairs);
+  if (!request) return NoteResult::failure(request.error());
+  auto stored = core::pref_update(
+      PLAN_KEY, [&](const json& plan) -> std::expected<json, std::string> { return apply_plan_request(plan, *request); });
+  return stored_or_failure(stored, request->remove ? "Removed from the plan." : "Added to the plan.");
+}
+
+NoteResult handle_industry_target(const FormPairs& pairs) {
+  auto request = read_target_form(pairs);
+  if (!request) return NoteResult::failure(request.error());
+  auto stored = core::pref_update(TARGETS_KEY, [&](const json& targets) -> std::expected<json, std::string> {
+    return domain::with_stock_target(targets, request->type_id, request->units);
+  });
+  return stored_or_failure(stored, request->units < 1 ? "Target removed." : "Target saved.");
+}
+
+}  // namespace brelvix::app

@@ -1,0 +1,59 @@
+// The industry screen's form actions: the What to make bar, the kinds filter, the build plan
+// and the stock targets. Each reads its `FormPairs` body, stores one preference and returns
+// the note its redirect carries. The plan and the targets change inside one transaction, so
+// two quick posts keep both changes; the bar and the kinds replace their whole value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/server/action_answers.hpp"
+#include "app/server/form_reader.hpp"
+
+namespace brelvix::app {
+
+inline constexpr std::string_view BAD_ITEM = "Bad item.";
+inline constexpr std::string_view BAD_LINE = "Bad line.";
+
+// The tab words of the industry screen, in tab bar order.
+inline constexpr std::array<std::string_view, 8> INDUSTRY_TAB_WORDS = {"make", "build", "slots", "supply",
+                                                                      "research", "invent", "ledger", "settings"};
+
+// Where Rescan returns: an empty tab is the Build list, a tab word itself, anything else the
+// empty word (the page then opens its default).
+std::string industry_rescan_tab(std::string_view tab);
+// Where the kinds filter returns: "build" or "slots" as the first `tab` field sent, else "make".
+std::string_view industry_kinds_tab(const FormPairs& pairs);
+
+// What a plan form asks: add a line, or remove the line at `index`.
+struct PlanRequest {
+  bool remove = false;
+  uint64_t index = 0;
+  int64_t type_id = 0;
+  int64_t runs = 1;
+  std::string builder;
+};
+// "Bad item." for an add without a type id of 1 or more, "Bad line." for a remove without an index.
+std::expected<PlanRequest, std::string> read_plan_form(const FormPairs& pairs);
+nlohmann::json apply_plan_request(const nlohmann::json& plan, const PlanRequest& request);
+
+struct TargetRequest {
+  int64_t type_id = 0;
+  int64_t units = 0;  // below 1 removes the target
+};
+std::expected<TargetRequest, std::string> read_target_form(const FormPairs& pairs);
+
+nlohmann::json make_bar_from_form(const FormPairs& pairs);
+nlohmann::json hidden_kinds_from_form(const FormPairs& pairs);
+
+NoteResult handle_industry_make(const FormPairs& pairs);
+NoteResult handle_industry_kinds(const FormPairs& pairs);
+NoteResult handle_industry_plan(const FormPairs& pairs);
+NoteResult handle_industry_target(const FormPairs& pairs);
+
+}  // namespace brelvix::app

@@ -1,0 +1,118 @@
+#include "app/industry/industry_page.hpp"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/industry/build_list.hpp"
+#include "app/industry/make_tab.hpp"
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "domain/industry/industry_scan_state.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using domain::IndustryScanResult;
+
+// What a tab body is given: the last good result (none before the first scan) and the item
+// the address names.
+struct TabInput {
+  const IndustryScanResult* result = nullptr;
+  std::optional<int64_t> type_id;
+};
+
+using TabBody = std::string (*)(const TabInput&);
+
+struct IndustryTab {
+  std::string_view id;
+  std::string_view label;
+  bool needs_scan;
+  TabBody body;
+};
+
+std::string make_body(const TabInput& input) { return render_make_tab(*input.result); }
+std::string build_body(const TabInput& input) { return render_build_list(*input.result, input.type_id); }
+std::string not_built_yet(const TabInput&) { return render_placeholder_screen(); }
+
+// The tab bar's order.
+constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
+    {"make", "What to make", true, make_body},
+    {"build", "Build list", true, build_body},
+    {"slots", "Slots", true, not_built_yet},
+    {"supply", "Supply", true, not_built_yet},
+    {"research", "Research", true, not_built_yet},
+    {"invent", "Invention", true, not_built_yet},
+    {"ledger", "Ledger", false, not_built_yet},
+    {"settings", "Settings", false, not_built_yet},
+}};
+
+constexpr std::string_view FIRST_SCAN_PANEL =
+    R"(<section class="panel"><div class="body"><p>The first scan runs a minute after the app starts and every 30 )"
+    R"(minutes after that. Rescan starts one now.</p></div></section>)";
+
+// What the page shows of the scan state, taken under its lock. The result is never changed in
+// place, so rendering from the pointer after the lock is released shows what it would under it.
+struct ScanSnapshot {
+  bool running = false;
+  std::string status;
+  std::string error;
+  std::shared_ptr<const IndustryScanResult> last;
+};
+
+ScanSnapshot snapshot_scan_state() {
+  auto state = domain::lock_industry_scan_state();
+  return {state->running, state->status, state->error, state->last};
+}
+
+// Any id but a tab's other than "make" opens the Build list when an item is named, else What
+// to make.
+const IndustryTab& chosen_tab(std::string_view requested, std::optional<int64_t> type_id) {
+  auto found = std::ranges::find(INDUSTRY_TABS, requested, &IndustryTab::id);
+  if (found != INDUSTRY_TABS.end() && found->id != "make") return *found;
+  return INDUSTRY_TABS[type_id ? 1 : 0];
+}
+
+std::string status_line(const ScanSnapshot& scan) {
+  if (scan.running) return R"(<span class="muted">)" + base::escape_html(scan.status) + "</span>";
+  if (!scan.error.empty()) return R"(<span class="bad">)" + base::escape_html(scan.error) + "</span>";
+  if (!scan.last) {
+    return R"(<span class="muted">No scan yet: Rescan reads prices and your pilots (about a minute).</span>)";
+  }
+  return fmt::format(R"(<span class="muted small">Scanned {} · {:.0f}s</span>)",
+                     base::format_ymd_date(scan.last->finished_at), scan.last->elapsed);
+}
+
+std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::string_view note) {
+  std::string links;
+  for (const IndustryTab& tab : INDUSTRY_TABS) {
+    fmt::format_to(std::back_inserter(links), R"(<a class="{}" href="/industry?tab={}">{}</a>)",
+                   &tab == &chosen ? "tab on" : "tab", tab.id, tab.label);
+  }
+  std::string alert = note.empty() ? std::string() : R"(<p class="alert">)" + base::escape_html(note) + "</p>";
+  return fmt::format(
+      R"(<div class="ind-bar"><nav class="tabs">{}</nav><form method="post" action="/industry/rescan" )"
+      R"(class="inline"><input type="hidden" name="tab" value="{}"><button class="btn sm">Rescan</button></form>{})"
+      R"(</div>{})",
+      links, chosen.id, status_line(scan), alert);
+}
+
+}  // namespace
+
+std::string render_industry_page(std::string_view tab, std::optional<int64_t> type_id, std::string_view note) {
+  const IndustryTab& chosen = chosen_tab(tab, type_id);
+  const ScanSnapshot scan = snapshot_scan_state();
+  std::string page = frame(chosen, scan, note);
+  if (chosen.needs_scan && !scan.last) return page + std::string(FIRST_SCAN_PANEL);
+  return page + chosen.body({scan.last.get(), type_id});
+}
+
+std::string render_industry_screen(const ScreenRequest& request, const PilotSource&) {
+  return render_industry_page(query_value(request.query, "tab"), base::parse_i64(query_value(request.query, "type_id")),
+                              query_note(request.query));
+}
+
+}  // namespace brelvix::app

@@ -1,0 +1,96 @@
+// The industry page's frame: the tab chosen from the address, the scan's status line, the note
+// and the first-scan panel.
+#include "app/industry/industry_page.hpp"
+
+#include "industry_page_fixture.hpp"
+
+namespace brelvix::app {
+namespace {
+
+constexpr std::string_view FIRST_SCAN = "The first scan runs a minute after the app starts";
+
+std::string tab_on(const std::string& page) {
+  size_t at = page.find(R"(<a class="tab on" href="/industry?tab=)");
+  if (at == std::string::npos) return "";
+  at += std::string_view(R"(<a class="tab on" href="/industry?tab=)").size();
+  return page.substr(at, page.find('"', at) - at);
+}
+
+std::string hidden_tab(const std::string& page) {
+  constexpr std::string_view FIELD = R"(<input type="hidden" name="tab" value=")";
+  size_t at = page.find(FIELD) + FIELD.size();
+  return page.substr(at, page.find('"', at) - at);
+}
+
+TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
+  plant(scan_of({costed(587, "Rifter", 5000)}));
+  struct Case {
+    const char* tab;
+    std::optional<int64_t> type_id;
+    const char* chosen;
+    std::string_view body;
+  };
+  const Case cases[] = {
+      {"", {}, "make", R"(id="make-list")"},
+      {"Make", {}, "make", R"(id="make-list")"},
+      {"make", {}, "make", R"(id="make-list")"},
+      {"", 34, "build", R"(id="ind-list")"},
+      {"make", 34, "build", R"(id="ind-list")"},
+      {"Ledger", 34, "build", R"(id="ind-list")"},
+      {"build", {}, "build", R"(id="ind-list")"},
+      {"slots", 34, "slots", "in the shell registry"},
+      {"ledger", {}, "ledger", "in the shell registry"},
+  };
+  for (const Case& c : cases) {
+    std::string shown = page(c.tab, c.type_id);
+    EXPECT_EQ(tab_on(shown), c.chosen) << c.tab;
+    EXPECT_EQ(count_of(shown, R"(class="tab on")"), 1u) << c.tab;
+    EXPECT_EQ(count_of(shown, R"(<a class="tab)"), 8u) << c.tab;
+    EXPECT_EQ(hidden_tab(shown), c.chosen) << c.tab << ": the Rescan form holds the chosen id";
+    EXPECT_TRUE(contains(shown, c.body)) << c.tab;
+  }
+}
+
+TEST_F(IndustryPageTest, BeforeTheFirstScanOnlyLedgerAndSettingsRenderTheirBodies) {
+  std::string bare = page();
+  EXPECT_EQ(tab_on(bare), "make");
+  EXPECT_TRUE(contains(
+      bare, R"(<span class="muted">No scan yet: Rescan reads prices and your pilots (about a minute).</span></div>)"));
+  EXPECT_TRUE(contains(bare, FIRST_SCAN));
+  EXPECT_TRUE(bare.ends_with("Rescan starts one now.</p></div></section>"));
+  for (const char* tab : {"build", "slots", "supply", "research", "invent"}) {
+    EXPECT_TRUE(contains(page(tab), FIRST_SCAN)) << tab;
+  }
+  for (const char* tab : {"ledger", "settings"}) EXPECT_FALSE(contains(page(tab), FIRST_SCAN)) << tab;
+
+  domain::lock_industry_scan_state()->running = true;
+  domain::set_industry_scan_status("Reading <prices>…");
+  std::string running = page();
+  EXPECT_TRUE(contains(running, R"(<span class="muted">Reading &lt;prices&gt;…</span>)"));
+  EXPECT_TRUE(contains(running, FIRST_SCAN));
+}
+
+TEST_F(IndustryPageTest, TheStatusLineShowsTheLastScanOrTheErrorOverTheOlderResult) {
+  plant(scan_of({costed(587, "Rifter", 5000)}));
+  EXPECT_TRUE(contains(page(), R"(<span class="muted small">Scanned 2023-11-14 · 62s</span>)"));
+
+  plant(scan_of({costed(587, "Rifter", 5000)}), false, "", "Fuzzwork & co. are down.");
+  std::string failed = page();
+  EXPECT_TRUE(contains(failed, R"(<span class="bad">Fuzzwork &amp; co. are down.</span>)"));
+  EXPECT_FALSE(contains(failed, "Scanned"));
+  EXPECT_TRUE(contains(failed, "Rifter")) << "the tabs render from the older result";
+
+  plant(scan_of({costed(587, "Rifter", 5000)}), true, "Costing 3 / 9", "old error");
+  EXPECT_TRUE(contains(page(), R"(<span class="muted">Costing 3 / 9</span>)"));
+}
+
+TEST_F(IndustryPageTest, TheNoteFollowsTheBarEscaped) {
+  plant(scan_of({costed(587, "Rifter", 5000)}));
+  std::string noted = page("build", {}, "<b>");
+  EXPECT_TRUE(noted.starts_with(R"(<div class="ind-bar"><nav class="tabs">)"));
+  EXPECT_TRUE(contains(noted, R"(</span></div><p class="alert">&lt;b&gt;</p><div class="pv-split ind">)"));
+  EXPECT_FALSE(contains(page("build"), R"(class="alert")"));
+}
+
+}  // namespace
+}  // namespace brelvix::app

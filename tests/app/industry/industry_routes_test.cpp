@@ -1,0 +1,163 @@
+// The industry screen's actions through the dashboard's router, asked in-process with the
+// session cookie: what each stores and where it returns.
+#include "app/industry/industry_routes.hpp"
+
+#include <future>
+#include <mutex>
+
+#include "app/server/page_fixture.hpp"
+#include "core/settings.hpp"
+#include "industry_fixture.hpp"
+
+namespace brelvix::app {
+namespace {
+
+static_assert(std::is_convertible_v<decltype(&add_industry_routes), FeatureRoutes>);
+
+class IndustryRoutesTest : public IndustryTest {
+ protected:
+  IndustryRoutesTest() {
+    ShellSources shell{.pilots = []() -> PilotList { return std::vector<PilotSummary>{}; },
+                       .update_note = [] { return std::string(); },
+                       .support_name = [] { return std::optional<std::string>(); }};
+    ScanStarters scans;
+    scans.industry = [this] { ++rescans_; };
+    router_ = build_router({.pool = pool_, .shell = shell, .features = {add_industry_routes}, .scans = scans});
+  }
+
+  HttpResponse post(std::string_view target, std::string body) {
+    return signed_in_form_post(router_, target, std::move(body));
+  }
+  std::string location_of(std::string_view target, std::string body) {
+    HttpResponse answer = post(target, std::move(body));
+    EXPECT_EQ(answer.status, 303) << target;
+    return std::string(answer.header("location").value_or(""));
+  }
+
+  testing::ScopedEnv port_{"BRELVIX_PORT", "8770"};
+  WorkerPool pool_{2};
+  Router router_;
+  std::atomic<int> rescans_{0};
+};
+
+TEST_F(IndustryRoutesTest, RescanStartsTheScanAndReturnsToATabWithoutANote) {
+  struct Case {
+    const char* body;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"tab=", "/industry?tab=build"},        {"", "/industry?tab=build"},
+      {"tab=Ledger", "/industry?tab="},       {"tab=ledger", "/industry?tab=ledger"},
+      {"tab=invent", "/industry?tab=invent"}, {"tab=%20make", "/industry?tab="},
+  };
+  for (const Case& c : cases) EXPECT_EQ(location_of("/industry/rescan", c.body), c.location) << c.body;
+  EXPECT_EQ(rescans_.load(), 6);
+  EXPECT_EQ(post("/industry/rescan", "tab=make&tab=build").status, 422);
+  EXPECT_EQ(rescans_.load(), 6);
+}
+
+TEST_F(IndustryRoutesTest, TheBarStoresItsThreeNumbersWithinTheirBounds) {
+  struct Case {
+    const char* body;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"min_margin_pct=150&min_daily=-3&shown=2", R"({"min_daily":10.0,"min_margin_pct":100.0,"shown":5.0})"},
+      {"", R"({"min_daily":10.0,"min_margin_pct":8.0,"shown":25.0})"},
+      {"min_margin_pct=abc&min_daily=inf&shown=nan", R"({"min_daily":10.0,"min_margin_pct":8.0,"shown":25.0})"},
+      {"min_margin_pct=%2012.5%20&min_daily=0&shown=300&shown=7", R"({"min_daily":0.0,"min_margin_pct":12.5,"shown":250.0})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(location_of("/industry/make", c.body), "/industry?tab=make&note=Bar%20updated.") << c.body;
+    EXPECT_EQ(core::compact_json(core::pref_get("industry_make")), c.stored) << c.body;
+  }
+}
+
+TEST_F(IndustryRoutesTest, TheKindsBarStoresTheUntickedKindsAndReturnsWithoutANote) {
+  struct Case {
+    const char* body;
+    json hidden;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"all=Ships&all=Rigs&show=Rigs", json::array({"Ships"}), "/industry?tab=make"},
+      {"tab=slots&tab=build&all=Ships&all=Rigs", json::array({"Ships", "Rigs"}), "/industry?tab=slots"},
+      {"tab=build&show=Rigs", json::array(), "/industry?tab=build"},
+      {"tab=supply&all=A%20&show=A", json::array({"A "}), "/industry?tab=make"},
+      {"tab=%20build", json::array(), "/industry?tab=make"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(location_of("/industry/kinds", c.body), c.location) << c.body;
+    EXPECT_EQ(core::pref_get("industry_hidden_kinds"), c.hidden) << c.body;
+  }
+}
+
+TEST_F(IndustryRoutesTest, ThePlanAddsLinesAndRemovesThemByPosition) {
+  struct Case {
+    const char* body;
+    const char* note;
+    json plan;
+  };
+  const json one = json::array({{{"builder", ""}, {"runs", 1}, {"type_id", 34}}});
+  const Case adds[] = {
+      {"type_id=%2B34", "Added%20to%20the%20plan.", one},
+      {"type_id=34&runs=0", "Added%20to%20the%20plan.", one},
+      {"type_id=34&runs=-3", "Added%20to%20the%20plan.", one},
+      {"type_id=34&runs=many", "Added%20to%20the%20plan.", one},
+      {"type_id=34x", "Bad%20item.&bad=1", json()},
+      {"type_id=0", "Bad%20item.&bad=1", json()},
+      {"type_id=-5&runs=3", "Bad%20item.&bad=1", json()},
+      {"runs=3", "Bad%20item.&bad=1", json()},
+  };
+  for (const Case& c : adds) {
+    ASSERT_TRUE(core::pref_put("industry_plan", json()));
+    EXPECT_EQ(location_of("/industry/plan", c.body), std::string("/industry?tab=supply&note=") + c.note) << c.body;
+    EXPECT_EQ(core::pref_get("industry_plan"), c.plan) << c.body;
+  }
+
+  ASSERT_TRUE(core::pref_put("industry_plan", json()));
+  for (const char* body : {"type_id=34&runs=2&builder=%20Ava%20", "type_id=34", "action=add&type_id=35&runs=5"}) {
+    location_of("/industry/plan", body);
+  }
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_plan")),
+            R"([{"builder":"Ava","runs":2,"type_id":34},{"builder":"","runs":1,"type_id":34},)"
+            R"({"builder":"","runs":5,"type_id":35}])");
+  const std::string removed = "/industry?tab=supply&note=Removed%20from%20the%20plan.";
+  EXPECT_EQ(location_of("/industry/plan", "action=remove&index=7"), removed);
+  EXPECT_EQ(core::pref_get("industry_plan").size(), 3u);
+  EXPECT_EQ(location_of("/industry/plan", "action=remove&index=-1"), "/industry?tab=supply&note=Bad%20line.&bad=1");
+  EXPECT_EQ(location_of("/industry/plan", "action=remove&type_id=34"), "/industry?tab=supply&note=Bad%20line.&bad=1");
+  EXPECT_EQ(core::pref_get("industry_plan").size(), 3u);
+  EXPECT_EQ(location_of("/industry/plan", "action=remove&index=%2B0"), removed);
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_plan")),
+            R"([{"builder":"","runs":1,"type_id":34},{"builder":"","runs":5,"type_id":35}])");
+}
+
+TEST_F(IndustryRoutesTest, TwoPlanPostsAtOnceKeepBothLines) {
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(core::pref_put("industry_plan", json()));
+    auto first = std::async(std::launch::async, [this] { return location_of("/industry/plan", "type_id=34"); });
+    auto second = std::async(std::launch::async, [this] { return location_of("/industry/plan", "type_id=35"); });
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(core::pref_get("industry_plan").size(), 2u) << round;
+  }
+}
+
+TEST_F(IndustryRoutesTest, ATargetIsSetReplacedAndRemoved) {
+  const std::string saved = "/industry?tab=supply&note=Target%20saved.";
+  const std::string removed = "/industry?tab=supply&note=Target%20removed.";
+  EXPECT_EQ(location_of("/industry/target", "type_id=34&qty=20"), saved);
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_targets")), R"({"34":20})");
+  EXPECT_EQ(location_of("/industry/target", "type_id=35&qty=%2B3"), saved);
+  EXPECT_EQ(location_of("/industry/target", "type_id=34&qty=5"), saved);
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_targets")), R"({"34":5,"35":3})");
+  for (const char* body : {"type_id=34&qty=0", "type_id=34&qty=-2", "type_id=34&qty=", "type_id=34", "type_id=36&qty=x"}) {
+    EXPECT_EQ(location_of("/industry/target", body), removed) << body;
+  }
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_targets")), R"({"35":3})");
+  EXPECT_EQ(location_of("/industry/target", "type_id=3.5&qty=2"), "/industry?tab=supply&note=Bad%20item.&bad=1");
+  EXPECT_EQ(core::compact_json(core::pref_get("industry_targets")), R"({"35":3})");
+}
+
+}  // namespace
+}  // namespace brelvix::app
