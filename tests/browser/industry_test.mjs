@@ -1,0 +1,145 @@
+// The industry screen in headless Chromium against the real `brelvix serve` on the signed-in
+// home: Fuzzwork prices the fixture universe's Rifter and autocannon with their materials, The
+// Forge's history sells Rifters, Ava can build both and owns a copy of the autocannon's
+// blueprint. Rescan fills What to make; a card opens the Build list on its item.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+
+const RIFTER = 587;
+const AUTOCANNON = 2873;
+const AVA = SIGNED_IN_PILOTS[0].id;
+const ONE_PIXEL_PNG =
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+// Fuzzwork's answer for every type the scan asks about, at every station.
+const SELL = { 34: 5, 35: 10, 36: 50, 37: 100, 11399: 1000, 587: 20000000, 691: 2000000, 2873: 30000, 2874: 1000000 };
+function aggregate(price) {
+  const side = (min, max) => ({
+    weightedAverage: String((min + max) / 2), max: String(max), min: String(min), stddev: "1.5",
+    median: String((min + max) / 2), volume: "500", orderCount: "5", percentile: String(min),
+  });
+  return { buy: side(price * 0.8, price * 0.9), sell: side(price, price * 1.2) };
+}
+const AGGREGATES = Object.fromEntries(Object.entries(SELL).map(([type, price]) => [type, aggregate(price)]));
+
+// Thirty days up to today of `volume` units a day at `price`.
+function history(price, volume) {
+  const day = 86400000;
+  return Array.from({ length: 30 }, (_, i) => ({
+    date: new Date(Date.now() - i * day).toISOString().slice(0, 10), average: price, volume,
+    highest: price, lowest: price, order_count: 50,
+  }));
+}
+
+const pilotRoutes = SIGNED_IN_PILOTS.flatMap(({ id }) => [
+  { path: `/characters/${id}/assets`, pages: [[]] },
+  { path: `/characters/${id}/blueprints`, pages: [[]] },
+]);
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startSignedInServer({
+    routes: [
+      ...pilotRoutes,
+      { path: `/characters/${AVA}/skills`, json: { skills: [{ skill_id: 3380, trained_skill_level: 5, active_skill_level: 5 }], total_sp: 1 } },
+      {
+        path: `/characters/${AVA}/blueprints`,
+        pages: [[{ item_id: 9001, type_id: 2874, location_id: 60003760, location_flag: "Hangar", quantity: -2, runs: 40, material_efficiency: 10, time_efficiency: 20 }]],
+      },
+      { path: "/aggregates/", json: AGGREGATES },
+      { path: "/markets/prices", json: [] },
+      { path: "/industry/systems", json: [{ solar_system_id: 30000142, cost_indices: [{ activity: "manufacturing", cost_index: 0.02 }] }] },
+      { path: "/markets/10000002/history", query: { type_id: String(RIFTER) }, json: history(20000000, 1000) },
+      { path: `/types/${RIFTER}/icon`, body_base64: ONE_PIXEL_PNG, content_type: "image/png" },
+      { path: `/types/${AUTOCANNON}/icon`, body_base64: ONE_PIXEL_PNG, content_type: "image/png" },
+    ],
+  });
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const visibleRows = (page) => page.locator("#ind-list tbody tr[data-key]:visible");
+const inspectorName = (page) => page.locator("#ind-insp h3").textContent();
+const keys = (rows) => rows.evaluateAll((found) => found.map((row) => row.dataset.key));
+
+// A click that submits a form; returns once the page it leads to has loaded.
+async function submitBy(page, locator) {
+  const loaded = page.waitForEvent("load");
+  await locator.click();
+  await loaded;
+}
+
+test("Rescan fills What to make; a card opens the Build list, rows swap the inspector in the page, the plan takes runs and a kind hides its rows", async () => {
+  const page = await openPage(browser, server, "/industry");
+  const errors = [];
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(error.message));
+  assert.equal(await page.locator(".tabs .tab.on").textContent(), "What to make");
+  assert.equal(await page.locator(".ind-bar > span").textContent(), "No scan yet: Rescan reads prices and your pilots (about a minute).");
+
+  await page.getByRole("button", { name: "Rescan" }).click();
+  await page.waitForURL(/\/industry\?tab=make$/);
+  for (let attempt = 0; !/^Scanned /.test(await page.locator(".ind-bar > span").textContent()); attempt++) {
+    assert.ok(attempt < 150, `the scan did not finish: ${await page.locator(".ind-bar > span").textContent()}`);
+    await page.waitForTimeout(200);
+    await page.reload();
+  }
+  assert.equal(await page.locator(".make-card").count(), 5, "no materials on hand: no Ready now card");
+  assert.match(await page.locator(".lp-best p").textContent(), /^Ava Kestrel: build \d+ runs? of Rifter a day/);
+  assert.deepEqual(await page.locator("#make-list tbody td:first-child > a").allTextContents(), ["Rifter"],
+    "the autocannon sells nothing in Jita");
+
+  // A card opens the Build list on its item, with that item's inspector.
+  await page.locator(".make-card").first().click();
+  await page.waitForURL(new RegExp(`/industry\\?tab=build&type_id=${RIFTER}$`));
+  assert.equal(await page.locator(".tabs .tab.on").textContent(), "Build list");
+  assert.equal(await inspectorName(page), "Rifter");
+  assert.equal(await page.locator("#ind-list tr.current").getAttribute("data-key"), String(RIFTER));
+  // The owned autocannon shows although it sells less than the daily minimum of 5.
+  assert.equal(await visibleRows(page).count(), 2);
+
+  // Another row swaps its inspector in without asking the server.
+  const asked = [];
+  page.on("request", (request) => asked.push(request.url()));
+  await page.locator(`#ind-list tr[data-key="${AUTOCANNON}"] td`).nth(2).click();
+  assert.equal(await inspectorName(page), "125mm Gatling AutoCannon I");
+  assert.equal(await page.locator("#ind-list tr.current").getAttribute("data-key"), String(AUTOCANNON));
+  assert.match(await page.locator("#ind-insp").textContent(), /Limited byJita volume/);
+  assert.deepEqual(asked.filter((url) => url.startsWith(server.base)), []);
+
+  // The page's own filters: owned blueprints only, then a search.
+  await page.locator('[data-f="own"]').check();
+  assert.deepEqual(await keys(visibleRows(page)), [String(AUTOCANNON)]);
+  await page.locator('[data-f="own"]').uncheck();
+  await page.locator('[data-f="q"]').fill("rift");
+  assert.deepEqual(await keys(visibleRows(page)), [String(RIFTER)]);
+  await page.locator('[data-f="q"]').fill("");
+
+  // The inspector's form adds the runs to the build plan.
+  await page.locator("#ind-insp input[name=runs]").fill("3");
+  await page.locator("#ind-insp").getByRole("button", { name: "+ Add to plan" }).click();
+  await page.waitForURL(/\/industry\?tab=supply&note=/);
+  assert.equal(await page.locator("p.alert").textContent(), "Added to the plan.");
+
+  // Unticking a kind hides its items from the Build list and What to make.
+  await page.goto(`${server.base}/industry?tab=build`);
+  assert.equal(await visibleRows(page).count(), 2);
+  await submitBy(page, page.locator('form[action="/industry/kinds"] input[value="Modules"][type=checkbox]'));
+  assert.equal(page.url(), `${server.base}/industry?tab=build`);
+  assert.deepEqual(await keys(page.locator("#ind-list tbody tr")), [String(RIFTER)]);
+  assert.equal(await page.locator('input[value="Modules"][type=checkbox]').isChecked(), false);
+  await submitBy(page, page.locator('input[value="Ships"][type=checkbox]'));
+  assert.equal(await page.locator("#ind-insp").textContent(), "No items yet.");
+  await page.goto(`${server.base}/industry`);
+  assert.match(await page.locator("section.panel").textContent(), /Nothing passes the bar right now/);
+
+  assert.deepEqual(errors, []);
+});
