@@ -279,6 +279,12 @@ TEST_F(PiScanTest, TheJumpLimitCountsFromTheIndustryHome) {
   for (const auto& row : scan().systems) listed.push_back(row.name);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"1DQ1-A", "Jita", "Tama"})) << "0: any distance";
+
+  pi({{"min_sec", -1}, {"max_jumps", 2}, {"systems", {"1DQ1-A"}}});
+  listed.clear();
+  for (const auto& row : scan().systems) listed.push_back(row.name);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"1DQ1-A", "Jita", "Tama"})) << "a PI system beyond the limit";
 }
 
 TEST_F(PiScanTest, WithoutPiTablesOrPlanetsTheScanFailsWithTheSdeText) {
