@@ -173,4 +173,11 @@ std::string utf8_upper(std::string_view text) {
   });
 }
 
+std::string utf8_upper_first(std::string_view text) {
+  char32_t first = 0;
+  size_t length = text.empty() ? 0 : decode_utf8_char(text, 0, first);
+  if (length == 0) return std::string(text);
+  return utf8_upper(text.substr(0, length)) + std::string(text.substr(length));
+}
+
 }  // namespace brelvix::base

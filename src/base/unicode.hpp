@@ -40,6 +40,10 @@ char32_t to_uppercase(char32_t c);
 // Latin ligatures their letters); bytes that are not UTF-8 are kept as they are.
 std::string utf8_upper(std::string_view text);
 
+// The first character upper-cased with the full mapping ("ß" becomes "SS"), the rest as it is;
+// text that doesn't start with a UTF-8 character is kept as it is.
+std::string utf8_upper_first(std::string_view text);
+
 // Every letter to its lower case ("İ" becomes "i" and a combining dot above); bytes that are
 // not UTF-8 are kept as they are.
 std::string utf8_lower(std::string_view text);

@@ -52,5 +52,12 @@ TEST(Utf8Upper, UppersEveryScriptWithTheMappingsThatGrow) {
   for (const auto& [text, want] : cases) EXPECT_EQ(utf8_upper(text), want) << text;
 }
 
+TEST(Utf8UpperFirst, OnlyTheFirstCharacterWithTheFullMapping) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"barren", "Barren"}, {"ßtorm", "SStorm"}, {"ärger ärger", "Ärger ärger"}, {"", ""}, {"\xFFab", "\xFFab"},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(utf8_upper_first(text), want) << text;
+}
+
 }  // namespace
 }  // namespace brelvix::base
