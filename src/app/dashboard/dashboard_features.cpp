@@ -19,6 +19,7 @@
 #include "app/market/ticket_routes.hpp"
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
+#include "app/pi/pi_page.hpp"
 #include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/previews/previews_hooks.hpp"
@@ -32,6 +33,11 @@
 
 namespace brelvix::app {
 namespace {
+
+// The PI page shows the note below its own bar.
+std::string render_pi_screen(const ScreenRequest& request, const PilotSource&) {
+  return render_pi_page(query_note(request.query));
+}
 
 // The fleet overview opens with the get-started checklist while a step is open.
 std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
@@ -57,6 +63,7 @@ DashboardFeatures dashboard_features() {
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen},
+                      {"pi", render_pi_screen, NotePlacement::ByScreen},
                       {"previews", render_previews_screen}};
   features.on_start = {[](const JobWork& work) { install_access_hooks({.scans = work.scans}); },
                        install_previews_hooks,
