@@ -10,6 +10,7 @@
 #include "app/industry/industry_routes.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "app/live/tracker.hpp"
+#include "app/lp/lp_scan_thread.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/haul_scan.hpp"
@@ -75,6 +76,7 @@ DashboardFeatures dashboard_features() {
   features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;
   features.work.scans.pi = start_pi_scan;
+  features.work.scans.lp = start_lp_scan;
   features.work.check_for_update = check_for_update;
   features.work.run_site_check = run_site_check;
   features.work.run_pi_sync = pi_sync_job;

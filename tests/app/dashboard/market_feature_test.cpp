@@ -30,8 +30,10 @@ class MarketFeature : public MarketTest {
 };
 
 TEST_F(MarketFeature, TheJobAndTheNewPilotHookStartTheFlipScan) {
-  // The hook starts the hauling scan too, which may start another flip scan of its own.
+  // The hook starts the hauling scan too, which may start another flip scan of its own, and
+  // the LP scan.
   features_.work.scans.haul = [] {};
+  features_.work.scans.lp = [] {};
   run_background_job("flip-scan", features_.work);
   EXPECT_EQ(region_downloads(), 0u) << "no pilot, no scan";
   store_pilot(1);

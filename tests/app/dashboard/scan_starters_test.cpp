@@ -71,6 +71,7 @@ class FeatureScanStarters : public ::testing::Test {
     // The market's own starters would leave scan threads running past the test.
     features_.work.scans.flip = [] {};
     features_.work.scans.haul = [] {};
+    features_.work.scans.lp = [] {};
   }
   ~FeatureScanStarters() override {
     core::install_star_map_refresh(nullptr);
@@ -163,8 +164,9 @@ class IndustryScanStarts : public FeatureScanStarters {
   IndustryScanStarts() {
     features_ = dashboard_features();
     // The hook starts the hauling scan too, which waits up to 20 minutes for market history
-    // that these homes never get.
+    // that these homes never get; the LP scan is left out as well.
     features_.work.scans.haul = [] {};
+    features_.work.scans.lp = [] {};
     *domain::lock_industry_scan_state() = {};
   }
   ~IndustryScanStarts() override {
