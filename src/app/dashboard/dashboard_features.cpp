@@ -10,6 +10,8 @@
 #include "app/industry/industry_routes.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "app/live/tracker.hpp"
+#include "app/lp/lp_page.hpp"
+#include "app/lp/lp_routes.hpp"
 #include "app/lp/lp_scan_thread.hpp"
 #include "app/market/flip_finder_page.hpp"
 #include "app/market/flip_scan.hpp"
@@ -56,11 +58,12 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
-                     add_previews_routes, add_industry_routes};
+                     add_previews_routes, add_industry_routes, add_lp_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_dashboard_screen},
                       {"flips", render_flips_screen},
                       {"industry", render_industry_screen, NotePlacement::ByScreen},
+                      {"lp", render_lp_screen},
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen},

@@ -2,6 +2,7 @@
 // cookie; the other features' scans are recorded starters.
 #include "app/market/market_routes.hpp"
 
+#include "app/server/form_post.hpp"
 #include "app/server/session.hpp"
 #include "core/settings.hpp"
 #include "market_fixture.hpp"
@@ -30,13 +31,7 @@ class MarketRoutesTest : public MarketTest {
   }
 
   HttpResponse post(std::string_view target, std::string body) {
-    HttpRequest request = HttpRequest::from_target("POST", target);
-    request.headers.emplace_back("host", "127.0.0.1:8770");
-    request.headers.emplace_back("origin", "http://127.0.0.1:8770");
-    request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
-    request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-    request.body = std::move(body);
-    return router_.handle(std::move(request));
+    return router_.handle(signed_in_form_post(target, std::move(body)));
   }
   static std::string location(const HttpResponse& response) {
     return std::string(response.header("location").value_or(""));
