@@ -235,3 +235,11 @@ export async function withBody(page, server, path, body) {
   });
   await page.goto(server.base + path);
 }
+
+// What the page logs as an error, and what it throws, from now on.
+export function watchErrors(page) {
+  const errors = [];
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(error.message));
+  return errors;
+}

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { JITA, flip, history, order } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -41,13 +41,6 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
-
-function watchErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
 
 test("Market hubs finds Tritanium by name and quotes it at the five hubs", async () => {
   const page = await openPage(browser, server, "/market");
