@@ -162,6 +162,22 @@ TEST_F(ValueLpOffers, OrderedByListingProfitPerLpWithInstantOnlyOffersKept) {
   EXPECT_EQ(valued[2].daily_volume, 0);
 }
 
+TEST_F(ValueLpOffers, AProductPastTheFourHundredthNeverReachesTheResult) {
+  std::vector<LpOffer> offers;
+  std::vector<size_t> ranked;
+  for (int64_t i = 0; i <= 400; ++i) {
+    offers.push_back(offer(i + 1, 5000 + i, 10));
+    ranked.push_back(static_cast<size_t>(i));
+    sells_[5000 + i] = 1000;
+    facts_[5000 + i] = {"Item", "Module", 1};
+  }
+  book_.product_prices = final_lp_prices(lp_products_to_check(offers, ranked), sells_, sales_);
+  std::vector<domain::ValuedLpOffer> valued =
+      value_lp_offers(offers, ranked, {book_, corporations_, settings_, facts_, sells_, sales_, balances_});
+  ASSERT_EQ(valued.size(), LP_PRODUCTS_CHECKED);
+  EXPECT_TRUE(std::ranges::none_of(valued, [](const domain::ValuedLpOffer& v) { return v.type_id == 5400; }));
+}
+
 }  // namespace
 }  // namespace brelvix::app
 
