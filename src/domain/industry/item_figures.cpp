@@ -60,12 +60,15 @@ int64_t runs_to_plan(const CostedItem& item) {
   return runs;
 }
 
-std::optional<std::string> payback_time(const CostedItem& item) {
-  if (!(item.isk_per_day > 0) || !item.blueprint_price) return std::nullopt;
-  double hours = *item.blueprint_price / item.isk_per_day * 24;
+std::string hours_text(double hours) {
   if (hours >= 48) return fmt::format("{:.0f} days", hours / 24);
   if (hours >= 1) return fmt::format("{:.0f} h", hours);
   return fmt::format("{:.0f} min", hours * 60);
+}
+
+std::optional<std::string> payback_time(const CostedItem& item) {
+  if (!(item.isk_per_day > 0) || !item.blueprint_price) return std::nullopt;
+  return hours_text(*item.blueprint_price / item.isk_per_day * 24);
 }
 
 }  // namespace brelvix::domain

@@ -36,8 +36,11 @@ int64_t runs_a_day(const CostedItem& item);
 // the best owned copy's runs left.
 int64_t runs_to_plan(const CostedItem& item);
 
-// "47 h", "2 days", "30 min": the blueprint's price over its ISK a day; none without a price
-// or without profit.
+// "2 days" from 48 hours, "47 h" from one hour, else "30 min".
+std::string hours_text(double hours);
+
+// The blueprint's price over its ISK a day, as hours_text; none without a price or without
+// profit.
 std::optional<std::string> payback_time(const CostedItem& item);
 
 }  // namespace brelvix::domain

@@ -4,6 +4,7 @@
 // Read leniently: anything missing, mistyped or negative takes its default.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,20 @@ struct SlotSettings {
 };
 
 SlotSettings slot_settings_from_json(const nlohmann::json& stored);
+
+// What the Slot plan form sends: each number none when it didn't read, and the pilots left
+// unticked.
+struct SlotSettingsForm {
+  std::optional<double> bp_max_m;  // millions of ISK
+  std::optional<double> min_daily;
+  std::optional<double> min_margin_pct;
+  std::optional<double> ore_pct;
+  std::optional<double> away_hours;
+  std::vector<std::string> skip;
+};
+
+// The whole `industry_slots` object: a number missing or negative takes its default, the
+// hours held within 1 to 720; the margin is stored as sent (the reader caps it).
+nlohmann::json slot_settings_json(const SlotSettingsForm& form);
 
 }  // namespace brelvix::domain
