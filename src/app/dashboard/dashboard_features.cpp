@@ -6,6 +6,7 @@
 #include "app/access/get_started.hpp"
 #include "app/chain/map_routes.hpp"
 #include "app/gank/gank_routes.hpp"
+#include "app/industry/industry_job_archive.hpp"
 #include "app/industry/industry_page.hpp"
 #include "app/industry/industry_routes.hpp"
 #include "app/industry/industry_scan_thread.hpp"
@@ -78,6 +79,8 @@ DashboardFeatures dashboard_features() {
   features.work.scans.flip = start_flip_scan;
   features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;
+  // The archive logs its own problems; nothing shows them.
+  features.work.sync_industry_jobs = [] { sync_industry_jobs(); };
   features.work.scans.pi = start_pi_scan;
   features.work.scans.lp = start_lp_scan;
   features.work.check_for_update = check_for_update;
