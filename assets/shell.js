@@ -390,9 +390,23 @@
     return Math.floor(minutes / 60) + "h " + (minutes % 60) + "m ago";
   }
 
+  // A time still to come, such as when a job finishes.
+  function untilText(value) {
+    var then = Date.parse(value);
+    if (isNaN(then)) return null;
+    var minutes = Math.round((then - Date.now()) / 60000);
+    if (minutes < 1) return "any moment";
+    if (minutes < 60) return "in " + minutes + "m";
+    return "in " + Math.floor(minutes / 60) + "h " + (minutes % 60) + "m";
+  }
+
   function showTimes() {
     $$("[data-ago]").forEach(function (el) {
       var text = agoText(el.getAttribute("data-ago"));
+      if (text !== null) el.textContent = text;
+    });
+    $$("[data-until]").forEach(function (el) {
+      var text = untilText(el.getAttribute("data-until"));
       if (text !== null) el.textContent = text;
     });
   }

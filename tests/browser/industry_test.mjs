@@ -1,8 +1,11 @@
 // The industry screen in headless Chromium against the real `brelvix serve` on the signed-in
 // home: Fuzzwork prices the fixture universe's Rifter and autocannon with their materials, The
 // Forge's history sells Rifters, Ava can build both and owns a copy of the autocannon's
-// blueprint. Rescan fills What to make; a card opens the Build list on its item.
+// blueprint. Rescan fills What to make; a card opens the Build list on its item. The second
+// test goes on from the first one's scan and plan to the Slots and Supply tabs.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
@@ -140,6 +143,58 @@ test("Rescan fills What to make; a card opens the Build list, rows swap the insp
   assert.equal(await page.locator("#ind-insp").textContent(), "No items yet.");
   await page.goto(`${server.base}/industry`);
   assert.match(await page.locator("section.panel").textContent(), /Nothing passes the bar right now/);
+
+  assert.deepEqual(errors, []);
+});
+
+// The end date of a job `minutes` from now as ESI writes it.
+const inMinutes = (minutes) => new Date(Date.now() + minutes * 60000).toISOString().replace(/\.\d{3}Z$/, "Z");
+
+test("Slots fills the free slot and counts down to a running job, its form retunes the runs; Supply removes a line, sets a target and copies the multibuy", async () => {
+  const page = await openPage(browser, server, "/industry?tab=build", { permissions: ["clipboard-read", "clipboard-write"] });
+  const errors = [];
+  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+  page.on("pageerror", (error) => errors.push(error.message));
+  for (const kind of ["Ships", "Modules"]) {
+    const box = page.locator(`form[action="/industry/kinds"] input[value="${kind}"][type=checkbox]`);
+    if (!(await box.isChecked())) await submitBy(page, box);
+  }
+  execFileSync("sqlite3", [join(server.home, "data", "brelvix.db"),
+    `INSERT INTO industry_jobs VALUES (77, ${AVA}, 1, 691, 587, 1, 1, 0, 0, 60003760, '2026-01-01T00:00:00Z', '${inMinutes(200.2)}', 'active')`]);
+
+  await page.goto(`${server.base}/industry?tab=slots`);
+  const group = page.locator("#slot-plan tr.group").first();
+  assert.match(await group.textContent(), /^Ava Kestrel 1 slot · 0 free now · 0 running · frees up in 3h 20m · /);
+  const runs = () => page.locator(`#slot-plan tr[data-key="${RIFTER}"] td`).nth(2).textContent();
+  const before = Number(await runs());
+  assert.ok(before >= 1);
+  await page.locator('input[name="away_hours"]').fill("48");
+  await submitBy(page, page.getByRole("button", { name: "Update" }));
+  assert.equal(await page.locator("p.alert").textContent(), "Slot plan updated.");
+  assert.equal(await page.locator('input[name="away_hours"]').inputValue(), "48");
+  assert.equal(Number(await runs()), before * 2);
+
+  await submitBy(page, page.locator(`#slot-plan tr[data-key="${RIFTER}"]`).getByRole("button", { name: "+ Plan" }));
+  assert.match(page.url(), /\/industry\?tab=supply&note=/);
+  assert.equal(await page.locator("p.alert").textContent(), "Added to the plan.");
+  const planRows = page.locator("section.panel").filter({ hasText: "Build plan" }).locator("tbody tr");
+  assert.equal(await planRows.count(), 2, "the first test's autocannon and the Rifter");
+  await submitBy(page, planRows.filter({ hasText: "125mm" }).getByRole("button", { name: "Remove" }));
+  assert.equal(await page.locator("p.alert").textContent(), "Removed from the plan.");
+  assert.deepEqual(await planRows.locator("td:first-child").allTextContents(), [" Rifter"]);
+
+  await page.locator('select[name="type_id"]').selectOption(String(RIFTER));
+  await submitBy(page, page.getByRole("button", { name: "Set target" }));
+  assert.equal(await page.locator("p.alert").textContent(), "Target saved.");
+  const stocked = page.locator("section.panel").filter({ hasText: "Keep Jita stocked" }).locator("tbody tr");
+  assert.match(await stocked.first().textContent(), /^Rifter20/);
+
+  const copy = page.getByRole("button", { name: "Copy multibuy" });
+  const lines = await copy.getAttribute("data-copy");
+  assert.match(lines, /^Tritanium \d+\nPyerite \d+\nMexallon \d+\nIsogen \d+$/);
+  await copy.click();
+  await page.waitForFunction(() => [...document.querySelectorAll("button")].some((b) => b.textContent === "Copied"));
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), lines);
 
   assert.deepEqual(errors, []);
 });

@@ -8,6 +8,7 @@
 #include "core/settings.hpp"
 #include "domain/industry/build_plan.hpp"
 #include "domain/industry/make_settings.hpp"
+#include "domain/industry/slot_settings.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -68,12 +69,22 @@ json make_bar_from_form(const FormPairs& pairs) {
 
 json hidden_kinds_from_form(const FormPairs& pairs) { return form_unticked(pairs, "all", "show"); }
 
+json slot_settings_from_form(const FormPairs& pairs) {
+  return domain::slot_settings_json({form_decimal(pairs, "bp_max_m"), form_decimal(pairs, "min_daily"),
+                                     form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "ore_pct"),
+                                     form_decimal(pairs, "away_hours"), form_unticked(pairs, "pilot", "use")});
+}
+
 NoteResult handle_industry_make(const FormPairs& pairs) {
   return stored_or_failure(core::pref_put(MAKE_KEY, make_bar_from_form(pairs)), "Bar updated.");
 }
 
 NoteResult handle_industry_kinds(const FormPairs& pairs) {
   return stored_or_failure(core::pref_put(HIDDEN_KINDS_KEY, hidden_kinds_from_form(pairs)), "");
+}
+
+NoteResult handle_industry_slots(const FormPairs& pairs) {
+  return stored_or_failure(core::pref_put(SLOTS_KEY, slot_settings_from_form(pairs)), "Slot plan updated.");
 }
 
 NoteResult handle_industry_plan(const FormPairs& pairs) {

@@ -50,9 +50,11 @@ std::expected<TargetRequest, std::string> read_target_form(const FormPairs& pair
 
 nlohmann::json make_bar_from_form(const FormPairs& pairs);
 nlohmann::json hidden_kinds_from_form(const FormPairs& pairs);
+nlohmann::json slot_settings_from_form(const FormPairs& pairs);
 
 NoteResult handle_industry_make(const FormPairs& pairs);
 NoteResult handle_industry_kinds(const FormPairs& pairs);
+NoteResult handle_industry_slots(const FormPairs& pairs);
 NoteResult handle_industry_plan(const FormPairs& pairs);
 NoteResult handle_industry_target(const FormPairs& pairs);
 

@@ -9,6 +9,8 @@
 
 #include "app/industry/build_list.hpp"
 #include "app/industry/make_tab.hpp"
+#include "app/industry/slots_tab.hpp"
+#include "app/industry/supply_tab.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "domain/industry/industry_scan_state.hpp"
@@ -36,14 +38,16 @@ struct IndustryTab {
 
 std::string make_body(const TabInput& input) { return render_make_tab(*input.result); }
 std::string build_body(const TabInput& input) { return render_build_list(*input.result, input.type_id); }
+std::string slots_body(const TabInput& input) { return render_industry_slots_tab(*input.result); }
+std::string supply_body(const TabInput& input) { return render_supply_tab(*input.result); }
 std::string not_built_yet(const TabInput&) { return render_placeholder_screen(); }
 
 // The tab bar's order.
 constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
     {"make", "What to make", true, make_body},
     {"build", "Build list", true, build_body},
-    {"slots", "Slots", true, not_built_yet},
-    {"supply", "Supply", true, not_built_yet},
+    {"slots", "Slots", true, slots_body},
+    {"supply", "Supply", true, supply_body},
     {"research", "Research", true, not_built_yet},
     {"invent", "Invention", true, not_built_yet},
     {"ledger", "Ledger", false, not_built_yet},

@@ -48,6 +48,7 @@ void add_industry_routes(Router& router, const std::shared_ptr<const ServerState
       BodyKind::Form);
   add_form_action(router, state, "/industry/make", handle_industry_make, fixed_tab("make"));
   add_form_action(router, state, "/industry/kinds", handle_industry_kinds, industry_kinds_tab);
+  add_form_action(router, state, "/industry/slots", handle_industry_slots, fixed_tab("slots"));
   add_form_action(router, state, "/industry/plan", handle_industry_plan, fixed_tab("supply"));
   add_form_action(router, state, "/industry/target", handle_industry_target, fixed_tab("supply"));
 }

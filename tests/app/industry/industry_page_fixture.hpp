@@ -29,7 +29,7 @@ inline CostedItem costed(int64_t product, std::string name, double isk_per_day) 
   item.category_name = "Ship";
   item.copies = {{"Ava", 1, -1, 10, 20}};
   item.builders = {"Ava"};
-  item.cost = {.lines = {{34, 100, 5}}, .units = 1, .material_cost = 500, .job_fee = 50, .material_hauling = 10,
+  item.cost = {.lines = {{34, 100, 5}}, .missing = {}, .units = 1, .material_cost = 500, .job_fee = 50, .material_hauling = 10,
                .product_hauling = 10, .sales_fees = 30, .output_value = 1000};
   item.unit_price = 1000;
   item.daily_volume = 100;

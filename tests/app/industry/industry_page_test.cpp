@@ -38,7 +38,8 @@ TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
       {"make", 34, "build", R"(id="ind-list")"},
       {"Ledger", 34, "build", R"(id="ind-list")"},
       {"build", {}, "build", R"(id="ind-list")"},
-      {"slots", 34, "slots", "in the shell registry"},
+      {"slots", 34, "slots", R"(id="slot-plan")"},
+      {"supply", {}, "supply", "Lines in the plan"},
       {"ledger", {}, "ledger", "in the shell registry"},
   };
   for (const Case& c : cases) {

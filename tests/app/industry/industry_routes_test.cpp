@@ -143,6 +143,25 @@ TEST_F(IndustryRoutesTest, TwoPlanPostsAtOnceKeepBothLines) {
   }
 }
 
+TEST_F(IndustryRoutesTest, TheSlotPlanFormStoresItsNumbersAndThePilotsLeftUnticked) {
+  struct Case {
+    const char* body;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"bp_max_m=120&min_daily=2&min_margin_pct=150&ore_pct=75&away_hours=0&pilot=Ava&pilot=Bo&use=Ava",
+       R"({"away_hours":1.0,"bp_max":120000000.0,"min_daily":2.0,"min_margin_pct":150.0,"ore_pct":75.0,"skip":["Bo"]})"},
+      {"bp_max_m=-5&away_hours=1000&pilot=Ava",
+       R"({"away_hours":720.0,"bp_max":50000000.0,"min_daily":5.0,"min_margin_pct":10.0,"ore_pct":0.0,"skip":["Ava"]})"},
+      {"bp_max_m=2.5&away_hours=soon&min_daily=inf",
+       R"({"away_hours":24.0,"bp_max":2500000.0,"min_daily":5.0,"min_margin_pct":10.0,"ore_pct":0.0,"skip":[]})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(location_of("/industry/slots", c.body), "/industry?tab=slots&note=Slot%20plan%20updated.") << c.body;
+    EXPECT_EQ(core::compact_json(core::pref_get("industry_slots")), c.stored) << c.body;
+  }
+}
+
 TEST_F(IndustryRoutesTest, ATargetIsSetReplacedAndRemoved) {
   const std::string saved = "/industry?tab=supply&note=Target%20saved.";
   const std::string removed = "/industry?tab=supply&note=Target%20removed.";

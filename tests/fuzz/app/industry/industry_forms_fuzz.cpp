@@ -31,6 +31,8 @@ void read_as_form(std::string_view text) {
   check(bar["min_margin_pct"].get<double>() >= 0 && bar["min_margin_pct"].get<double>() <= 100);
   check(std::isfinite(bar["min_daily"].get<double>()) && bar["min_daily"].get<double>() >= 0);
   check(app::hidden_kinds_from_form(pairs).is_array());
+  domain::SlotSettings slots = domain::slot_settings_from_json(app::slot_settings_from_form(pairs));
+  check(slots.away_hours >= 1 && slots.away_hours <= 720 && slots.bp_max >= 0 && slots.min_margin <= 1);
   if (auto plan = app::read_plan_form(pairs)) {
     check(plan->remove || (plan->type_id >= 1 && plan->runs >= 1));
     nlohmann::json changed = app::apply_plan_request(nlohmann::json::array({1, 2}), *plan);
