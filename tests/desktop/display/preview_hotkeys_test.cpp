@@ -29,7 +29,6 @@ namespace {
 
 using namespace std::chrono;
 
-bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 class PreviewHotkeysDisplayTest : public ::testing::Test {
  protected:
@@ -55,7 +54,8 @@ TEST_F(PreviewHotkeysDisplayTest, NextAndPreviousClientKeysSwitchFromAnywhere) {
   BrelvixProcess brelvix;
   ASSERT_TRUE(eventually([&] { return x11_.find_window_titled("EVE client previews").has_value(); }, seconds(15)));
   ASSERT_TRUE(eventually([&] { return x11_.find_window_titled("Brelvix").has_value(); }, seconds(15)));
-  ASSERT_TRUE(xdotool("windowactivate --sync " + std::to_string(bravo.window()) + " sleep 0.5"));
+  ASSERT_TRUE(activate_window(bravo.window()));
+  ASSERT_TRUE(xdotool("sleep 0.5"));  // the previews thread sees the new client in front
 
   struct Step {
     const char* keys;

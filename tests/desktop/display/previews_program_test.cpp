@@ -23,7 +23,6 @@ using namespace std::chrono;
 
 constexpr uint32_t RED = 0xff0000, BLUE = 0x0000ff, MAGENTA = 0xff3df2, FRAME = 0x23344a, DARK = 0x0a1018;
 
-bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 class PreviewsProgramTest : public ::testing::Test {
  protected:
@@ -62,7 +61,7 @@ TEST_F(PreviewsProgramTest, OneStripShowsEachClientAndSwitchesOnAClick) {
   Window strip = wait_for("EVE client previews");
   ASSERT_NE(strip, 0u);
   ASSERT_NE(wait_for("Brelvix"), 0u);
-  ASSERT_TRUE(xdotool("windowactivate --sync " + std::to_string(jane.window())));
+  ASSERT_TRUE(activate_window(jane.window()));
 
   std::optional<WindowPicture> seen;
   auto looks_right = [&] {

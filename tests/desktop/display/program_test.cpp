@@ -126,8 +126,8 @@ TEST_F(ProgramTest, ASecondStartBeforeTheWindowExistsSaysSoInAMessageBox) {
   ASSERT_NE(box, 0u);
   EXPECT_LT(x11_.size_of(box).first, 1440);
   EXPECT_EQ(second.wait_for_exit(milliseconds(300)), std::nullopt) << "the box waits for the player";
-  std::string press = "xdotool windowactivate --sync " + std::to_string(box) + " key Return";
-  ASSERT_EQ(std::system(press.c_str()), 0);
+  ASSERT_TRUE(activate_window(box));
+  ASSERT_TRUE(xdotool("key Return"));
   EXPECT_EQ(second.wait_for_exit(seconds(10)), 0);
   EXPECT_TRUE(log_lines(home_).empty());
   ::close(lock);

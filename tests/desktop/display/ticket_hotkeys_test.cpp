@@ -33,8 +33,7 @@ namespace {
 using namespace std::chrono;
 
 void press(const std::string& keys) {
-  std::string command = "xdotool key " + keys;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_TRUE(xdotool("key " + keys)) << keys;
 }
 
 std::vector<platform::Hotkey> ticket_keys() {

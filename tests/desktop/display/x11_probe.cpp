@@ -1,5 +1,6 @@
 #include "x11_probe.hpp"
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -100,6 +101,17 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+bool xdotool(const std::string& arguments) {
+  return std::system(("timeout 20 xdotool " + arguments).c_str()) == 0;
+}
+
+bool activate_window(Window window) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (std::system(("timeout 5 xdotool windowactivate --sync " + std::to_string(window)).c_str()) == 0) return true;
+  }
+  return false;
 }
 
 // The window's pixels through GDK, which reads any window of the display; null when it can't.

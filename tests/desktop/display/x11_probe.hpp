@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,14 @@ class X11Probe {
  private:
   Display* display_;
 };
+
+// Runs xdotool with these arguments, for at most 20 s: its --sync waits have no end of their
+// own, and one the window manager never answers must fail the test, not hang it.
+bool xdotool(const std::string& arguments);
+
+// Brings the window to the front and waits until it is there, asking up to three times: a window
+// manager busy with another new window can let a request go.
+bool activate_window(Window window);
 
 // Polls `done` every 20 ms, at most `limit`.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit);
