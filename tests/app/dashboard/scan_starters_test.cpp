@@ -66,12 +66,10 @@ class FeatureScanStarters : public ::testing::Test {
              FakeResponse{.body = R"({"_key":"sde","buildNumber":3001,"releaseDate":"2026-12-01"})"
                                   "\n"});
     fake_.on("GET", "/tranquility/eve-online-static-data-3001-jsonl.zip", FakeResponse{.body_file = archive_});
-    // What a feature's row in `dashboard_features` does.
+    // The features' own starters would leave scan threads running past the test (and the
+    // process's exit); only the industry row's, as a feature sets it, is kept.
+    features_.work.scans = {};
     features_.work.scans.industry = [calls = calls_] { calls->record(); };
-    // The market's own starters would leave scan threads running past the test.
-    features_.work.scans.flip = [] {};
-    features_.work.scans.haul = [] {};
-    features_.work.scans.lp = [] {};
   }
   ~FeatureScanStarters() override {
     core::install_star_map_refresh(nullptr);
