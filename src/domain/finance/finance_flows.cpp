@@ -46,6 +46,12 @@ PilotWorthRow worth_row(const PilotRef& pilot, const std::map<int64_t, NetworthS
 
 double pilot_worth(const PilotWorthRow& row) { return row.wallet + row.assets + row.sell_orders + row.buy_escrow; }
 
+double fleet_worth(const std::vector<PilotWorthRow>& rows) {
+  double total = 0;
+  for (const PilotWorthRow& row : rows) total += pilot_worth(row);
+  return total;
+}
+
 std::expected<FinanceFlows, std::string> finance_flows(const FinanceInputs& inputs, std::string_view today,
                                                        std::optional<std::string> synced_at) {
   auto windows = finance_windows(today);

@@ -46,6 +46,8 @@ struct PilotWorthRow {
 };
 
 double pilot_worth(const PilotWorthRow& row);
+// The fleet's net worth: every pilot's worth added up; 0 for none.
+double fleet_worth(const std::vector<PilotWorthRow>& rows);
 
 struct FinanceFlows {
   std::vector<PilotWorthRow> pilots;  // highest worth first

@@ -37,6 +37,19 @@ double& bucket_of(Flow& flow, FlowBucket bucket) {
 
 }  // namespace
 
+EarnedFigures earned_figures(const Flow& flow) {
+  EarnedFigures figures;
+  figures.missions = flow.missions;
+  figures.trading = flow.trading_gross - (flow.tax_paid + flow.broker_matched);
+  figures.industry = flow.industry;
+  figures.open_fees = flow.broker_matched - flow.broker_paid;
+  figures.other = flow.other_income;
+  figures.spending = flow.spending;
+  figures.net = figures.missions + figures.trading + figures.industry + figures.open_fees + figures.other +
+                figures.spending;
+  return figures;
+}
+
 std::optional<FlowBucket> flow_bucket_named(std::string_view name) {
   for (const NamedBucket& entry : BUCKET_NAMES) {
     if (entry.name == name) return entry.bucket;

@@ -23,6 +23,20 @@ struct Flow {
   double industry = 0;        // proceeds of built units minus their build cost
 };
 
+// What the screens show of a flow: trading net of its matched fees, the broker fees of orders
+// not yet matched, and the net of it all.
+struct EarnedFigures {
+  double missions = 0;
+  double trading = 0;    // gross minus sales tax and the matched broker fees
+  double industry = 0;
+  double open_fees = 0;  // matched minus paid broker fees: normally below 0
+  double other = 0;
+  double spending = 0;
+  double net = 0;
+};
+
+EarnedFigures earned_figures(const Flow& flow);
+
 enum class FlowBucket {
   missions,
   trading_gross,

@@ -12,6 +12,8 @@
 namespace brelvix::domain {
 
 inline constexpr int64_t PLEX_TYPE_ID = 44992;
+// The global PLEX market, where the daily prices are archived.
+inline constexpr int64_t PLEX_REGION_ID = 19000001;
 inline constexpr size_t PLEX_MIN_DAYS = 30;
 
 struct PlexDay {
