@@ -1,6 +1,7 @@
 #include "app/readmodel/finance_reads.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <SQLiteCpp/VariadicBind.h>
 
 #include "app/readmodel/sql_reading.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
@@ -10,11 +11,14 @@
 namespace brelvix::app {
 namespace {
 
-// Runs `read_row` on every row of the query; the first exception becomes the error text.
-template <class Row, class ReadRow>
-std::expected<std::vector<Row>, std::string> read_all(core::AppDb& db, const char* sql, ReadRow read_row) {
+// Runs `read_row` on every row of the query, its parameters bound in order; the first
+// exception becomes the error text.
+template <class Row, class ReadRow, class... Params>
+std::expected<std::vector<Row>, std::string> read_all(core::AppDb& db, const char* sql, ReadRow read_row,
+                                                      const Params&... params) {
   try {
     SQLite::Statement query(db, sql);
+    if constexpr (sizeof...(Params) > 0) SQLite::bind(query, params...);
     std::vector<Row> rows;
     while (query.executeStep()) rows.push_back(read_row(query));
     return rows;
@@ -131,6 +135,53 @@ std::expected<std::optional<std::string>, std::string> first_journal_date(core::
 
 std::expected<std::optional<double>, std::string> first_mining_check(core::AppDb& db) {
   return read_single<double>(db, "SELECT min(checked_at) FROM mining_checks", column_number);
+}
+
+std::expected<std::vector<domain::PlexDay>, std::string> load_plex_history(core::AppDb& db) {
+  return read_all<domain::PlexDay>(
+      db,
+      "SELECT date, average FROM market_history\n"
+      "             WHERE region_id = ?1 AND type_id = ?2 ORDER BY date",
+      [](const SQLite::Statement& q) { return domain::PlexDay{.date = text_at(q, 0), .price = number_at(q, 1)}; },
+      domain::PLEX_REGION_ID, domain::PLEX_TYPE_ID);
+}
+
+std::expected<std::vector<domain::PlexTransaction>, std::string> load_plex_transactions(core::AppDb& db) {
+  return read_all<domain::PlexTransaction>(
+      db,
+      "SELECT date, type_id, quantity, unit_price, is_buy FROM transactions\n"
+      "             WHERE type_id = ?1 ORDER BY date",
+      [](const SQLite::Statement& q) {
+        return domain::PlexTransaction{.date = text_at(q, 0),
+                                       .type_id = integer_at(q, 1),
+                                       .quantity = integer_at(q, 2),
+                                       .unit_price = number_at(q, 3),
+                                       .is_buy = integer_at(q, 4) != 0};
+      },
+      domain::PLEX_TYPE_ID);
+}
+
+std::expected<std::vector<domain::MiningLedgerRow>, std::string> load_mining_ledger(core::AppDb& db) {
+  return read_all<domain::MiningLedgerRow>(
+      db, "SELECT character_id, date, type_id, quantity FROM mining_ledger", [](const SQLite::Statement& q) {
+        return domain::MiningLedgerRow{.character_id = integer_at(q, 0),
+                                       .date = text_at(q, 1),
+                                       .type_id = integer_at(q, 2),
+                                       .quantity = integer_at(q, 3)};
+      });
+}
+
+std::expected<std::vector<domain::MiningTick>, std::string> load_mining_ticks_since(core::AppDb& db, double since) {
+  return read_all<domain::MiningTick>(
+      db, "SELECT ts, character_id, type_id, quantity, span FROM mining_ticks WHERE ts >= ?1",
+      [](const SQLite::Statement& q) {
+        return domain::MiningTick{.ts = number_at(q, 0),
+                                  .character_id = integer_at(q, 1),
+                                  .type_id = integer_at(q, 2),
+                                  .quantity = integer_at(q, 3),
+                                  .span = number_at(q, 4)};
+      },
+      since);
 }
 
 std::expected<FinanceFigures, std::string> load_finance_figures(const std::filesystem::path& db_path,

@@ -1,6 +1,7 @@
 // The read model's queries over the wallet archive in the app database: journal,
-// transactions, net-worth snapshots, mining checks and finished manufacturing jobs, handed to
-// the finance computations for the finances screen and the market pages' trade history.
+// transactions, net-worth snapshots, PLEX's history, the mining ledger, ticks and checks, and
+// finished manufacturing jobs, handed to the finance computations for the money screens and
+// the market pages' trade history.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 
 #include "core/app_db.hpp"
 #include "domain/finance/finance_flows.hpp"
+#include "domain/finance/mining_page.hpp"
+#include "domain/finance/plex_advice.hpp"
 #include "domain/finance/trade_lots.hpp"
 
 namespace brelvix::app {
@@ -27,6 +30,15 @@ std::expected<std::vector<domain::TransactionRow>, std::string> load_transaction
 
 std::expected<std::optional<std::string>, std::string> first_journal_date(core::AppDb& db);
 std::expected<std::optional<double>, std::string> first_mining_check(core::AppDb& db);
+
+// PLEX's archived days in the global PLEX market, oldest first.
+std::expected<std::vector<domain::PlexDay>, std::string> load_plex_history(core::AppDb& db);
+// Every pilot's PLEX transactions, oldest first.
+std::expected<std::vector<domain::PlexTransaction>, std::string> load_plex_transactions(core::AppDb& db);
+
+std::expected<std::vector<domain::MiningLedgerRow>, std::string> load_mining_ledger(core::AppDb& db);
+// The ticks of checks at or after `since` (Unix seconds).
+std::expected<std::vector<domain::MiningTick>, std::string> load_mining_ticks_since(core::AppDb& db, double since);
 
 struct FinanceFigures {
   domain::FinanceFlows flows;
