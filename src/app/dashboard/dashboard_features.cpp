@@ -3,8 +3,9 @@
 #include "app/access/access_routes.hpp"
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
-#include "app/access/get_started.hpp"
 #include "app/chain/map_routes.hpp"
+#include "app/finance/finance_routes.hpp"
+#include "app/finance/finance_screens.hpp"
 #include "app/gank/gank_routes.hpp"
 #include "app/industry/industry_job_archive.hpp"
 #include "app/industry/industry_page.hpp"
@@ -43,11 +44,6 @@ std::string render_pi_screen(const ScreenRequest& request, const PilotSource&) {
   return render_pi_page(query_note(request.query));
 }
 
-// The fleet overview opens with the get-started checklist while a step is open.
-std::string render_dashboard_screen(const ScreenRequest&, const PilotSource&) {
-  return render_get_started_panel(render_get_started()) + render_placeholder_screen();
-}
-
 std::string render_previews_screen(const ScreenRequest& request, const PilotSource&) {
   auto current = request.query.find("char");
   return render_previews_page(current == request.query.end() ? "" : current->second);
@@ -59,9 +55,12 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
-                     add_previews_routes, add_industry_routes, add_lp_routes};
+                     add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes};
   features.screens = {{"access", render_access_screen},
-                      {"dashboard", render_dashboard_screen},
+                      {"dashboard", render_fleet_overview},
+                      {"finances", render_finances_screen},
+                      {"plex", render_plex_screen},
+                      {"mining", render_mining_screen},
                       {"flips", render_flips_screen},
                       {"industry", render_industry_screen, NotePlacement::ByScreen},
                       {"lp", render_lp_screen},
@@ -76,6 +75,9 @@ DashboardFeatures dashboard_features() {
                        [](const JobWork&) { install_donation_hooks({.copy_to_clipboard = platform::copy_to_clipboard}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
+  features.pilot_tabs = {{"wallet", render_pilot_wallet_tab}};
+  features.work.sync_finances = [] { sync_finances_step(); };
+  features.work.sync_mining = [] { sync_mining_step(); };
   features.work.scans.flip = start_flip_scan;
   features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;

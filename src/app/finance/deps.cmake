@@ -1,0 +1,3 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_app_screens brelvix_app_access
+  brelvix_app_prefs brelvix_app_readmodel brelvix_core_esi brelvix_core_pilots brelvix_domain_finance
+  brelvix_domain_chart brelvix_domain_access)

@@ -1,0 +1,41 @@
+// The pieces the money screens (fleet overview, Finances, the Wallet tab, PLEX invest and
+// Mining) lay out alike: key figures, the good-or-bad class of an amount, the Sync now line
+// and the pilots as the finance figures take them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/screens/pilot_summaries.hpp"
+#include "domain/finance/finance_flows.hpp"
+
+namespace brelvix::app {
+
+// "bad" below 0, "good" otherwise (0 included).
+std::string_view good_or_bad(double amount);
+
+// One `kpi` block: the caption, the value in a `big` div (with `value_class` beside "big"
+// when given) and the muted line when given. Caption and line are markup as they stand.
+std::string key_figure(std::string_view caption, std::string_view value_html, std::string_view value_class = {},
+                       std::string_view line_html = {});
+
+// Key figures in their `kpis` row.
+std::string key_figures(std::initializer_list<std::string> blocks);
+
+// "{lead}" and the Sync now button posting to `action`, in one muted line.
+std::string sync_now_line(std::string_view lead, std::string_view action);
+
+// The pilots as (name, character id, account), in the order given.
+std::vector<domain::PilotRef> pilot_refs(const std::vector<PilotSummary>& pilots);
+
+// What a window of the flows shows; zeros for a window the flows lack.
+domain::EarnedFigures window_figures(const domain::FinanceFlows& flows, std::string_view label);
+
+// Today's UTC date, YYYY-MM-DD, from the clock.
+std::string utc_today();
+
+// A panel's body for data that couldn't be read: the escaped error in a `bad` paragraph.
+std::string error_paragraph(std::string_view error);
+
+}  // namespace brelvix::app
