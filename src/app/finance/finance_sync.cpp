@@ -9,12 +9,11 @@
 #include <fmt/format.h>
 
 #include "app/finance/esi_rows.hpp"
-#include "app/finance/sync_notes.hpp"
+#include "app/finance/pilot_sync.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "app/readmodel/hub_prices.hpp"
 #include "base/format.hpp"
 #include "core/esi/client_builders.hpp"
-#include "core/pilots/character_store.hpp"
 #include "core/settings.hpp"
 #include "domain/finance/plex_advice.hpp"
 #include "domain/finance/wallet_entries.hpp"
@@ -173,19 +172,15 @@ std::expected<void, std::string> archive_plex_history(const std::filesystem::pat
 }
 
 std::vector<std::string> sync_under_lock() {
-  auto store = core::load_character_store();
-  if (!store) return {"Couldn't open the character file."};
   std::filesystem::path db_path = readmodel_db_path();
-  std::vector<std::string> notes;
-  for (const core::Character& pilot : store->list()) {
-    // A pilot who must sign in again has no token to read with; the access page says so.
-    if (pilot.needs_relogin) continue;
-    if (auto synced = sync_pilot(pilot, db_path); !synced) notes.push_back(pilot.name + ": " + synced.error());
-  }
-  if (auto plex = archive_plex_history(db_path); !plex) notes.push_back("PLEX history: " + plex.error());
+  // A pilot who must sign in again has no token to read with; the access page says so.
+  auto notes = sync_each_pilot([](const core::Character& pilot) { return !pilot.needs_relogin; },
+                               [&db_path](const core::Character& pilot) { return sync_pilot(pilot, db_path); });
+  if (!notes) return {notes.error()};
+  if (auto plex = archive_plex_history(db_path); !plex) notes->push_back("PLEX history: " + plex.error());
   // Written even after failures: the notes kept beside it tell the screens what went wrong.
   (void)core::settings_put_json(db_path, "finance_synced_at", base::format_utc_datetime(base::unix_now()));
-  return notes;
+  return std::move(*notes);
 }
 
 }  // namespace
@@ -209,10 +204,7 @@ std::expected<void, std::string> insert_networth_row(core::AppDb& db, std::strin
 }
 
 std::vector<std::string> sync_finances_step() {
-  std::scoped_lock lock(finance_sync_lock());
-  std::vector<std::string> notes = sync_under_lock();
-  keep_sync_notes(FINANCE_SYNC_NOTES, readmodel_db_path(), notes);
-  return notes;
+  return run_kept_sync(finance_sync_lock(), FINANCE_SYNC_NOTES, sync_under_lock);
 }
 
 }  // namespace brelvix::app

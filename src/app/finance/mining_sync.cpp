@@ -9,12 +9,11 @@
 #include <fmt/format.h>
 
 #include "app/finance/esi_rows.hpp"
-#include "app/finance/sync_notes.hpp"
+#include "app/finance/pilot_sync.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
-#include "core/pilots/character_store.hpp"
 #include "domain/finance/mining_page.hpp"
 
 namespace brelvix::app {
@@ -100,17 +99,13 @@ bool may_read_mining(const core::Character& pilot) {
 }
 
 std::vector<std::string> sync_under_lock() {
-  auto store = core::load_character_store();
-  if (!store) return {"Couldn't open the character file."};
   std::filesystem::path db_path = readmodel_db_path();
   // One time for the whole run, so two pilots' ticks of a run share it.
   double now = base::unix_now();
-  std::vector<std::string> notes;
-  for (const core::Character& pilot : store->list()) {
-    if (!may_read_mining(pilot)) continue;
-    if (auto checked = check_pilot(pilot, db_path, now); !checked) notes.push_back(pilot.name + ": " + checked.error());
-  }
-  return notes;
+  auto notes = sync_each_pilot(may_read_mining, [&](const core::Character& pilot) {
+    return check_pilot(pilot, db_path, now);
+  });
+  return notes ? std::move(*notes) : std::vector<std::string>{notes.error()};
 }
 
 }  // namespace
@@ -133,10 +128,7 @@ std::expected<size_t, std::string> record_mining_ledger(const std::filesystem::p
 }
 
 std::vector<std::string> sync_mining_step() {
-  std::scoped_lock lock(mining_sync_lock());
-  std::vector<std::string> notes = sync_under_lock();
-  keep_sync_notes(MINING_SYNC_NOTES, readmodel_db_path(), notes);
-  return notes;
+  return run_kept_sync(mining_sync_lock(), MINING_SYNC_NOTES, sync_under_lock);
 }
 
 }  // namespace brelvix::app

@@ -15,7 +15,7 @@
 
 #include "app/finance/finance_routes.hpp"
 #include "app/server/route_table.hpp"
-#include "app/server/session.hpp"
+#include "app/server/form_post.hpp"
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
@@ -57,13 +57,7 @@ class MoneyTest : public ::testing::Test {
   }
 
   HttpResponse post(std::string_view target, std::string body = "") {
-    HttpRequest request = HttpRequest::from_target("POST", target);
-    request.headers.emplace_back("host", "127.0.0.1:8770");
-    request.headers.emplace_back("origin", "http://127.0.0.1:8770");
-    request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
-    request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-    request.body = std::move(body);
-    return router_.handle(std::move(request));
+    return router_.handle(signed_in_form_post(target, std::move(body)));
   }
   static std::string location(const HttpResponse& response) {
     return std::string(response.header("location").value_or(""));
