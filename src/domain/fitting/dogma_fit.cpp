@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "domain/fitting/required_skills.hpp"
 
 namespace brelvix::domain {
 namespace {
 
 constexpr int64_t CHARACTER_TYPE = 1373;
 constexpr int64_t SKILL_LEVEL_ATTRIBUTE = 280;
-constexpr std::array<int64_t, 6> REQUIRED_SKILL_ATTRIBUTES = {182, 183, 184, 1285, 1289, 1290};
 constexpr uint32_t NO_ITEM = UINT32_MAX;
 
 // Modifiers from items of a category whose byte is 0 (ship, charge, skill, implant, subsystem)
@@ -110,8 +110,8 @@ TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables&
     }
     std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
     size_t required_count = 0;
-    for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
-      auto value = tables.find_type_attribute(item.type_id, attribute);
+    for (const RequiredSkillAttribute& attribute : REQUIRED_SKILL_ATTRIBUTES) {
+      auto value = tables.find_type_attribute(item.type_id, attribute.skill);
       if (!value) continue;
       int64_t skill = base::saturating_i64(*value);
       // A type naming one skill in two attributes is still one target.
@@ -255,8 +255,8 @@ std::span<const ModifierLink> DogmaFit::links_on(Key key) const {
 }
 
 bool DogmaFit::item_requires_skill(size_t item, int64_t skill_type_id) const {
-  for (int64_t attribute : REQUIRED_SKILL_ATTRIBUTES) {
-    auto value = tables_->find_type_attribute(items_[item].type_id, attribute);
+  for (const RequiredSkillAttribute& attribute : REQUIRED_SKILL_ATTRIBUTES) {
+    auto value = tables_->find_type_attribute(items_[item].type_id, attribute.skill);
     if (value && base::saturating_i64(*value) == skill_type_id) return true;
   }
   return false;

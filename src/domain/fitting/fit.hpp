@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,16 @@ struct Fit {
   std::vector<FitDrone> drones;       // one entry per drone
   std::map<int64_t, int32_t> skills;  // skill type id -> trained level; absent is untrained
   friend bool operator==(const Fit&, const Fit&) = default;
+
+  // Copies with other modules; states and charges stay.
+  Fit with_module_type_at(size_t index, int64_t type_id) const;  // `index` must be valid
+  // The first `count` modules of type `from`, in module order.
+  Fit with_module_type_replaced(int64_t from, int64_t to, size_t count) const;
+  // Without the modules at `removed`, with one more online module of `type_id` at the end.
+  Fit with_module_added(int64_t type_id, std::span<const size_t> removed) const;
 };
+
+// The indices of the modules of one type, ascending.
+std::vector<size_t> list_module_slots_of_type(const Fit& fit, int64_t type_id);
 
 }  // namespace brelvix::domain
