@@ -6,6 +6,8 @@
 #include "app/chain/map_routes.hpp"
 #include "app/finance/finance_routes.hpp"
 #include "app/finance/finance_screens.hpp"
+#include "app/fitting/fittings_routes.hpp"
+#include "app/fitting/fittings_screen.hpp"
 #include "app/gank/gank_routes.hpp"
 #include "app/industry/industry_job_archive.hpp"
 #include "app/industry/industry_page.hpp"
@@ -53,7 +55,7 @@ std::string render_previews_screen(const ScreenRequest& request, const PilotSour
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.routes = {add_access_routes, add_support_routes, add_market_routes, add_staples_routes,
+  features.routes = {add_access_routes, add_fittings_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
                      add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes};
   features.screens = {{"access", render_access_screen},
@@ -61,6 +63,7 @@ DashboardFeatures dashboard_features() {
                       {"finances", render_finances_screen},
                       {"plex", render_plex_screen},
                       {"mining", render_mining_screen},
+                      {"fittings", render_fittings_feature_screen},
                       {"flips", render_flips_screen},
                       {"industry", render_industry_screen, NotePlacement::ByScreen},
                       {"lp", render_lp_screen},

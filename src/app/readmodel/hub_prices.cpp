@@ -1,5 +1,7 @@
 #include "app/readmodel/hub_prices.hpp"
 
+#include <unordered_set>
+
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/fuzzwork_aggregates.hpp"
 #include "core/app_db.hpp"
@@ -22,7 +24,9 @@ std::optional<double> hub_price(const FuzzworkAggregate& aggregate, HubPrice kin
   return std::nullopt;
 }
 
-PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback) {
+// `from_hub`, when given, receives the types priced at the hub itself.
+PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback,
+                    std::unordered_set<int64_t>* from_hub = nullptr) {
   if (type_ids.empty()) return {};
   const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
   PriceMap prices;
@@ -31,6 +35,9 @@ PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRu
     for (const auto& [type_id, aggregate] : *aggregates) {
       if (auto price = hub_price(aggregate, kind)) prices.emplace(type_id, *price);
     }
+  }
+  if (from_hub) {
+    for (const auto& [type_id, price] : prices) from_hub->insert(type_id);
   }
   // Repeated ids count, so a list with a repeat always asks ESI.
   if (prices.size() != type_ids.size()) {
@@ -43,6 +50,15 @@ PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRu
 
 PriceMap hub_sell_prices(std::span<const int64_t> type_ids) {
   return hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly);
+}
+
+MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids) {
+  std::unordered_set<int64_t> from_hub;
+  MarkedPriceMap marked;
+  for (const auto& [type_id, price] : hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly, &from_hub)) {
+    marked.emplace(type_id, MarkedPrice{price, !from_hub.contains(type_id)});
+  }
+  return marked;
 }
 
 PriceMap hub_buy_prices(std::span<const int64_t> type_ids) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 
 #include "app/readmodel/esi_prices.hpp"
 
@@ -12,6 +13,14 @@ namespace brelvix::app {
 
 // The lowest sell price at the hub, else ESI's average price.
 PriceMap hub_sell_prices(std::span<const int64_t> type_ids);
+
+// The same prices, each marked when it is ESI's average price (nobody sells it at the hub).
+struct MarkedPrice {
+  double price = 0;
+  bool average = false;
+};
+using MarkedPriceMap = std::unordered_map<int64_t, MarkedPrice>;
+MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids);
 
 // The highest buy price at the hub, else ESI's average price, else its adjusted price.
 PriceMap hub_buy_prices(std::span<const int64_t> type_ids);

@@ -32,6 +32,13 @@ TEST_F(HubPricesTest, SellPricesComeFromTheHubThenFromTheEsiAverage) {
   EXPECT_EQ(prices, (PriceMap{{34, 5.06}, {35, 7.9}}));
   ASSERT_FALSE(fuzzwork_.queries().empty());
   EXPECT_EQ(fuzzwork_.queries().front().station, "60003760") << "Jita without a hub preference";
+
+  MarkedPriceMap marked = hub_sell_prices_marked(std::vector<int64_t>{34, 35, 36, 37});
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked.at(34).price, 5.06);
+  EXPECT_FALSE(marked.at(34).average);
+  EXPECT_EQ(marked.at(35).price, 7.9);
+  EXPECT_TRUE(marked.at(35).average) << "nobody sells it at the hub";
 }
 
 TEST_F(HubPricesTest, BuyPricesAndItemValuesFallBackToTheAdjustedPrice) {

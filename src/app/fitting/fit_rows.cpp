@@ -1,0 +1,23 @@
+#include "app/fitting/fit_rows.hpp"
+
+#include <fmt/format.h>
+
+#include "base/format.hpp"
+
+namespace brelvix::app {
+
+std::string_view looks_like_text(domain::FitActivity activity) {
+  switch (activity.value) {
+    case domain::FitActivity::pvp: return "PvP";
+    case domain::FitActivity::mining: return "Mining";
+    default: return "PvE";
+  }
+}
+
+std::string open_in_fittings_form(std::string_view eft, std::string_view pilot) {
+  return fmt::format(
+      R"(<form method="post" action="/fittings/calc" class="inline"><input type="hidden" name="eft" value="{}"><input type="hidden" name="pilot" value="{}"><button class="btn sm">Open in Fittings</button></form>)",
+      base::escape_html(eft), base::escape_html(pilot));
+}
+
+}  // namespace brelvix::app

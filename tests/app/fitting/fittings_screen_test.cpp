@@ -1,0 +1,56 @@
+// The Fittings page: its tab bar and the Fit tab's form from the stored fit.
+#include "app/fitting/fittings_screen.hpp"
+
+#include "core/settings.hpp"
+#include "fitting_fixture.hpp"
+
+namespace brelvix::app::testing {
+namespace {
+
+class FittingsScreenTest : public FittingTest {
+ protected:
+  static std::string fit_tab() { return render_fittings_screen("fit", "", {}); }
+  static bool has(const std::string& html, std::string_view part) { return html.find(part) != std::string::npos; }
+};
+
+TEST_F(FittingsScreenTest, EveryUnknownTabIsTheLab) {
+  for (std::string_view tab : {"", "lab", "Fit", "xyz"}) {
+    std::string html = render_fittings_screen(tab, "", {});
+    EXPECT_TRUE(html.starts_with(
+        R"(<nav class="tabs" aria-label="Fittings"><a class="tab on" href="/fittings" aria-current="page">Lab</a><a class="tab" href="/fittings?tab=fit">Fit</a><a class="tab" href="/fittings?tab=ships">My ships</a><a class="tab" href="/fittings?tab=popular">Popular fits</a><a class="tab" href="/fittings?tab=mining">Mining</a></nav>)"))
+        << tab << ": " << html;
+  }
+  EXPECT_TRUE(has(fit_tab(), R"(<a class="tab on" href="/fittings?tab=fit" aria-current="page">Fit</a>)"));
+}
+
+TEST_F(FittingsScreenTest, AFreshFitTabOffersThePasteFormWithTheDefaults) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  std::string html = fit_tab();
+  EXPECT_TRUE(has(html, R"(placeholder="[Rifter, My Rifter]&#10;Damage Control II&#10;..."></textarea>)")) << html;
+  EXPECT_TRUE(has(html, R"(<option value="all5" selected>All skills V</option><option value="90000001">Ava</option>)"));
+  EXPECT_TRUE(has(html, R"(<option value="auto" selected>Guess from the fit</option>)"));
+  EXPECT_TRUE(has(html, R"(<option value="100000000" selected>100M</option>)"));
+  EXPECT_TRUE(has(html, R"(<option value="1000000000" selected>1B</option><option value="5000000000">5B</option>)"));
+  EXPECT_TRUE(has(html, R"(<option value="0">No limit</option>)"));
+  EXPECT_TRUE(has(html, R"(<p class="muted">Paste a fit: in game, open the fitting window)"));
+}
+
+TEST_F(FittingsScreenTest, TheStoredFitIsShownAsStored) {
+  ASSERT_TRUE(core::pref_put("fitting_last", {{"eft", " \n\n "}, {"pilot", "123"}, {"max_each", 500000000},
+                                              {"activity", "mining"}}));
+  std::string html = fit_tab();
+  EXPECT_TRUE(has(html, "...\"> \n\n </textarea>")) << html;
+  EXPECT_TRUE(has(html, R"(<p class="muted">Paste a fit:)")) << "blank is no fit";
+  EXPECT_TRUE(has(html, R"(<option value="all5">All skills V</option></select>)")) << "a pilot no longer stored";
+  EXPECT_TRUE(has(html, R"(<option value="mining" selected>Mining</option>)"));
+  EXPECT_FALSE(has(html.substr(html.find(R"(name="max_each")"), 300), "selected")) << "500M is no row";
+
+  ASSERT_TRUE(core::pref_put("fitting_last", {{"eft", RIFTER_FIT}}));
+  html = fit_tab();
+  EXPECT_TRUE(has(html, R"(<div class="scroll body"><h3>Rifter <span class="muted small">Tackle</span></h3>)")) << html;
+  ASSERT_TRUE(core::pref_put("fitting_last", {{"eft", "[Gila, x]"}}));
+  EXPECT_TRUE(has(fit_tab(), R"(<div class="scroll body"><p class="bad">Unknown ship: Gila</p>)")) << fit_tab();
+}
+
+}  // namespace
+}  // namespace brelvix::app::testing
