@@ -1,0 +1,110 @@
+#include "domain/fitting/zkill_losses.hpp"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "base/numeric.hpp"
+#include "domain/fitting/esi_fitting.hpp"
+#include "domain/json_access.hpp"
+
+namespace brelvix::domain {
+namespace {
+
+using Simd = JsonAccess<simdjson::dom::element>;
+
+constexpr int64_t CHARGE_CATEGORY = 8;
+
+bool marked_npc(const nlohmann::json& entry) {
+  const nlohmann::json* zkb = json_member(entry, "zkb");
+  const nlohmann::json* npc = zkb ? json_member(*zkb, "npc") : nullptr;
+  return npc && npc->is_boolean() && npc->get<bool>();
+}
+
+std::vector<const nlohmann::json*> first_where(std::span<const nlohmann::json* const> entries, size_t limit, bool npc) {
+  std::vector<const nlohmann::json*> kept;
+  for (const nlohmann::json* entry : entries) {
+    if (kept.size() >= limit) break;
+    if (marked_npc(*entry) == npc) kept.push_back(entry);
+  }
+  return kept;
+}
+
+std::optional<simdjson::dom::element> member(const simdjson::dom::element& value, std::string_view name) {
+  simdjson::dom::element found;
+  if (value[name].get(found) != simdjson::SUCCESS) return std::nullopt;
+  return found;
+}
+
+std::optional<int64_t> integer_member(const simdjson::dom::element& value, std::string_view name) {
+  auto found = member(value, name);
+  return found ? Simd::integer(*found) : std::nullopt;
+}
+
+std::optional<ZkillItem> read_item(const simdjson::dom::element& item, const DogmaTables& tables) {
+  auto type_id = integer_member(item, "item_type_id");
+  auto flag = integer_member(item, "flag");
+  if (!type_id || !flag) return std::nullopt;
+  auto slot = esi_flag_slot_name(*flag);
+  if (!slot) return std::nullopt;
+  int64_t quantity = base::saturating_add(integer_member(item, "quantity_destroyed").value_or(0),
+                                          integer_member(item, "quantity_dropped").value_or(0));
+  // A loaded charge is never a module.
+  auto group = tables.type_group(*type_id);
+  if (slot->find("Slot") != std::string::npos && group && group->category_id == CHARGE_CATEGORY) slot = "Cargo";
+  return ZkillItem{std::move(*slot), *type_id, std::max<int64_t>(quantity, 1)};
+}
+
+}  // namespace
+
+std::vector<const nlohmann::json*> zkb_entries_newest_first(const nlohmann::json& list) {
+  std::vector<const nlohmann::json*> entries;
+  if (!list.is_array()) return entries;
+  for (const nlohmann::json& entry : list) entries.push_back(&entry);
+  std::ranges::stable_sort(entries, std::greater<>(), [](const nlohmann::json* entry) {
+    return json_i64(*entry, "killmail_id");
+  });
+  return entries;
+}
+
+std::vector<const nlohmann::json*> zkb_skip_npc_kills(std::span<const nlohmann::json* const> entries, size_t limit) {
+  return first_where(entries, limit, false);
+}
+
+std::vector<const nlohmann::json*> zkb_only_npc_kills(std::span<const nlohmann::json* const> entries, size_t limit) {
+  return first_where(entries, limit, true);
+}
+
+std::optional<ZkbKillRef> zkb_kill_ref(const nlohmann::json& entry) {
+  int64_t killmail_id = json_i64(entry, "killmail_id");
+  const nlohmann::json* zkb = json_member(entry, "zkb");
+  const std::string* hash = zkb ? json_text(*zkb, "hash") : nullptr;
+  if (killmail_id == 0 || !hash || hash->empty()) return std::nullopt;
+  return ZkbKillRef{killmail_id, *hash};
+}
+
+std::optional<ZkillLoss> read_zkill_killmail(const nlohmann::json& entry, const simdjson::dom::element& killmail,
+                                             const DogmaTables& tables) {
+  auto victim = member(killmail, "victim");
+  auto ship = victim ? integer_member(*victim, "ship_type_id") : std::nullopt;
+  if (!ship) return std::nullopt;
+  ZkillLoss loss;
+  loss.ship_type_id = *ship;
+  simdjson::dom::array items;
+  if (auto listed = member(*victim, "items"); listed && listed->get_array().get(items) == simdjson::SUCCESS) {
+    for (simdjson::dom::element item : items) {
+      if (auto read = read_item(item, tables)) loss.items.push_back(std::move(*read));
+    }
+  }
+  std::ranges::sort(loss.items, {}, [](const ZkillItem& item) { return std::tie(item.slot, item.type_id, item.quantity); });
+  loss.killmail_id = integer_member(killmail, "killmail_id").value_or(0);
+  loss.npc = marked_npc(entry);
+  if (const nlohmann::json* zkb = json_member(entry, "zkb")) loss.total_value = json_number(*zkb, "totalValue").value_or(0);
+  if (auto time = member(killmail, "killmail_time")) loss.killmail_time = std::string(Simd::text(*time).value_or(""));
+  return loss;
+}
+
+}  // namespace brelvix::domain
