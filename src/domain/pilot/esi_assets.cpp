@@ -55,22 +55,30 @@ std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer) {
 RootAssetLocations root_asset_locations(const std::vector<EsiAsset>& assets) {
   // A copy is left out of the totals, not out of the walk: what names it as its place still
   // follows it outward.
-  std::unordered_map<int64_t, int64_t> holder_of;
-  holder_of.reserve(assets.size());
-  for (const EsiAsset& asset : assets) holder_of.insert_or_assign(asset.item_id, asset.location_id);
-
+  AssetHolders holders = asset_holders(assets);
   RootAssetLocations roots;
   for (const EsiAsset& asset : assets) {
     if (asset.is_blueprint_copy) continue;
-    int64_t place = asset.location_id;
-    for (int moves = 0; moves < MAX_ASSET_MOVES; ++moves) {
-      auto holder = holder_of.find(place);
-      if (holder == holder_of.end()) break;
-      place = holder->second;
-    }
-    roots[place][asset.type_id] += static_cast<uint64_t>(asset.quantity);
+    roots[asset_root_location(holders, asset.location_id)][asset.type_id] += static_cast<uint64_t>(asset.quantity);
   }
   return roots;
+}
+
+AssetHolders asset_holders(const std::vector<EsiAsset>& assets) {
+  AssetHolders holders;
+  holders.reserve(assets.size());
+  for (const EsiAsset& asset : assets) holders.insert_or_assign(asset.item_id, asset.location_id);
+  return holders;
+}
+
+int64_t asset_root_location(const AssetHolders& holders, int64_t location_id) {
+  int64_t place = location_id;
+  for (int moves = 0; moves < MAX_ASSET_MOVES; ++moves) {
+    auto holder = holders.find(place);
+    if (holder == holders.end()) break;
+    place = holder->second;
+  }
+  return place;
 }
 
 }  // namespace brelvix::domain

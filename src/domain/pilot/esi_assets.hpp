@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -41,5 +42,13 @@ using RootAssetLocations = std::map<int64_t, std::map<int64_t, uint64_t>>;
 inline constexpr int MAX_ASSET_MOVES = 10;
 
 RootAssetLocations root_asset_locations(const std::vector<EsiAsset>& assets);
+
+// Item id to the place that holds it (a later asset of one id wins).
+using AssetHolders = std::unordered_map<int64_t, int64_t>;
+AssetHolders asset_holders(const std::vector<EsiAsset>& assets);
+
+// The outermost place holding what sits at `location_id`: followed outward through the holders
+// at most MAX_ASSET_MOVES times.
+int64_t asset_root_location(const AssetHolders& holders, int64_t location_id);
 
 }  // namespace brelvix::domain
