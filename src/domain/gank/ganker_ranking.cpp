@@ -6,8 +6,10 @@ namespace brelvix::domain {
 namespace {
 
 // The party's share of one gank: its value and system count once per killmail.
-void count_gank(GankerTally& tally, const GankKill& gank, int64_t pilot_id) {
-  if (tally.killmails.insert(gank.killmail_id).second) {
+void count_gank(GankerTally& tally, size_t gank_index, const GankKill& gank, int64_t pilot_id) {
+  if (tally.last_gank != gank_index) {
+    tally.last_gank = gank_index;
+    ++tally.ganks;
     tally.isk += gank.value;
     ++tally.system_ganks[gank.system_id];
     if (gank.time > tally.last_time) tally.last_time = gank.time;
@@ -31,7 +33,7 @@ GankerEntry gank_finish_ranked_entry(const GankerTally& tally, int64_t id, Party
     return a.second > b.second;
   });
   entry.id = id;
-  entry.ganks = tally.killmails.size();
+  entry.ganks = tally.ganks;
   entry.isk = tally.isk;
   entry.pilots = tally.pilots.size();
   entry.kind = kind;
@@ -44,13 +46,15 @@ std::vector<GankerEntry> gank_rank_attackers(std::span<const GankKill> ganks,
   std::map<int64_t, GankerTally> pilots;
   std::map<Party, GankerTally> groups;
   std::map<int64_t, std::set<Party>> groups_of_pilot;
-  for (const GankKill& gank : ganks) {
-    if (gank.time < cutoff) continue;
+  std::unordered_set<int64_t> counted;
+  for (size_t index = 0; index < ganks.size(); ++index) {
+    const GankKill& gank = ganks[index];
+    if (gank.time < cutoff || !counted.insert(gank.killmail_id).second) continue;
     for (const Attacker& attacker : gank.attackers) {
-      count_gank(pilots[attacker.character_id], gank, attacker.character_id);
+      count_gank(pilots[attacker.character_id], index, gank, attacker.character_id);
       auto group = group_party(attacker.alliance_id, attacker.corporation_id);
       if (!group) continue;
-      count_gank(groups[*group], gank, attacker.character_id);
+      count_gank(groups[*group], index, gank, attacker.character_id);
       groups_of_pilot[attacker.character_id].insert(*group);
     }
   }
@@ -59,7 +63,7 @@ std::vector<GankerEntry> gank_rank_attackers(std::span<const GankKill> ganks,
   std::vector<GankerEntry> ranked;
   std::set<Party> kept;
   for (const auto& [group, tally] : groups) {
-    if (tally.killmails.size() < minimum || excluded.contains(group.id)) continue;
+    if (tally.ganks < minimum || excluded.contains(group.id)) continue;
     kept.insert(group);
     ranked.push_back(gank_finish_ranked_entry(tally, group.id, group.kind));
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <set>
 #include <span>
 #include <string>
@@ -27,11 +28,13 @@ struct GankerEntry {
   PartyKind kind = PartyKind::pilot;
 };
 
-// What one party has done so far while the ganks are counted.
+// What one party has done so far while the ganks are counted. The ganks are counted one at a
+// time, so a killmail is the same one as the last counted exactly when its index is.
 struct GankerTally {
-  std::set<int64_t> killmails;
+  uint64_t ganks = 0;
+  size_t last_gank = SIZE_MAX;  // index of the gank counted last
   std::map<int64_t, uint64_t> system_ganks;
-  std::set<int64_t> pilots;
+  std::unordered_set<int64_t> pilots;
   double isk = 0;
   std::string last_time;
 };
@@ -42,7 +45,8 @@ struct PilotAffiliation {
   int64_t alliance_id = 0;
 };
 
-// Ganks before `cutoff` (compared as texts) are left out; a group needs `min_group` ganks (0
+// Ganks before `cutoff` (compared as texts) are left out, and a killmail given twice counts
+// once, as its first copy; a group needs `min_group` ganks (0
 // counts as 1) to be listed, and its pilots are then not listed one by one.
 std::vector<GankerEntry> gank_rank_attackers(std::span<const GankKill> ganks,
                                              std::string_view cutoff, uint64_t min_group,

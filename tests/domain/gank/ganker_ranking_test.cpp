@@ -63,6 +63,18 @@ TEST(GankRankAttackers, CutoffAndMinimumZero) {
   EXPECT_EQ(listed(lone), (Listed{{PartyKind::corporation, CORP}}));
 }
 
+TEST(GankRankAttackers, AKillmailGivenTwiceOrAPilotListedTwiceCountsOnce) {
+  std::vector<GankKill> ganks = alliance_ganks();
+  ganks.push_back(ganks[0]);
+  ganks.push_back(gank(14, "2026-12-04T10:00:00Z", 30000001, 800, {{3, CORP, 0}, {3, CORP, 0}}));
+  auto ranked = gank_rank_attackers(ganks, "", 5, {});
+  ASSERT_EQ(listed(ranked), (Listed{{PartyKind::pilot, 1}, {PartyKind::pilot, 3}, {PartyKind::pilot, 2}}));
+  EXPECT_EQ(ranked[0].ganks, 3u);
+  EXPECT_EQ(ranked[0].isk, 700);
+  EXPECT_EQ(ranked[1].ganks, 1u);
+  EXPECT_EQ(ranked[1].isk, 800);
+}
+
 TEST(GankRankAttackers, NpcCorporationPilotsAreOnlyEverPilots) {
   auto ranked = gank_rank_attackers({{gank(20, "t", 1, 0, {{7, NPC_CORP, 0}, {8, NPC_CORP, 0}})}},
                                     "", 1, {});
