@@ -152,12 +152,16 @@ std::optional<std::string> esi_fitting_to_eft_text(const DogmaTables& tables, co
   return text;
 }
 
-json fit_to_esi_json(int64_t ship_type_id, std::span<const EsiFitItem> items, std::string_view name) {
+json ship_items_to_esi_json(std::span<const EsiFitItem> items) {
   json out_items = json::array();
   for (const auto& item : items) {
     out_items.push_back({{"flag", item.flag}, {"type_id", item.type_id}, {"quantity", item.quantity}});
   }
-  return {{"name", std::string(name)}, {"ship_type_id", ship_type_id}, {"items", std::move(out_items)}};
+  return out_items;
+}
+
+json fit_to_esi_json(int64_t ship_type_id, std::span<const EsiFitItem> items, std::string_view name) {
+  return {{"name", std::string(name)}, {"ship_type_id", ship_type_id}, {"items", ship_items_to_esi_json(items)}};
 }
 
 std::optional<std::string> esi_flag_slot_name(int64_t flag) {

@@ -18,7 +18,11 @@ struct EsiFitItem {
   std::string flag;  // "HiSlot0", "DroneBay", "Cargo", ...
   int64_t type_id = 0;
   int64_t quantity = 1;
+  friend bool operator==(const EsiFitItem&, const EsiFitItem&) = default;
 };
+
+// [{"flag", "type_id", "quantity"}, ...] in order: the items of an ESI fitting.
+nlohmann::json ship_items_to_esi_json(std::span<const EsiFitItem> items);
 
 // The EFT text of an ESI fitting object; none when it names no known hull or has no item list.
 std::optional<std::string> esi_fitting_to_eft_text(const DogmaTables& tables, const nlohmann::json& fitting);

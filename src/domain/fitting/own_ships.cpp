@@ -4,14 +4,17 @@
 #include <tuple>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 namespace brelvix::domain {
 namespace {
 
 constexpr int64_t SHIP_CATEGORY = 6;
 constexpr int64_t CHARGE_CATEGORY = 8;
 constexpr std::string_view MODULE_FLAG_PREFIXES[] = {"HiSlot", "MedSlot", "LoSlot", "RigSlot", "SubSystemSlot"};
+
+// The flag of a fitted module ("HiSlot0", ... "SubSystemSlot3").
+bool is_module_flag(std::string_view flag) {
+  return std::ranges::any_of(MODULE_FLAG_PREFIXES, [&](std::string_view prefix) { return flag.starts_with(prefix); });
+}
 
 bool has_category(const DogmaTables& tables, int64_t type_id, int64_t category) {
   auto group = tables.type_group(type_id);
@@ -32,10 +35,6 @@ std::optional<ShipItem> ship_item(const EsiAsset& asset, const DogmaTables& tabl
 
 }  // namespace
 
-bool is_module_flag(std::string_view flag) {
-  return std::ranges::any_of(MODULE_FLAG_PREFIXES, [&](std::string_view prefix) { return flag.starts_with(prefix); });
-}
-
 std::vector<AssembledShip> list_assembled_ships(const std::vector<EsiAsset>& assets, const DogmaTables& tables) {
   AssetHolders holders = asset_holders(assets);
   std::unordered_map<int64_t, std::vector<const EsiAsset*>> inside;
@@ -55,14 +54,6 @@ std::vector<AssembledShip> list_assembled_ships(const std::vector<EsiAsset>& ass
   }
   std::ranges::sort(ships, {}, [](const AssembledShip& ship) { return std::pair(ship.type_id, ship.item_id); });
   return ships;
-}
-
-nlohmann::json ship_items_to_esi_json(std::span<const ShipItem> items) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const ShipItem& item : items) {
-    list.push_back({{"flag", item.flag}, {"type_id", item.type_id}, {"quantity", item.quantity}});
-  }
-  return list;
 }
 
 }  // namespace brelvix::domain

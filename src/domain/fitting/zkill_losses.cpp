@@ -14,8 +14,6 @@
 namespace brelvix::domain {
 namespace {
 
-using Simd = JsonAccess<simdjson::dom::element>;
-
 constexpr int64_t CHARGE_CATEGORY = 8;
 
 bool marked_npc(const nlohmann::json& entry) {
@@ -33,18 +31,34 @@ std::vector<const nlohmann::json*> first_where(std::span<const nlohmann::json* c
   return kept;
 }
 
+// The two kinds of killmail JSON read alike: a member, and every element of an array member.
 std::optional<simdjson::dom::element> member(const simdjson::dom::element& value, std::string_view name) {
   simdjson::dom::element found;
   if (value[name].get(found) != simdjson::SUCCESS) return std::nullopt;
   return found;
 }
+const nlohmann::json* member(const nlohmann::json& value, std::string_view name) { return json_member(value, name); }
 
-std::optional<int64_t> integer_member(const simdjson::dom::element& value, std::string_view name) {
-  auto found = member(value, name);
-  return found ? Simd::integer(*found) : std::nullopt;
+template <class Each>
+void each_element(const simdjson::dom::element& value, Each each) {
+  simdjson::dom::array array;
+  if (value.get_array().get(array) != simdjson::SUCCESS) return;
+  for (simdjson::dom::element element : array) each(element);
+}
+template <class Each>
+void each_element(const nlohmann::json& value, Each each) {
+  if (!value.is_array()) return;
+  for (const nlohmann::json& element : value) each(element);
 }
 
-std::optional<ZkillItem> read_item(const simdjson::dom::element& item, const DogmaTables& tables) {
+template <class Value>
+std::optional<int64_t> integer_member(const Value& value, std::string_view name) {
+  auto found = member(value, name);
+  return found ? JsonAccess<Value>::integer(*found) : std::nullopt;
+}
+
+template <class Value>
+std::optional<ZkillItem> read_item(const Value& item, const DogmaTables& tables) {
   auto type_id = integer_member(item, "item_type_id");
   auto flag = integer_member(item, "flag");
   if (!type_id || !flag) return std::nullopt;
@@ -56,6 +70,28 @@ std::optional<ZkillItem> read_item(const simdjson::dom::element& item, const Dog
   auto group = tables.type_group(*type_id);
   if (slot->find("Slot") != std::string::npos && group && group->category_id == CHARGE_CATEGORY) slot = "Cargo";
   return ZkillItem{std::move(*slot), *type_id, std::max<int64_t>(quantity, 1)};
+}
+
+template <class Value>
+std::optional<ZkillLoss> read_killmail(const nlohmann::json& entry, const Value& killmail, const DogmaTables& tables) {
+  auto victim = member(killmail, "victim");
+  auto ship = victim ? integer_member(*victim, "ship_type_id") : std::nullopt;
+  if (!ship) return std::nullopt;
+  ZkillLoss loss;
+  loss.ship_type_id = *ship;
+  if (auto items = member(*victim, "items")) {
+    each_element(*items, [&](const Value& item) {
+      if (auto read = read_item(item, tables)) loss.items.push_back(std::move(*read));
+    });
+  }
+  std::ranges::sort(loss.items, {}, [](const ZkillItem& item) { return std::tie(item.slot, item.type_id, item.quantity); });
+  loss.killmail_id = integer_member(killmail, "killmail_id").value_or(0);
+  loss.npc = marked_npc(entry);
+  if (const nlohmann::json* zkb = json_member(entry, "zkb")) loss.total_value = json_number(*zkb, "totalValue").value_or(0);
+  if (auto time = member(killmail, "killmail_time")) {
+    loss.killmail_time = std::string(JsonAccess<Value>::text(*time).value_or(""));
+  }
+  return loss;
 }
 
 }  // namespace
@@ -88,23 +124,12 @@ std::optional<ZkbKillRef> zkb_kill_ref(const nlohmann::json& entry) {
 
 std::optional<ZkillLoss> read_zkill_killmail(const nlohmann::json& entry, const simdjson::dom::element& killmail,
                                              const DogmaTables& tables) {
-  auto victim = member(killmail, "victim");
-  auto ship = victim ? integer_member(*victim, "ship_type_id") : std::nullopt;
-  if (!ship) return std::nullopt;
-  ZkillLoss loss;
-  loss.ship_type_id = *ship;
-  simdjson::dom::array items;
-  if (auto listed = member(*victim, "items"); listed && listed->get_array().get(items) == simdjson::SUCCESS) {
-    for (simdjson::dom::element item : items) {
-      if (auto read = read_item(item, tables)) loss.items.push_back(std::move(*read));
-    }
-  }
-  std::ranges::sort(loss.items, {}, [](const ZkillItem& item) { return std::tie(item.slot, item.type_id, item.quantity); });
-  loss.killmail_id = integer_member(killmail, "killmail_id").value_or(0);
-  loss.npc = marked_npc(entry);
-  if (const nlohmann::json* zkb = json_member(entry, "zkb")) loss.total_value = json_number(*zkb, "totalValue").value_or(0);
-  if (auto time = member(killmail, "killmail_time")) loss.killmail_time = std::string(Simd::text(*time).value_or(""));
-  return loss;
+  return read_killmail(entry, killmail, tables);
+}
+
+std::optional<ZkillLoss> read_zkill_killmail(const nlohmann::json& entry, const nlohmann::json& killmail,
+                                             const DogmaTables& tables) {
+  return read_killmail(entry, killmail, tables);
 }
 
 }  // namespace brelvix::domain

@@ -59,8 +59,11 @@ struct ZkbKillRef {
 };
 std::optional<ZkbKillRef> zkb_kill_ref(const nlohmann::json& entry);
 
-// None when the victim's ship type doesn't read.
+// None when the victim's ship type doesn't read. The killmail as ESI's answer was read, or as
+// kept in the cache.
 std::optional<ZkillLoss> read_zkill_killmail(const nlohmann::json& entry, const simdjson::dom::element& killmail,
+                                             const DogmaTables& tables);
+std::optional<ZkillLoss> read_zkill_killmail(const nlohmann::json& entry, const nlohmann::json& killmail,
                                              const DogmaTables& tables);
 
 }  // namespace brelvix::domain

@@ -42,11 +42,15 @@ TEST(ZkbKillRef, NeedsAnIdAndAHashText) {
   EXPECT_FALSE(zkb_kill_ref(entry(5, json::object())));
 }
 
+// Read as ESI's answer is read and as the cache keeps it: the same loss either way.
 std::optional<ZkillLoss> read(const json& zkb_entry, const std::string& killmail) {
   static simdjson::dom::parser parser;
   simdjson::dom::element element;
   EXPECT_EQ(parser.parse(killmail).get(element), simdjson::SUCCESS);
-  return read_zkill_killmail(zkb_entry, element, fitting_universe());
+  DogmaTables tables = fitting_universe();
+  auto loss = read_zkill_killmail(zkb_entry, element, tables);
+  EXPECT_EQ(loss, read_zkill_killmail(zkb_entry, json::parse(killmail), tables));
+  return loss;
 }
 
 TEST(ReadZkillKillmail, SlotsFromFlagsChargesAsCargoAndAtLeastOneOfEach) {

@@ -1,0 +1,90 @@
+#include "app/fitting/fit_listing.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/fitting/fit_rows.hpp"
+#include "app/fitting/fit_tab.hpp"
+#include "app/fitting/pilot_fit_skills.hpp"
+#include "base/format.hpp"
+#include "base/text.hpp"
+#include "core/build_settings.hpp"
+#include "domain/fitting/eft_text.hpp"
+#include "domain/fitting/esi_fitting.hpp"
+#include "domain/fitting/fit_stats.hpp"
+#include "domain/fitting/popular_fits.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using base::escape_html;
+
+// Per slot group, "High: 3&times; Gun, Plate"; drones and fighters count by quantity.
+std::string module_lines(const domain::DogmaTables& tables, const domain::ZkillLoss& loss) {
+  std::vector<std::string> lines;
+  for (const domain::SlotGroup& group : domain::POPULAR_FIT_SLOT_GROUPS) {
+    bool by_quantity = group.prefix.ends_with("Bay");
+    std::map<std::string, uint64_t> counts;
+    for (const domain::ZkillItem& item : loss.items) {
+      if (!item.slot.starts_with(group.prefix)) continue;
+      counts[type_label(tables, item.type_id)] += by_quantity ? static_cast<uint64_t>(item.quantity) : 1;
+    }
+    if (counts.empty()) continue;
+    std::vector<std::string> entries;
+    for (const auto& [name, count] : counts) {
+      entries.push_back(count >= 2 ? fmt::format("{}&times; {}", count, escape_html(name)) : escape_html(name));
+    }
+    lines.push_back(fmt::format(R"(<span class="muted">{}:</span> {})", group.label, fmt::join(entries, ", ")));
+  }
+  return fmt::format("{}", fmt::join(lines, "<br>"));
+}
+
+struct FitFigures {
+  std::string dps, ehp, looks_like;
+};
+
+FitFigures figures_of(const domain::DogmaTables& tables, std::string_view eft, const domain::PilotSkills& skills) {
+  auto resolved = domain::resolve_eft_fit(tables, eft);
+  if (!resolved) return {};
+  resolved->fit.skills = skills;
+  domain::FitStats stats = domain::compute_fit_stats(tables, resolved->fit);
+  return {stats.dps > 0 ? base::format_grouped_number(stats.dps, 0) : "", base::format_grouped_number(stats.ehp, 0),
+          std::string(looks_like_text(domain::guess_fit_activity(tables, resolved->fit, stats)))};
+}
+
+}  // namespace
+
+std::string render_fit_listing(const domain::DogmaTables& tables, std::string_view label, std::string_view subtitle,
+                               std::span<const domain::ZkillLoss> losses) {
+  std::vector<domain::PopularFit> fits = domain::group_popular_fits(losses);
+  if (fits.empty()) {
+    return fmt::format(R"(<h3>{} <span class="muted small">{}</span></h3><p class="muted small">No recent {} losses with modules.</p>)",
+                       label, subtitle, label);
+  }
+  domain::PilotSkills skills = all_skills_at_level_five();
+  std::string kill_site = core::service_base_url(core::Service::ZkbSite);
+  std::string lower = base::ascii_lower(label);
+  std::string rows;
+  for (size_t rank = 1; rank <= std::min(fits.size(), POPULAR_FITS_LISTED); ++rank) {
+    const domain::PopularFit& fit = fits[rank - 1];
+    std::vector<domain::EsiFitItem> items;
+    for (const domain::ZkillItem& item : fit.example.items) items.push_back({item.slot, item.type_id, item.quantity});
+    auto eft = domain::esi_fitting_to_eft_text(
+        tables, domain::fit_to_esi_json(fit.example.ship_type_id, items, fmt::format("Popular {} #{}", label, rank)));
+    if (!eft) continue;
+    FitFigures figures = figures_of(tables, *eft, skills);
+    rows += fmt::format(
+        R"(<tr><td class="num">{}</td><td class="num">{}</td><td class="num">{}</td><td class="num">{}</td><td class="num">{}</td><td>{}</td><td class="small">{}</td><td>{} <a class="btn sm" href="/fittings?hull={}&start={}:{}">Open in Lab</a> <a class="btn sm" href="{}/kill/{}/" target="_blank" rel="noopener">Example loss</a></td></tr>)",
+        rank, fit.count, base::format_compact_number(fit.median_value), figures.dps, figures.ehp, figures.looks_like,
+        module_lines(tables, fit.example), open_in_fittings_form(*eft, "all5"), fit.example.ship_type_id, lower, rank,
+        kill_site, fit.example.killmail_id);
+  }
+  return fmt::format(
+      R"(<h3>{} <span class="muted small">{} &middot; {} losses read</span></h3>{}<table><thead><tr><th class="num">#</th><th class="num">Losses</th><th class="num">Loss value</th><th class="num">DPS</th><th class="num">EHP</th><th>Looks like</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
+      label, subtitle, losses.size(), "\n        ", rows);
+}
+
+}  // namespace brelvix::app
