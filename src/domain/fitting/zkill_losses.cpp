@@ -32,9 +32,14 @@ std::vector<const nlohmann::json*> first_where(std::span<const nlohmann::json* c
 }
 
 // The two kinds of killmail JSON read alike: a member, and every element of an array member.
+// Of a key named twice the last counts, as nlohmann's reading keeps it.
 std::optional<simdjson::dom::element> member(const simdjson::dom::element& value, std::string_view name) {
-  simdjson::dom::element found;
-  if (value[name].get(found) != simdjson::SUCCESS) return std::nullopt;
+  simdjson::dom::object object;
+  if (value.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
+  std::optional<simdjson::dom::element> found;
+  for (simdjson::dom::key_value_pair pair : object) {
+    if (pair.key == name) found = pair.value;
+  }
   return found;
 }
 const nlohmann::json* member(const nlohmann::json& value, std::string_view name) { return json_member(value, name); }

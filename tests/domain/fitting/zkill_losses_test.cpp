@@ -82,6 +82,8 @@ TEST(ReadZkillKillmail, SlotsFromFlagsChargesAsCargoAndAtLeastOneOfEach) {
   EXPECT_EQ(loss->items, items);
 
   EXPECT_FALSE(read(entry(1, {}), R"({"killmail_id":1,"victim":{"ship_type_id":"587"}})"));
+  EXPECT_EQ(read(entry(1, {}), R"({"victim":{"ship_type_id":1},"victim":{"ship_type_id":587}})")->ship_type_id, 587)
+      << "of a key named twice the last counts";
   auto bare = read(json::object(), R"({"victim":{"ship_type_id":587,"items":{}}})");
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->killmail_id, 0);
