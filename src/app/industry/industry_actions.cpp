@@ -87,6 +87,33 @@ NoteResult handle_industry_slots(const FormPairs& pairs) {
   return stored_or_failure(core::pref_put(SLOTS_KEY, slot_settings_from_form(pairs)), "Slot plan updated.");
 }
 
+json industry_settings_with_form(const json& stored, const FormPairs& pairs) {
+  json settings = stored.is_object() ? stored : json::object();
+  if (std::optional<int64_t> home = form_integer(pairs, "home"); home && *home >= 1) {
+    settings["home"] = *home;
+  } else {
+    settings.erase("home");
+  }
+  if (std::optional<int64_t> hub = form_integer(pairs, "buy_hub")) settings["buy_hub"] = *hub;
+  for (const char* key : {"facility", "me_rig", "te_rig"}) {
+    if (std::string_view text = form_first(pairs, key); !text.empty()) settings[key] = text;
+  }
+  // A value that is not finite doesn't read, so it never replaces the stored one with null.
+  for (const char* key : {"per_jump", "load_m3", "collateral_cap", "own_per_m3", "share_pct", "structure_tax_pct"}) {
+    if (std::optional<double> number = form_decimal(pairs, key); number && *number >= 0) settings[key] = *number;
+  }
+  return settings;
+}
+
+NoteResult handle_industry_settings(const FormPairs& pairs, const std::function<void()>& start_scan) {
+  auto stored = core::pref_update(INDUSTRY_SETTINGS_KEY, [&](const json& settings) -> std::expected<json, std::string> {
+    return industry_settings_with_form(settings, pairs);
+  });
+  if (!stored) return NoteResult::failure(stored.error());
+  start_scan();
+  return NoteResult::success("Saved. Rescanning with the new settings.");
+}
+
 NoteResult handle_industry_plan(const FormPairs& pairs) {
   auto request = read_plan_form(pairs);
   if (!request) return NoteResult::failure(request.error());

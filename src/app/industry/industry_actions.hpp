@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,13 @@ nlohmann::json slot_settings_from_form(const FormPairs& pairs);
 NoteResult handle_industry_make(const FormPairs& pairs);
 NoteResult handle_industry_kinds(const FormPairs& pairs);
 NoteResult handle_industry_slots(const FormPairs& pairs);
+
+// The `industry` object changed key by key from the settings form: a build station of 1 or
+// more set and anything else removed, a materials hub of any sign set, the texts when not
+// empty, the six numbers when they read and are 0 or more; the rest stays.
+nlohmann::json industry_settings_with_form(const nlohmann::json& stored, const FormPairs& pairs);
+// After a successful write, `start_scan` (which does nothing while a scan runs).
+NoteResult handle_industry_settings(const FormPairs& pairs, const std::function<void()>& start_scan);
 NoteResult handle_industry_plan(const FormPairs& pairs);
 NoteResult handle_industry_target(const FormPairs& pairs);
 

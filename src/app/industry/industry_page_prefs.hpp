@@ -20,6 +20,7 @@ inline constexpr std::string_view HIDDEN_KINDS_KEY = "industry_hidden_kinds";
 inline constexpr std::string_view SLOTS_KEY = "industry_slots";
 inline constexpr std::string_view PLAN_KEY = "industry_plan";
 inline constexpr std::string_view TARGETS_KEY = "industry_targets";
+inline constexpr std::string_view INDUSTRY_SETTINGS_KEY = "industry";
 
 domain::MakeSettings load_make_settings();
 // The item kinds the player unticked; texts that are no kind hide nothing.

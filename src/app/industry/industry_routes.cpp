@@ -50,6 +50,14 @@ void add_industry_routes(Router& router, const std::shared_ptr<const ServerState
   add_form_action(router, state, "/industry/kinds", handle_industry_kinds, industry_kinds_tab);
   add_form_action(router, state, "/industry/slots", handle_industry_slots, fixed_tab("slots"));
   add_form_action(router, state, "/industry/plan", handle_industry_plan, fixed_tab("supply"));
+  router.add(
+      "POST", "/industry/settings",
+      [state](HttpRequest& request) {
+        return industry_action_redirect(state->pool, "settings", [state, pairs = read_form_pairs(request.body)] {
+          return handle_industry_settings(pairs, state->scans.industry);
+        });
+      },
+      BodyKind::Form);
   add_form_action(router, state, "/industry/target", handle_industry_target, fixed_tab("supply"));
 }
 

@@ -162,6 +162,42 @@ TEST_F(IndustryRoutesTest, TheSlotPlanFormStoresItsNumbersAndThePilotsLeftUntick
   }
 }
 
+TEST_F(IndustryRoutesTest, TheSettingsFormChangesTheStoredKeysItHoldsThenRescans) {
+  const std::string saved = "/industry?tab=settings&note=Saved.%20Rescanning%20with%20the%20new%20settings.";
+  ASSERT_TRUE(core::pref_put("industry", json{{"home", 60003760}, {"own_per_m3", 7}, {"custom", "kept"}}));
+  EXPECT_EQ(location_of("/industry/settings", "home=&buy_hub=-4&per_jump=%202000000%20&share_pct=250&facility=raitaru"
+                                              "&facility=sotiyo&me_rig=&load_m3=x&collateral_cap=-1"),
+            saved);
+  EXPECT_EQ(core::compact_json(core::pref_get("industry")),
+            R"({"buy_hub":-4,"custom":"kept","facility":"raitaru","own_per_m3":7,"per_jump":2000000.0,"share_pct":250.0})");
+  EXPECT_EQ(rescans_.load(), 1);
+  struct Case {
+    const char* body;
+    json home;
+  };
+  const Case homes[] = {{"home=60003760", 60003760}, {"home=0", nullptr}, {"home=-5", nullptr},
+                        {"home=Jita", nullptr},     {"home=%2B7", 7},     {"", nullptr}};
+  for (const Case& c : homes) {
+    location_of("/industry/settings", c.body);
+    json stored = core::pref_get("industry");
+    EXPECT_EQ(stored.contains("home") ? stored["home"] : json(), c.home) << c.body;
+  }
+  for (const char* body : {"per_jump=inf", "per_jump=-3", "per_jump=nan", "per_jump=1e999"}) {
+    location_of("/industry/settings", body);
+    EXPECT_EQ(core::pref_get("industry")["per_jump"], 2000000.0) << body;
+  }
+}
+
+TEST_F(IndustryRoutesTest, TwoSettingsSavesAtOnceKeepBoth) {
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(core::pref_put("industry", json::object()));
+    auto first = std::async(std::launch::async, [this] { return location_of("/industry/settings", "per_jump=5"); });
+    auto second = std::async(std::launch::async, [this] { return location_of("/industry/settings", "share_pct=20"); });
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(core::compact_json(core::pref_get("industry")), R"({"per_jump":5.0,"share_pct":20.0})") << round;
+  }
+}
+
 TEST_F(IndustryRoutesTest, ATargetIsSetReplacedAndRemoved) {
   const std::string saved = "/industry?tab=supply&note=Target%20saved.";
   const std::string removed = "/industry?tab=supply&note=Target%20removed.";

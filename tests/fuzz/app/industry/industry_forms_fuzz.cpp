@@ -10,6 +10,7 @@
 
 #include "app/industry/industry_actions.hpp"
 #include "domain/industry/build_plan.hpp"
+#include "domain/industry/industry_settings.hpp"
 #include "domain/industry/make_settings.hpp"
 #include "domain/industry/slot_settings.hpp"
 #include "domain/json_fields.hpp"
@@ -33,6 +34,9 @@ void read_as_form(std::string_view text) {
   check(app::hidden_kinds_from_form(pairs).is_array());
   domain::SlotSettings slots = domain::slot_settings_from_json(app::slot_settings_from_form(pairs));
   check(slots.away_hours >= 1 && slots.away_hours <= 720 && slots.bp_max >= 0 && slots.min_margin <= 1);
+  nlohmann::json settings = app::industry_settings_with_form(nlohmann::json::object(), pairs);
+  check(!settings.contains("home") || settings["home"].get<int64_t>() >= 1);
+  domain::industry_settings_from_json(settings);
   if (auto plan = app::read_plan_form(pairs)) {
     check(plan->remove || (plan->type_id >= 1 && plan->runs >= 1));
     nlohmann::json changed = app::apply_plan_request(nlohmann::json::array({1, 2}), *plan);
