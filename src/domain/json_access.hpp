@@ -28,6 +28,13 @@ struct JsonAccess<nlohmann::json> {
     for (auto member = value.begin(); member != value.end(); ++member) each(std::string_view(member.key()), *member);
     return true;
   }
+  // Calls `each(element)` for every element; false, and no call, for a value that is no array.
+  template <class Each>
+  static bool each_element(const nlohmann::json& value, Each each) {
+    if (!value.is_array()) return false;
+    for (const nlohmann::json& element : value) each(element);
+    return true;
+  }
   static std::optional<int64_t> integer(const nlohmann::json& value) { return json_integer(&value); }
   static std::optional<double> number(const nlohmann::json& value) { return json_number(&value); }
   static std::optional<bool> boolean(const nlohmann::json& value) {
@@ -52,6 +59,13 @@ struct JsonAccess<simdjson::dom::element> {
     simdjson::dom::object object;
     if (value.get_object().get(object) != simdjson::SUCCESS) return false;
     for (simdjson::dom::key_value_pair member : object) each(member.key, member.value);
+    return true;
+  }
+  template <class Each>
+  static bool each_element(const Element& value, Each each) {
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) return false;
+    for (Element element : array) each(element);
     return true;
   }
   // simdjson keeps integers above the signed range as unsigned: those are refused, as in

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/json_access.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -14,35 +15,103 @@ using nlohmann::json;
 
 constexpr uint64_t STRUCTURE_LOSS_WEIGHT = 10;
 
-std::optional<Party> group_of(const json& member) {
-  return group_party(json_i64(member, "alliance_id"), json_i64(member, "corporation_id"));
+// alliance_id, corporation_id and ship_type_id of one attacker or the victim; 0 when absent.
+template <class Value>
+struct SideIds {
+  int64_t alliance = 0;
+  int64_t corporation = 0;
+  int64_t ship_type = 0;
+
+  explicit SideIds(const Value& side) {
+    JsonAccess<Value>::each_member(side, [this](std::string_view key, const auto& value) {
+      int64_t id = JsonAccess<Value>::integer(value).value_or(0);
+      if (key == "alliance_id") alliance = id;
+      if (key == "corporation_id") corporation = id;
+      if (key == "ship_type_id") ship_type = id;
+    });
+  }
+  std::optional<Party> group() const { return group_party(alliance, corporation); }
+};
+
+// A member met while walking an object, kept for after the walk: nlohmann's values stay where
+// they are, simdjson's elements are small handles that are copied.
+template <class Value>
+struct KeptMember {
+  const Value* value = nullptr;
+  void keep(const Value& member) { value = &member; }
+  const Value* get() const { return value; }
+};
+template <>
+struct KeptMember<simdjson::dom::element> {
+  std::optional<simdjson::dom::element> value;
+  void keep(const simdjson::dom::element& member) { value = member; }
+  const simdjson::dom::element* get() const { return value ? &*value : nullptr; }
+};
+
+template <class Value>
+std::optional<KillmailParties> read_parties(const Value& killmail) {
+  using Access = JsonAccess<Value>;
+  std::optional<std::string_view> time;
+  KeptMember<Value> attackers;
+  KeptMember<Value> victim;
+  // Each member met is assigned, so a key named twice counts by its last value.
+  bool is_object = Access::each_member(killmail, [&](std::string_view key, const Value& value) {
+    if (key == "killmail_time") time = Access::text(value);
+    if (key == "attackers") attackers.keep(value);
+    if (key == "victim") victim.keep(value);
+  });
+  if (!is_object || !time) return std::nullopt;
+  KillmailParties parties;
+  parties.time = std::string(*time);
+  if (const Value* list = attackers.get()) {
+    Access::each_element(*list, [&](const Value& attacker) {
+      if (auto group = SideIds<Value>(attacker).group()) parties.attacker_groups.push_back(*group);
+    });
+  }
+  if (const Value* side = victim.get()) {
+    SideIds<Value> ids(*side);
+    parties.victim_group = ids.group();
+    parties.victim_ship_type_id = ids.ship_type;
+  }
+  return parties;
 }
 
 uint64_t score(const SystemKillerRow& row) {
   return row.kills + row.losses + STRUCTURE_LOSS_WEIGHT * row.structures_lost;
 }
 
-void count_killmail(std::map<Party, SystemKillerRow>& rows, const json& killmail,
-                    const std::string& time, const ShipTypeTest& is_structure) {
-  const json* attackers = json_member(killmail, "attackers");
-  if (attackers && attackers->is_array()) {
-    std::set<Party> counted;  // a group's many pilots make one kill
-    for (const json& attacker : *attackers) {
-      auto group = group_of(attacker);
-      if (!group || !counted.insert(*group).second) continue;
-      ++killer_group_entry(rows, *group, time).kills;
-    }
-  }
-  const json* victim = json_member(killmail, "victim");
-  if (!victim) return;
-  auto group = group_of(*victim);
-  if (!group) return;
-  SystemKillerRow& row = killer_group_entry(rows, *group, time);
-  ++row.losses;
-  if (is_structure(json_i64(*victim, "ship_type_id"))) ++row.structures_lost;
+}  // namespace
+
+std::optional<KillmailParties> read_killmail_parties(const json& killmail) { return read_parties(killmail); }
+
+std::optional<KillmailParties> read_killmail_parties(const simdjson::dom::element& killmail) {
+  return read_parties(killmail);
 }
 
-}  // namespace
+SystemKillerTally::SystemKillerTally(std::string cutoff, ShipTypeTest is_structure)
+    : cutoff_(std::move(cutoff)), is_structure_(std::move(is_structure)) {}
+
+void SystemKillerTally::add(const KillmailParties& killmail) {
+  if (killmail.time < cutoff_) return;
+  std::set<Party> counted;  // a group's many pilots make one kill
+  for (const Party& group : killmail.attacker_groups) {
+    if (counted.insert(group).second) ++killer_group_entry(rows_, group, killmail.time).kills;
+  }
+  if (!killmail.victim_group) return;
+  SystemKillerRow& row = killer_group_entry(rows_, *killmail.victim_group, killmail.time);
+  ++row.losses;
+  if (is_structure_(killmail.victim_ship_type_id)) ++row.structures_lost;
+}
+
+std::vector<SystemKillerRow> SystemKillerTally::ranked() const {
+  std::vector<SystemKillerRow> ranked;
+  for (const auto& [group, row] : rows_) ranked.push_back(row);
+  std::ranges::stable_sort(ranked, [](const SystemKillerRow& a, const SystemKillerRow& b) {
+    if (score(a) != score(b)) return score(a) > score(b);
+    return a.last_time > b.last_time;
+  });
+  return ranked;
+}
 
 SystemKillerRow& killer_group_entry(std::map<Party, SystemKillerRow>& rows, const Party& group,
                                     std::string_view time) {
@@ -59,19 +128,11 @@ SystemKillerRow& killer_group_entry(std::map<Party, SystemKillerRow>& rows, cons
 std::vector<SystemKillerRow> summarize_system_killers(std::span<const json> killmails,
                                                       std::string_view cutoff,
                                                       const ShipTypeTest& is_structure) {
-  std::map<Party, SystemKillerRow> rows;
+  SystemKillerTally tally{std::string(cutoff), is_structure};
   for (const json& killmail : killmails) {
-    const std::string* time = json_text(killmail, "killmail_time");
-    if (!time || *time < cutoff) continue;
-    count_killmail(rows, killmail, *time, is_structure);
+    if (auto parties = read_killmail_parties(killmail)) tally.add(*parties);
   }
-  std::vector<SystemKillerRow> ranked;
-  for (auto& [group, row] : rows) ranked.push_back(std::move(row));
-  std::ranges::stable_sort(ranked, [](const SystemKillerRow& a, const SystemKillerRow& b) {
-    if (score(a) != score(b)) return score(a) > score(b);
-    return a.last_time > b.last_time;
-  });
-  return ranked;
+  return tally.ranked();
 }
 
 std::optional<std::string> newest_killmail_time(std::span<const json> killmails) {

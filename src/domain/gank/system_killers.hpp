@@ -16,6 +16,10 @@
 
 #include "domain/gank/party.hpp"
 
+namespace simdjson::dom {
+class element;
+}
+
 namespace brelvix::domain {
 
 struct SystemKillerRow {
@@ -29,8 +33,38 @@ struct SystemKillerRow {
 
 using ShipTypeTest = std::function<bool(int64_t ship_type_id)>;
 
-// Killmails before `cutoff` (compared as texts) are left out. Ranked by kills + losses +
-// 10 x structures lost, then newest first.
+// What the summary reads of one killmail: its time and the groups on either side.
+struct KillmailParties {
+  std::string time;
+  // One per attacker that has a group, in killmail order, repeats kept.
+  std::vector<Party> attacker_groups;
+  // None without a victim or when the victim has no group.
+  std::optional<Party> victim_group;
+  int64_t victim_ship_type_id = 0;
+};
+
+// None for a killmail without a "killmail_time" text. Both kinds of JSON read alike, a key
+// named twice counting by its last value.
+std::optional<KillmailParties> read_killmail_parties(const nlohmann::json& killmail);
+std::optional<KillmailParties> read_killmail_parties(const simdjson::dom::element& killmail);
+
+// The summary built one killmail at a time, as they are read.
+class SystemKillerTally {
+ public:
+  // Killmails before `cutoff` (compared as texts) are left out.
+  SystemKillerTally(std::string cutoff, ShipTypeTest is_structure);
+
+  void add(const KillmailParties& killmail);
+
+  // Ranked by kills + losses + 10 x structures lost, then newest first.
+  std::vector<SystemKillerRow> ranked() const;
+
+ private:
+  std::string cutoff_;
+  ShipTypeTest is_structure_;
+  std::map<Party, SystemKillerRow> rows_;
+};
+
 std::vector<SystemKillerRow> summarize_system_killers(std::span<const nlohmann::json> killmails,
                                                       std::string_view cutoff,
                                                       const ShipTypeTest& is_structure);

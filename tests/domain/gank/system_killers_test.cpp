@@ -1,6 +1,9 @@
 #include "domain/gank/system_killers.hpp"
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,50 @@ TEST(NewestKillmailTime, GreatestTimeText) {
                             {"killmail_time": "2026-12-02T00:00:00Z"}])");
   EXPECT_EQ(newest_killmail_time(list), "2026-12-03T00:00:00Z");
   EXPECT_FALSE(newest_killmail_time(killmails(R"([{"killmail_time": null}])")));
+}
+
+}  // namespace
+}  // namespace brelvix::domain
+
+namespace brelvix::domain {
+namespace {
+
+struct PartiesText {
+  std::string time;
+  std::vector<Party> attackers;
+  std::optional<Party> victim;
+  int64_t ship = 0;
+  bool operator==(const PartiesText&) const = default;
+};
+
+std::optional<PartiesText> flat(const std::optional<KillmailParties>& parties) {
+  if (!parties) return std::nullopt;
+  return PartiesText{parties->time, parties->attacker_groups, parties->victim_group, parties->victim_ship_type_id};
+}
+
+TEST(ReadKillmailParties, TheElementReaderReadsAsTheJsonReader) {
+  const char* bodies[] = {
+      R"({"killmail_time": "2026-12-20T00:00:00Z", "attackers": [{"corporation_id": 98000001},
+          {"alliance_id": 99000001, "corporation_id": 98000002}, {"corporation_id": 1000125}, {"faction_id": 1}],
+          "victim": {"corporation_id": 98000003, "ship_type_id": 35832}})",
+      R"({"killmail_time": "t", "victim": {"alliance_id": 99000002, "ship_type_id": "587"}, "attackers": "none"})",
+      R"({"killmail_time": "a", "killmail_time": "b", "victim": {"corporation_id": 98000001},
+          "victim": {"corporation_id": 98000002}})",
+      R"({"killmail_time": 5, "victim": {"corporation_id": 98000001}})",
+      R"({"victim": {"corporation_id": 98000001}})",
+      R"({"killmail_time": "t", "victim": [], "attackers": [1, "x", {"corporation_id": 1e3}]})",
+      R"([{"killmail_time": "t"}])",
+      R"({"killmail_time": "t", "attackers": [{"corporation_id": 18446744073709551615}]})",
+  };
+  simdjson::dom::parser parser;
+  for (const char* body : bodies) {
+    simdjson::dom::element element;
+    ASSERT_EQ(parser.parse(body, std::strlen(body)).get(element), simdjson::SUCCESS) << body;
+    EXPECT_EQ(flat(read_killmail_parties(element)), flat(read_killmail_parties(nlohmann::json::parse(body)))) << body;
+  }
+  auto twice = read_killmail_parties(nlohmann::json::parse(bodies[2]));
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(twice->time, "b") << "a key given twice counts by its last value";
 }
 
 }  // namespace
