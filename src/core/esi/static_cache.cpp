@@ -22,6 +22,9 @@ CREATE TABLE IF NOT EXISTS ttl (key TEXT PRIMARY KEY, body TEXT NOT NULL, expire
 
 SqliteFileKeeper LAST_FILE_KEEPER;
 
+constexpr const char* STATIC_FIND_SQL = "SELECT body FROM static WHERE key = ?1";
+constexpr const char* STATIC_PUT_SQL = "INSERT OR REPLACE INTO static VALUES (?1, ?2, ?3)";
+
 // SQLite allows far more, but a slice this size keeps each statement small.
 constexpr size_t KEYS_PER_STATEMENT = 500;
 
@@ -114,7 +117,7 @@ std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, con
   auto db = cache.connect();
   if (!db) return std::unexpected(db.error());
   try {
-    SQLite::Statement insert(**db, "INSERT OR REPLACE INTO static VALUES (?1, ?2, ?3)");
+    SQLite::Statement insert(**db, STATIC_PUT_SQL);
     for (const auto& [key, value] : pairs) {
       insert.reset();
       insert.bind(1, key);
@@ -126,6 +129,56 @@ std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, con
     return std::unexpected(std::string(error.what()));
   }
   return {};
+}
+
+struct StaticRows::Statements {
+  std::unique_ptr<SQLite::Database> db;
+  SQLite::Statement find;
+  SQLite::Statement put;
+
+  explicit Statements(std::unique_ptr<SQLite::Database> connection)
+      : db(std::move(connection)), find(*db, STATIC_FIND_SQL), put(*db, STATIC_PUT_SQL) {}
+};
+
+StaticRows::StaticRows(std::unique_ptr<Statements> statements) : statements_(std::move(statements)) {}
+StaticRows::StaticRows(StaticRows&&) noexcept = default;
+StaticRows& StaticRows::operator=(StaticRows&&) noexcept = default;
+StaticRows::~StaticRows() = default;
+
+std::expected<StaticRows, std::string> StaticRows::open(const StaticCacheDb& cache) {
+  auto db = cache.connect();
+  if (!db) return std::unexpected(db.error());
+  try {
+    return StaticRows(std::make_unique<Statements>(std::move(*db)));
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
+}
+
+std::optional<std::string> StaticRows::find(const std::string& key) {
+  SQLite::Statement& query = statements_->find;
+  try {
+    query.reset();
+    query.bind(1, key);
+    if (!query.executeStep()) return std::nullopt;
+    return query.getColumn(0).getString();
+  } catch (const SQLite::Exception&) {
+    return std::nullopt;
+  }
+}
+
+std::expected<void, std::string> StaticRows::put(const std::string& key, std::string_view body) {
+  SQLite::Statement& insert = statements_->put;
+  try {
+    insert.reset();
+    insert.bind(1, key);
+    insert.bind(2, std::string(body));
+    insert.bind(3, unix_now());
+    insert.exec();
+    return {};
+  } catch (const SQLite::Exception& error) {
+    return std::unexpected(std::string(error.what()));
+  }
 }
 
 std::expected<nlohmann::json, EsiError> static_get_or_fetch(const StaticCacheDb& cache, const EsiClient& client,

@@ -54,6 +54,26 @@ std::optional<nlohmann::json> static_get(const StaticCacheDb& cache, const std::
 // Each pair is its own statement; the rows before a failure stay.
 std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, const StaticCachePairs& pairs);
 
+// One connection's reads and writes of `static` rows as their stored text, for a caller that
+// goes through many rows at once and reads the bodies its own way; statements are reused.
+class StaticRows {
+ public:
+  static std::expected<StaticRows, std::string> open(const StaticCacheDb& cache);
+  StaticRows(StaticRows&&) noexcept;
+  StaticRows& operator=(StaticRows&&) noexcept;
+  ~StaticRows();
+
+  // None for a missing row or one that can't be read.
+  std::optional<std::string> find(const std::string& key);
+  // Replaces the row; the body must be JSON text.
+  std::expected<void, std::string> put(const std::string& key, std::string_view body);
+
+ private:
+  struct Statements;
+  explicit StaticRows(std::unique_ptr<Statements> statements);
+  std::unique_ptr<Statements> statements_;
+};
+
 // The stored body of the ESI path, else one GET whose body is kept for good.
 std::expected<nlohmann::json, EsiError> static_get_or_fetch(const StaticCacheDb& cache, const EsiClient& client,
                                                             std::string_view path);
