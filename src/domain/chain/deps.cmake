@@ -1,0 +1,1 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_gank brelvix_domain_sites)

@@ -1,0 +1,56 @@
+#include "domain/chain/dscan_lines.hpp"
+
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/format.hpp"
+
+namespace brelvix::domain {
+namespace {
+
+std::string joined(const std::vector<std::string>& pieces, std::string_view separator) {
+  std::string text;
+  for (const std::string& piece : pieces) {
+    if (!text.empty()) text += separator;
+    text += piece;
+  }
+  return text;
+}
+
+std::string counted_names(const DscanCounts& counts) {
+  std::vector<std::string> pieces;
+  for (const auto& [name, count] : counts) pieces.push_back(fmt::format("{}x {}", count, base::escape_html(name)));
+  return joined(pieces, ", ");
+}
+
+std::string ships_line(const DscanSummary& summary) {
+  if (summary.ships == 0) return "<b class=\"good\">No ships.</b>";
+  std::vector<std::string> groups;
+  for (const auto& [group, counts] : summary.ship_groups) {
+    std::string piece = fmt::format("{} {}", counts.ships, base::escape_html(group));
+    if (counts.near > 0) piece += fmt::format(" ({} on grid)", counts.near);
+    groups.push_back(std::move(piece));
+  }
+  return fmt::format("<b class=\"{}\">{} ship{}</b>, {} on grid: {}<br><span class=\"muted small\">{}</span>",
+                     summary.ships_near > 0 ? "bad" : "warnc", summary.ships, summary.ships == 1 ? "" : "s",
+                     summary.ships_near, joined(groups, " · "), counted_names(summary.ship_types));
+}
+
+std::string extra_line(const DscanSummary& summary) {
+  std::vector<std::string> pieces;
+  if (!summary.structures.empty()) pieces.push_back("Structures: " + counted_names(summary.structures));
+  if (!summary.probes.empty()) pieces.push_back("<b class=\"warnc\">" + counted_names(summary.probes) + "</b>");
+  if (summary.drones > 0) pieces.push_back(fmt::format("{} drones or fighters", summary.drones));
+  if (pieces.empty()) return {};
+  return "<br><span class=\"small\">" + joined(pieces, " · ") + "</span>";
+}
+
+}  // namespace
+
+std::string render_dscan_item(const DscanSummary& summary, std::string_view age_text) {
+  return fmt::format("<li><span class=\"muted small\">{} · {} objects</span><br>{}{}</li>", age_text, summary.rows,
+                     ships_line(summary), extra_line(summary));
+}
+
+}  // namespace brelvix::domain
