@@ -32,6 +32,9 @@ enum class Service {
   Wiki,
 };
 
+// EVE-Scout's public website, where the chain map's "EVE-Scout" credit links; never fetched.
+inline constexpr std::string_view EVE_SCOUT_WEBSITE_URL = "https://www.eve-scout.com/";
+
 // The service's base address without a trailing "/": the override when it is allowed, else
 // the public default. Read on every call.
 std::string service_base_url(Service service);

@@ -3,6 +3,7 @@
 #include "app/access/access_routes.hpp"
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
+#include "app/chain/chain_map_page.hpp"
 #include "app/chain/map_routes.hpp"
 #include "app/finance/finance_routes.hpp"
 #include "app/finance/finance_screens.hpp"
@@ -67,6 +68,7 @@ DashboardFeatures dashboard_features() {
                       {"flips", render_flips_screen},
                       {"industry", render_industry_screen, NotePlacement::ByScreen},
                       {"lp", render_lp_screen},
+                      {"map", render_map_screen},
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
                       {"missions", render_missions_feature_screen},

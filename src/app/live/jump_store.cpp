@@ -23,9 +23,13 @@ void record_jump(core::AppDb& db, const JumpRecord& jump) {
 std::vector<int64_t> ships_through_link(const std::filesystem::path& app_db, const domain::WhLink& link) {
   auto db = core::open_app_db(app_db);
   if (!db) return {};
+  return ships_through_link(*db, link);
+}
+
+std::vector<int64_t> ships_through_link(core::AppDb& db, const domain::WhLink& link) {
   std::vector<int64_t> ships;
   try {
-    SQLite::Statement query(*db, R"sql(SELECT ship_type_id FROM jumps WHERE ts >= ?1 AND kind IN (?2, ?3)
+    SQLite::Statement query(db, R"sql(SELECT ship_type_id FROM jumps WHERE ts >= ?1 AND kind IN (?2, ?3)
                                        AND ((from_id = ?4 AND to_id = ?5) OR (from_id = ?5 AND to_id = ?4)))sql");
     query.bind(1, link.first_seen);
     query.bind(2, std::string(domain::JUMP_WORMHOLE));

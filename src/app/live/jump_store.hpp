@@ -28,5 +28,7 @@ void record_jump(core::AppDb& db, const JumpRecord& jump);
 // was first seen, in row order; 0 and unreadable values left out. Empty when the table can't
 // be read.
 std::vector<int64_t> ships_through_link(const std::filesystem::path& app_db, const domain::WhLink& link);
+// The same on a connection the caller holds.
+std::vector<int64_t> ships_through_link(core::AppDb& db, const domain::WhLink& link);
 
 }  // namespace brelvix::app
