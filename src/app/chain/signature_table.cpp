@@ -69,7 +69,7 @@ std::string signature_row(const SystemPanelInput& input, const PanelExit& exit, 
   std::string name = escape_html(signature.name);
   if (signature.missing) {
     name += " · not in last paste";
-  } else if (auto chip = gas_chips.find(signature.name); chip != gas_chips.end()) {
+  } else if (auto chip = gas_chips.find(signature.name); chip != gas_chips.end() && domain::is_gas_site(signature)) {
     name += domain::render_gas_chip(chip->second);
   }
   bool wants_code = signature.grp == domain::WORMHOLE_GROUP || signature.grp.empty() || !signature.code.empty();

@@ -6,10 +6,12 @@
 
 namespace brelvix::domain {
 
+bool is_gas_site(const Signature& signature) { return signature.grp.find("Gas") != std::string::npos; }
+
 std::vector<std::string> collect_gas_site_names(std::span<const Signature> signatures) {
   std::vector<std::string> names;
   for (const Signature& signature : signatures) {
-    if (signature.grp.find("Gas") != std::string::npos && !signature.name.empty()) names.push_back(signature.name);
+    if (is_gas_site(signature) && !signature.name.empty()) names.push_back(signature.name);
   }
   return names;
 }

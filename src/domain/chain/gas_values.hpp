@@ -31,6 +31,9 @@ struct GasChip {
 // By site name; only sites worth more than nothing.
 using GasChips = std::map<std::string, GasChip, std::less<>>;
 
+// A group that contains "Gas", such as "Gas Site": only such a signature carries a chip.
+bool is_gas_site(const Signature& signature);
+
 // The names of the signatures whose group contains "Gas", in signature order, missing ones
 // included; unnamed ones left out.
 std::vector<std::string> collect_gas_site_names(std::span<const Signature> signatures);
