@@ -91,6 +91,7 @@ test("a wormhole system's panel stores a probe-scanner paste", async () => {
   const rows = page.locator("table:has(th:text('Bookmark')) tbody tr");
   assert.deepEqual(await rows.locator("td:first-child").allTextContents(), ["ABC-123", "DEF-456"]);
   assert.equal(await page.locator("p.muted.small:text('1 signature still unscanned')").count(), 1);
+  assert.equal(await page.locator("h2:text('Who lives here') + .sub").textContent(), "zKillboard, last 30 days");
   assert.equal(await page.locator("h2:text('D-scan')").count(), 1);
   assert.deepEqual(errors, []);
   await page.context().close();

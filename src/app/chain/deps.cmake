@@ -1,2 +1,2 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_live brelvix_app_server brelvix_app_industry brelvix_app_wiki
-  brelvix_app_readmodel brelvix_app_prefs brelvix_domain_gank)
+  brelvix_app_readmodel brelvix_app_prefs brelvix_app_gank brelvix_domain_gank)

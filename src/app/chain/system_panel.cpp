@@ -11,6 +11,7 @@
 #include "app/chain/panel_way_out.hpp"
 #include "app/chain/signature_table.hpp"
 #include "app/chain/wh_statics_table.hpp"
+#include "app/chain/who_lives_here.hpp"
 #include "base/format.hpp"
 #include "core/esi/client_builders.hpp"
 #include "domain/chain/chain_text.hpp"
@@ -168,6 +169,7 @@ void render_system_panel(std::string& out, const SystemPanelInput& input, const 
   out += remove_missing_form(input);
   out += paste_form(input.system_id);
   out += "</div></section>";
+  render_who_lives_here(out, input.system_id, input.map);
   render_dscan_section(out, input.system_id, sources.app_db);
 }
 

@@ -15,6 +15,7 @@
 #include "core/esi/esi_client.hpp"
 #include "core/esi/static_cache.hpp"
 
+// Callers include <simdjson.h> to use the element read.
 namespace simdjson::dom {
 class element;
 }

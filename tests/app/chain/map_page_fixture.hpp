@@ -1,6 +1,7 @@
 // What the chain map page tests share: the chain fixture with every outside service pointed at
-// one loopback fake (ESI for ship types, EVE-Scout, zKillboard, the wiki, Fuzzwork), pilots
-// placed in the live state, and the page rendered.
+// one loopback fake (ESI for ship types, EVE-Scout, zKillboard, the wiki, Fuzzwork), with the
+// remembered failures of EVE-Scout and zKillboard forgotten, pilots placed in the live state,
+// and the page rendered.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app/chain/chain_map_page.hpp"
 #include "app/chain/scout_connections.hpp"
+#include "app/gank/zkb_access.hpp"
 #include "chain_fixture.hpp"
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
@@ -27,9 +29,13 @@ class MapPageTest : public ChainTest {
   MapPageTest() {
     core::config_reload();  // after the overrides above
     scout_failure_forget();
+    zkb_backoff_forget();
     fake_.on("GET", "/v2/public/signatures", brelvix::testing::json_answer("[]"));
   }
-  ~MapPageTest() override { scout_failure_forget(); }
+  ~MapPageTest() override {
+    scout_failure_forget();
+    zkb_backoff_forget();
+  }
 
   std::string page(std::optional<int64_t> sys = std::nullopt) { return render_chain_map_page(sources_, sys); }
   void clear_live_pilots() { live_.lock().state->presence.clear(); }

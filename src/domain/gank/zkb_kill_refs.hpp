@@ -1,0 +1,26 @@
+// zKillboard's kill lists (a system's, a pilot's, the API's in general) name each killmail by its
+// id and hash only, with zKillboard's own figures under "zkb"; the killmail itself comes from
+// ESI. This reads those two out of a list. Pure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace brelvix::domain {
+
+struct ZkbKillRef {
+  int64_t killmail_id = 0;
+  // As zKillboard sent it; whether it can go into an ESI path is the fetch's to judge.
+  std::string hash;
+
+  friend bool operator==(const ZkbKillRef&, const ZkbKillRef&) = default;
+};
+
+// The entries with a positive integer "killmail_id" and a "zkb" object holding a text "hash",
+// newest first (by id, descending), each id once; nothing for anything but an array.
+std::vector<ZkbKillRef> read_zkb_kill_refs(const nlohmann::json& list);
+
+}  // namespace brelvix::domain
