@@ -294,22 +294,27 @@ std::string previews_page_html(const PreviewsPageInputs& in) {
   return html + std::string(PAGE_SCRIPT);
 }
 
-std::string render_previews_page(std::string_view current_pilot) {
+PreviewsPageInputs gather_previews_page(std::string_view current_pilot, std::vector<domain::ClientWindow> clients,
+                                        std::vector<domain::DisplayMonitor> monitors) {
   PreviewsPageInputs in;
   in.current_pilot = current_pilot;
   in.settings = load_preview_settings();
   if (auto store = core::load_character_store()) in.pilots = store->list();
   in.pilot_order = preview_pilot_order(in.settings.order);
-  in.clients = list_client_windows();
+  in.clients = std::move(clients);
   for (const domain::ClientWindow& client : in.clients) {
     if (!client.name.empty()) in.labels[client.name] = preview_label_for(client.name, cached_skill_queue_state);
   }
   PreviewsShared& shared = previews_shared();
   in.status_list = shared.status_list.copy();
   in.failed_hotkeys = shared.failed_hotkeys.copy();
-  in.monitors = list_monitors();
+  in.monitors = std::move(monitors);
   in.previews_running = previews_running(shared);
-  return previews_page_html(in);
+  return in;
+}
+
+std::string render_previews_page(std::string_view current_pilot) {
+  return previews_page_html(gather_previews_page(current_pilot, list_client_windows(), list_monitors()));
 }
 
 }  // namespace brelvix::app

@@ -30,7 +30,12 @@ struct PreviewsPageInputs {
 
 std::string previews_page_html(const PreviewsPageInputs& inputs);
 
-// Gathers the inputs as things stand (clients, monitors, labels, the previews' lists).
+// The inputs for these clients and monitors as things stand: the settings, the pilots and
+// their order, each named client's label and the previews' lists.
+PreviewsPageInputs gather_previews_page(std::string_view current_pilot, std::vector<domain::ClientWindow> clients,
+                                        std::vector<domain::DisplayMonitor> monitors);
+
+// The page of the clients and monitors of this desktop.
 std::string render_previews_page(std::string_view current_pilot);
 
 }  // namespace brelvix::app
