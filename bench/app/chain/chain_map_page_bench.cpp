@@ -26,9 +26,8 @@
 #include "core/sde/universe_db.hpp"
 #include "core/sde/universe_save.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/sde_archive_builder.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -38,14 +37,7 @@ constexpr int64_t JUMPS_ROWS = 100'000;
 constexpr int SHIP_TYPES = 40;
 constexpr int DSCAN_LINES = 500;
 
-struct Fixture {
-  testing::TempHome home;
-  testing::FakeService fake;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv scout{"BRELVIX_EVESCOUT_URL", fake.base_url().c_str()};
-  testing::ScopedEnv zkb{"BRELVIX_ZKB_API_URL", fake.base_url().c_str()};
-  testing::ScopedEnv wiki{"BRELVIX_WIKI_URL", fake.base_url().c_str()};
+struct Fixture : testing::LoopbackHome {
   std::shared_ptr<const domain::StarMap> map;
   app::LiveStateHolder live;
   app::ChainSources sources;
@@ -53,7 +45,6 @@ struct Fixture {
   std::string error;
 
   Fixture() {
-    core::config_reload();
     std::filesystem::path scratch = home.root() / "sde";
     testing::write_synthetic_sde_archive(home.root() / "sde.zip", scratch);
     auto archive = core::SdeArchive::open(home.root() / "sde.zip");

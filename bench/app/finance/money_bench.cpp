@@ -30,9 +30,8 @@
 #include "domain/finance/day_text.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -78,16 +77,10 @@ testing::FakeResponse aggregates(const testing::ReceivedRequest& request) {
   return testing::json_answer(answer.dump());
 }
 
-struct Home {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv fuzzwork{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
+struct Home : testing::LoopbackHome {
   std::string loaded;  // the data set the app database holds
 
   Home() {
-    core::config_reload();
     std::vector<core::Character> pilots;
     for (int64_t p = 0; p < PILOTS; ++p) {
       core::Character pilot = testing::signed_in_pilot(FIRST_PILOT + p, fmt::format("Pilot {}", p),
@@ -106,7 +99,6 @@ struct Home {
     }
     fake.on("GET", "/markets/19000001/history", testing::json_answer(history.dump()));
   }
-  ~Home() { core::config_reload(); }
 
   void serve_wallet(int64_t id) {
     std::vector<std::string> journal;

@@ -19,8 +19,7 @@
 #include "domain/gank/records_json.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -33,15 +32,8 @@ constexpr int PILOTS = 3000;
 constexpr int CORPORATIONS = 300;
 
 // A home with the fixture universe and a fake ESI that knows every pilot's corporation.
-struct BenchHome {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake;
-  std::string esi_base = fake.base_url();
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", esi_base.c_str()};
-
+struct BenchHome : testing::LoopbackHome {
   BenchHome() {
-    core::config_reload();
     (void)testing::install_fixture_universe(core::universe_db_path());
     fake.on_request("POST", "/characters/affiliation", [](const testing::ReceivedRequest& request) {
       nlohmann::json answer = nlohmann::json::array();

@@ -15,9 +15,8 @@
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -27,16 +26,10 @@ using nlohmann::json;
 constexpr int kPilots = 20;
 constexpr int kJobs = 100;
 
-struct Archive {
-  testing::TempHome home;
-  testing::FakeService fake;
+struct Archive : testing::LoopbackHome {
   testing::FakeFuzzwork fuzzwork{fake};
-  testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
 
   Archive() {
-    core::config_reload();
     testing::install_fixture_universe(core::universe_db_path());
     std::vector<core::Character> pilots;
     for (int p = 0; p < kPilots; ++p) {
@@ -56,7 +49,6 @@ struct Archive {
     testing::write_pilots(home, pilots);
     for (int64_t mineral : {34, 35, 36, 37}) fuzzwork.set_aggregate(mineral, testing::fuzzwork_aggregate(5, 10, 4, 10));
   }
-  ~Archive() { core::config_reload(); }
 
   void empty_table() {
     auto db = core::open_app_db(core::app_db_path());

@@ -36,8 +36,8 @@
 #include "domain/industry/invention.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
 #include "support/sde_archive_builder.hpp"
 #include "support/temp_home.hpp"
 
@@ -163,15 +163,8 @@ testing::FakeResponse aggregates(const testing::ReceivedRequest& request) {
 }
 
 // A home of its own: a fresh response cache, the universe, the pilot and the fakes.
-struct Home {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv fuzzwork{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
-
+struct Home : testing::LoopbackHome {
   Home() {
-    core::config_reload();
     std::filesystem::create_symlink(std::filesystem::absolute(universe().path), core::universe_db_path());
     testing::write_pilots(home, {testing::signed_in_pilot(PILOT, "Ava", testing::all_sso_scopes())});
     fake.on_request("GET", "/aggregates/", aggregates);
@@ -193,7 +186,6 @@ struct Home {
       fake.on("GET", fmt::format("/characters/{}/{}", PILOT, empty), testing::json_answer("[]"));
     }
   }
-  ~Home() { core::config_reload(); }
 };
 
 std::shared_ptr<PhaseSink> phase_sink() {

@@ -18,8 +18,8 @@
 #include "core/app_db.hpp"
 #include "core/config.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
 namespace {
@@ -40,11 +40,8 @@ std::shared_ptr<const domain::StarMap> bench_map() {
 }
 
 void BM_TrackerTick(benchmark::State& state) {
-  testing::TempHome home;
-  testing::ScopedEnv contact("EVE_CONTACT", "bench@example.com");
-  testing::FakeService esi;
-  testing::ScopedEnv esi_url("BRELVIX_ESI_URL", esi.base_url().c_str());
-  core::config_reload();
+  testing::LoopbackHome home;
+  testing::FakeService& esi = home.fake;
   base::ManualClock clock{std::chrono::system_clock::time_point(std::chrono::seconds(1'781'000'000))};
   base::ScopedClock installed(clock);
 
@@ -95,7 +92,6 @@ void BM_TrackerTick(benchmark::State& state) {
   state.counters["p99_lock_wait_ms"] = waits_ms.empty() ? 0 : waits_ms[waits_ms.size() * 99 / 100];
   state.counters["links"] = static_cast<double>(live.lock().state->links.size());
   if (!memory_dir.empty()) std::filesystem::remove_all(memory_dir);
-  core::config_reload();
 }
 BENCHMARK(BM_TrackerTick)->ArgName("in_memory")->Arg(0)->Arg(1)->Iterations(TICKS)->Unit(benchmark::kMillisecond);
 

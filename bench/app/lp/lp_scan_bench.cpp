@@ -24,9 +24,8 @@
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -51,16 +50,10 @@ std::string month_of_history() {
   return days.dump();
 }
 
-struct LpWorld {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
+struct LpWorld : testing::LoopbackHome {
   testing::FakeFuzzwork fuzzwork{fake};
 
   LpWorld() {
-    core::config_reload();
     (void)testing::install_fixture_universe(core::universe_db_path());
     (void)core::pref_put("trader_fees", json{{"broker_pct", 3}, {"sales_tax_pct", 7.5}});
     add_types();

@@ -21,8 +21,7 @@
 #include "domain/market/price_tick.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -89,15 +88,10 @@ class LastLine final : public spdlog::sinks::base_sink<std::mutex> {
   std::string line_;
 };
 
-struct ScanWorld {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", fake.base_url().c_str()};
+struct ScanWorld : testing::LoopbackHome {
   std::shared_ptr<LastLine> log = std::make_shared<LastLine>();
 
   ScanWorld() {
-    core::config_reload();
     core::install_log_sink(log);
     std::vector<std::string> pages;
     for (int page = 0; page < PAGES; ++page) pages.push_back(orders_page(page));

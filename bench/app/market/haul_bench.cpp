@@ -28,8 +28,7 @@
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -54,17 +53,11 @@ std::string year_of_days(int64_t type_id) {
   return days.dump();
 }
 
-struct HaulWorld {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
+struct HaulWorld : testing::LoopbackHome {
   testing::FakeFuzzwork fuzzwork{fake};
   size_t history_bytes = 0;
 
   HaulWorld() {
-    core::config_reload();
     (void)testing::install_fixture_universe(core::universe_db_path());
     fill_cache();
     add_haul_types();

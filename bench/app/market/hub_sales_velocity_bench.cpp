@@ -11,8 +11,7 @@
 #include "app/market/hub_sales_velocity.hpp"
 #include "core/config.hpp"
 #include "support/fake_service.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -26,11 +25,8 @@ void BM_SalesVelocity(benchmark::State& state) {
   for (int64_t type_id = 1; type_id <= TYPES; ++type_id) types.push_back(type_id);
   for (auto _ : state) {
     state.PauseTiming();
-    testing::TempHome home;
-    testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-    testing::FakeService fake;
-    testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
-    core::config_reload();
+    testing::LoopbackHome home;
+    testing::FakeService& fake = home.fake;
     testing::FakeResponse history = testing::json_answer(
         R"([{"date":"2026-08-17","average":10,"volume":100,"highest":11,"lowest":9,"order_count":3}])");
     history.delay = latency;
@@ -41,7 +37,6 @@ void BM_SalesVelocity(benchmark::State& state) {
     if (!velocity) state.SkipWithError(velocity.error().c_str());
     state.counters["requests"] = static_cast<double>(fake.count("GET", "/markets/10000002/history"));
     state.counters["at_once"] = static_cast<double>(fake.peak_in_flight());
-    core::config_reload();
     state.ResumeTiming();
   }
   state.counters["ideal_s"] = static_cast<double>(TYPES) / app::VELOCITY_WORKERS * static_cast<double>(latency.count()) / 1000.0;

@@ -19,9 +19,8 @@
 #include "core/settings.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -42,15 +41,10 @@ json book_order(int64_t order_id, int64_t type_id, double price, bool is_buy) {
           {"issued", "2026-08-01T10:00:00Z"}};
 }
 
-struct Hub {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
+struct Hub : testing::LoopbackHome {
   size_t book_requests_per_run = 0;
 
   Hub() {
-    core::config_reload();
     (void)testing::install_fixture_universe(core::universe_db_path());
     std::vector<core::Character> pilots;
     int64_t order_id = 1;

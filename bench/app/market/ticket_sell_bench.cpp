@@ -12,12 +12,11 @@
 #include "app/market/trade_ticket.hpp"
 #include "core/config.hpp"
 #include "core/sde/universe_db.hpp"
-#include "support/fixture_universe.hpp"
 #include "support/fake_clipboard.hpp"
 #include "support/fake_service.hpp"
+#include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -32,15 +31,10 @@ constexpr int64_t FIRST_TYPE = 100000;
 constexpr int64_t TYPES = 2000;
 constexpr int64_t ITEMS_PER_PAGE = 1000;
 
-struct Hangar {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv esi{"BRELVIX_ESI_URL", fake.base_url().c_str()};
+struct Hangar : testing::LoopbackHome {
   testing::FakeClipboard clipboard;
 
   Hangar() {
-    core::config_reload();
     core::Character trader = testing::signed_in_pilot(PILOT, "Ana", testing::all_sso_scopes());
     trader.main = true;
     testing::write_pilots(home, {trader});

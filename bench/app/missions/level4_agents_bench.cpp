@@ -16,8 +16,8 @@
 #include "core/sde/universe_db.hpp"
 #include "core/sde/universe_save.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
 #include "support/sde_archive_builder.hpp"
 #include "support/temp_home.hpp"
 
@@ -27,16 +27,11 @@ using namespace brelvix;
 
 constexpr int PILOTS = 10;
 
-struct Universe {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService esi;
-  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", esi.base_url().c_str()};
+struct Universe : testing::LoopbackHome {
   std::vector<int64_t> origins;
   std::string error;
 
   Universe() {
-    core::config_reload();
     auto scratch = testing::make_temp_dir("brelvix-level4-bench-");
     testing::write_synthetic_sde_archive(scratch / "sde.zip", scratch / "parts");
     auto archive = core::SdeArchive::open(scratch / "sde.zip");
@@ -62,10 +57,10 @@ struct Universe {
     std::vector<core::Character> pilots;
     for (int i = 0; i < PILOTS; ++i) {
       pilots.push_back(testing::signed_in_pilot(90000001 + i, fmt::format("Pilot {}", i), testing::all_sso_scopes()));
-      esi.on("GET", fmt::format("/characters/{}/standings", 90000001 + i), testing::json_answer("[" + factions + "]"));
+      fake.on("GET", fmt::format("/characters/{}/standings", 90000001 + i), testing::json_answer("[" + factions + "]"));
     }
     testing::write_pilots(home, pilots);
-    esi.on("POST", "/universe/names", testing::json_answer("[]"));
+    fake.on("POST", "/universe/names", testing::json_answer("[]"));
   }
 };
 
@@ -91,7 +86,7 @@ void BM_Level4Tab(benchmark::State& state) {
   size_t agents = 0, requests = 0, bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    u.esi.clear_requests();
+    u.fake.clear_requests();
     state.ResumeTiming();
     std::string html = app::render_level4_agents(query, read_pilot);
     state.PauseTiming();
@@ -100,7 +95,7 @@ void BM_Level4Tab(benchmark::State& state) {
     for (size_t at = html.find("Set destination"); at != std::string::npos; at = html.find("Set destination", at + 1)) {
       ++agents;
     }
-    requests = u.esi.requests().size();
+    requests = u.fake.requests().size();
     state.ResumeTiming();
   }
   state.counters["origins"] = static_cast<double>(u.origins.size());

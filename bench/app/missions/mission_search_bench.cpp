@@ -14,8 +14,7 @@
 #include "core/config.hpp"
 #include "core/esi/static_cache.hpp"
 #include "support/fake_service.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -27,14 +26,8 @@ std::string titles_answer(const std::vector<std::string>& titles) {
   return nlohmann::json{{"query", {{"prefixsearch", items}}}}.dump();
 }
 
-struct Wiki {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake;
-  testing::ScopedEnv url{"BRELVIX_WIKI_URL", fake.base_url().c_str()};
-
+struct Wiki : testing::LoopbackHome {
   Wiki() {
-    core::config_reload();
     std::vector<std::string> with_level, plain;
     for (int i = 0; i < 50; ++i) {
       with_level.push_back(fmt::format("Bench Mission {} (Level {})", i, i % 5 + 1));

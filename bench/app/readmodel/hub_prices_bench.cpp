@@ -7,9 +7,7 @@
 #include "app/readmodel/hub_prices.hpp"
 #include "core/config.hpp"
 #include "support/fake_fuzzwork.hpp"
-#include "support/fake_service.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -17,15 +15,11 @@ using namespace brelvix;
 
 constexpr size_t TYPES = 15000;
 
-struct Market {
-  testing::TempHome home;
-  testing::FakeService fake;
+struct Market : testing::LoopbackHome {
   testing::FakeFuzzwork fuzzwork{fake};
-  testing::ScopedEnv url{"BRELVIX_FUZZWORK_URL", fake.base_url().c_str()};
   std::vector<int64_t> ids = std::vector<int64_t>(TYPES);
 
   Market() {
-    core::config_reload();
     std::iota(ids.begin(), ids.end(), 1000);
     for (int64_t id : ids) fuzzwork.set_aggregate(id, testing::fuzzwork_aggregate(5.0 + id, 3, 4.0, 2));
   }

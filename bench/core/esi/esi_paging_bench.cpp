@@ -24,8 +24,7 @@
 #include "domain/market/market_order.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
-#include "support/scoped_env.hpp"
-#include "support/temp_home.hpp"
+#include "support/loopback_home.hpp"
 
 namespace {
 
@@ -54,12 +53,11 @@ std::string orders_page(int page) {
 class FakeRegion {
  public:
   FakeRegion() {
-    core::config_reload();
     for (int page = 1; page <= PAGES; ++page) bodies_.push_back(orders_page(page));
   }
   void serve(bool lasting) {
     auto bodies = std::make_shared<const std::vector<std::string>>(bodies_);
-    fake_.on_request("GET", PATH, [bodies, lasting](const testing::ReceivedRequest& request) {
+    world_.fake.on_request("GET", PATH, [bodies, lasting](const testing::ReceivedRequest& request) {
       size_t page = static_cast<size_t>(std::stoi(request.param("page").value_or("1")));
       testing::FakeResponse answer = testing::json_answer((*bodies)[std::clamp<size_t>(page, 1, PAGES) - 1]);
       answer.headers.emplace_back("X-Pages", std::to_string(PAGES));
@@ -72,10 +70,7 @@ class FakeRegion {
   }
 
  private:
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService fake_;
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
+  testing::LoopbackHome world_;
   std::vector<std::string> bodies_;
 };
 
