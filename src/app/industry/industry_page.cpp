@@ -9,6 +9,8 @@
 
 #include "app/industry/build_list.hpp"
 #include "app/industry/make_tab.hpp"
+#include "app/industry/research_tab.hpp"
+#include "app/industry/settings_tab.hpp"
 #include "app/industry/slots_tab.hpp"
 #include "app/industry/supply_tab.hpp"
 #include "base/format.hpp"
@@ -40,6 +42,8 @@ std::string make_body(const TabInput& input) { return render_make_tab(*input.res
 std::string build_body(const TabInput& input) { return render_build_list(*input.result, input.type_id); }
 std::string slots_body(const TabInput& input) { return render_industry_slots_tab(*input.result); }
 std::string supply_body(const TabInput& input) { return render_supply_tab(*input.result); }
+std::string research_body(const TabInput& input) { return render_research_tab(*input.result); }
+std::string settings_body(const TabInput& input) { return render_industry_settings_tab(input.result); }
 std::string not_built_yet(const TabInput&) { return render_placeholder_screen(); }
 
 // The tab bar's order.
@@ -48,10 +52,10 @@ constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
     {"build", "Build list", true, build_body},
     {"slots", "Slots", true, slots_body},
     {"supply", "Supply", true, supply_body},
-    {"research", "Research", true, not_built_yet},
+    {"research", "Research", true, research_body},
     {"invent", "Invention", true, not_built_yet},
     {"ledger", "Ledger", false, not_built_yet},
-    {"settings", "Settings", false, not_built_yet},
+    {"settings", "Settings", false, settings_body},
 }};
 
 constexpr std::string_view FIRST_SCAN_PANEL =

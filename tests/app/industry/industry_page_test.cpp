@@ -40,6 +40,8 @@ TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
       {"build", {}, "build", R"(id="ind-list")"},
       {"slots", 34, "slots", R"(id="slot-plan")"},
       {"supply", {}, "supply", "Lines in the plan"},
+      {"research", {}, "research", "Your blueprint originals"},
+      {"settings", 34, "settings", "Save and rescan"},
       {"ledger", {}, "ledger", "in the shell registry"},
   };
   for (const Case& c : cases) {

@@ -5,7 +5,12 @@
 #include <future>
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include "app/industry/industry_actions.hpp"
+#include "app/industry/industry_scan_thread.hpp"
 #include "app/server/page_fixture.hpp"
+#include "core/app_db.hpp"
 #include "core/settings.hpp"
 #include "industry_fixture.hpp"
 
@@ -196,6 +201,36 @@ TEST_F(IndustryRoutesTest, TwoSettingsSavesAtOnceKeepBoth) {
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(core::compact_json(core::pref_get("industry")), R"({"per_jump":5.0,"share_pct":20.0})") << round;
   }
+}
+
+TEST_F(IndustryRoutesTest, AFailedSettingsWriteAnswersItsTextAndStartsNoScan) {
+  ASSERT_TRUE(core::pref_put("industry", json{{"per_jump", 5}}));
+  {
+    auto db = core::open_app_db(core::app_db_path());
+    ASSERT_TRUE(db);
+    for (const char* change : {"INSERT", "UPDATE", "DELETE"}) {
+      db->exec(fmt::format("CREATE TRIGGER no_{0} BEFORE {0} ON settings BEGIN SELECT RAISE(ABORT, 'disk says no'); END",
+                           change));
+    }
+  }
+  EXPECT_EQ(location_of("/industry/settings", "per_jump=7"), "/industry?tab=settings&note=disk%20says%20no&bad=1");
+  EXPECT_EQ(rescans_.load(), 0);
+  EXPECT_EQ(core::pref_get("industry"), json({{"per_jump", 5}}));
+}
+
+TEST_F(IndustryRoutesTest, ASaveWhileAScanRunsStartsNoSecondScan) {
+  {
+    auto state = domain::lock_industry_scan_state();
+    state->running = true;
+    state->status = "Costing 3 / 9";
+  }
+  NoteResult saved = handle_industry_settings(FormPairs{{"share_pct", "20"}}, start_industry_scan);
+  EXPECT_TRUE(saved.ok);
+  EXPECT_EQ(saved.note, "Saved. Rescanning with the new settings.");
+  EXPECT_EQ(core::pref_get("industry"), json({{"share_pct", 20.0}}));
+  auto state = domain::lock_industry_scan_state();
+  EXPECT_TRUE(state->running);
+  EXPECT_EQ(state->status, "Costing 3 / 9") << "the running scan is left alone";
 }
 
 TEST_F(IndustryRoutesTest, ATargetIsSetReplacedAndRemoved) {

@@ -23,6 +23,25 @@ void check(bool holds) {
   if (!holds) __builtin_trap();
 }
 
+// What every industry page and scan counts on, whatever the stored document holds.
+void check_industry_settings(const nlohmann::json& stored) {
+  domain::IndustrySettings read = domain::industry_settings_from_json(stored);
+  check(read.per_jump >= 0 && read.own_per_m3 >= 0 && read.load_m3 >= 1 && read.collateral_cap >= 1);
+  check(read.share >= 0.001 && read.share <= 1 && read.structure_tax >= 0 && read.structure_tax <= 0.5);
+  check(read.buy_hub > 0 && !read.facility.empty() && !read.me_rig.empty() && !read.te_rig.empty());
+}
+
+// The settings form over a stored document: a number it stores is finite (JSON has no
+// infinity, so one would come back as null), and the build station, when set, is at least 1.
+void save_settings(const nlohmann::json& stored, const app::FormPairs& pairs) {
+  nlohmann::json settings = app::industry_settings_with_form(stored, pairs);
+  check(!settings.contains("home") || settings["home"].get<int64_t>() >= 1);
+  for (const auto& [key, value] : settings.items()) {
+    check(!value.is_number_float() || std::isfinite(value.get<double>()) || stored.contains(key));
+  }
+  check_industry_settings(settings);
+}
+
 void read_as_form(std::string_view text) {
   app::FormPairs pairs = app::read_form_pairs(text);
   app::industry_kinds_tab(pairs);
@@ -34,9 +53,8 @@ void read_as_form(std::string_view text) {
   check(app::hidden_kinds_from_form(pairs).is_array());
   domain::SlotSettings slots = domain::slot_settings_from_json(app::slot_settings_from_form(pairs));
   check(slots.away_hours >= 1 && slots.away_hours <= 720 && slots.bp_max >= 0 && slots.min_margin <= 1);
-  nlohmann::json settings = app::industry_settings_with_form(nlohmann::json::object(), pairs);
-  check(!settings.contains("home") || settings["home"].get<int64_t>() >= 1);
-  domain::industry_settings_from_json(settings);
+  save_settings(nlohmann::json::object(), pairs);
+  save_settings(nlohmann::json{{"per_jump", 5}, {"home", 60003760}, {"custom", {1, 2}}}, pairs);
   if (auto plan = app::read_plan_form(pairs)) {
     check(plan->remove || (plan->type_id >= 1 && plan->runs >= 1));
     nlohmann::json changed = app::apply_plan_request(nlohmann::json::array({1, 2}), *plan);
@@ -61,6 +79,8 @@ void read_as_preference(std::string_view text) {
   for (const auto& [type_id, units] : domain::stock_targets_from_json(stored)) check(units > 0);
   domain::TextSet hidden;
   domain::collect_json_strings(stored, hidden);
+  check_industry_settings(stored);
+  if (stored.is_object()) save_settings(stored, {{"share_pct", "12.5"}, {"home", ""}, {"facility", "sotiyo"}});
 }
 
 }  // namespace
