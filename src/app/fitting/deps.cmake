@@ -1,2 +1,2 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_fitting brelvix_app_server brelvix_app_readmodel
-  brelvix_app_gank brelvix_app_pilot brelvix_core_esi brelvix_core_pilots brelvix_core_sde brelvix_domain_pilot)
+  brelvix_app_gank brelvix_core_esi brelvix_core_pilots brelvix_core_sde brelvix_domain_pilot)

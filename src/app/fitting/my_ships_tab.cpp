@@ -10,7 +10,7 @@
 #include "app/fitting/fit_tab.hpp"
 #include "app/fitting/own_ships.hpp"
 #include "app/fitting/pilot_fit_skills.hpp"
-#include "app/pilot/location_names.hpp"
+#include "app/readmodel/location_names.hpp"
 #include "base/format.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/esi/name_resolution.hpp"

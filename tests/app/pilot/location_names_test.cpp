@@ -1,6 +1,6 @@
-#include "app/pilot/location_names.hpp"
+#include "app/readmodel/location_names.hpp"
 
-#include "app/pilot/structure_records.hpp"
+#include "app/readmodel/structure_records.hpp"
 #include "core/esi/client_builders.hpp"
 #include "pilot_fixture.hpp"
 

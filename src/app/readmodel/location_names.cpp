@@ -1,8 +1,8 @@
-#include "app/pilot/location_names.hpp"
+#include "app/readmodel/location_names.hpp"
 
 #include <fmt/format.h>
 
-#include "app/pilot/structure_records.hpp"
+#include "app/readmodel/structure_records.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::app {

@@ -1,4 +1,4 @@
-#include "app/pilot/structure_records.hpp"
+#include "app/readmodel/structure_records.hpp"
 
 #include <fmt/format.h>
 
