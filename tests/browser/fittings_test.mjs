@@ -68,3 +68,21 @@ test("a pasted fit calculated with all skills V", async () => {
   assert.deepEqual(errors, []);
   await page.context().close();
 });
+
+test("a hull's popular fits open in the Fit tab", async () => {
+  const page = await openPage(browser, server, "/fittings?tab=popular");
+  const errors = watchErrors(page);
+  await page.locator('input[name="ship"]').fill("rifter");
+  await page.getByRole("button", { name: "Show popular fits" }).click();
+  await page.waitForURL(/ship=rifter/);
+  assert.match(await page.locator(".panel h3").first().textContent(), /^Rifter 1 recent losses on zKillboard$/);
+  const row = page.locator("tbody tr").first();
+  assert.equal(await row.locator("td").nth(1).textContent(), "1");
+  assert.equal(await row.locator("a", { hasText: "Example loss" }).getAttribute("href"), `${server.fake.url}/kill/501/`);
+  await row.getByRole("button", { name: "Open in Fittings" }).click();
+  await page.waitForURL(/\/fittings\?tab=fit$/);
+  assert.match(await page.locator('textarea[name="eft"]').inputValue(), /^\[Rifter, Popular PvP #1\]/);
+  assert.equal(await page.locator('select[name="pilot"] option:checked').textContent(), "All skills V");
+  assert.deepEqual(errors, []);
+  await page.context().close();
+});

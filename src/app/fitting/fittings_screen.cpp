@@ -5,17 +5,23 @@
 
 #include <fmt/format.h>
 
+#include "app/fitting/dogma_load.hpp"
+#include "app/fitting/fit_listing.hpp"
 #include "app/fitting/fit_tab.hpp"
 #include "app/fitting/fitting_last_store.hpp"
 #include "app/fitting/my_ships_tab.hpp"
+#include "app/fitting/zkill_losses_fetch.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/sde/universe_db.hpp"
 
 namespace brelvix::app {
 namespace {
 
 using base::escape_html;
+
+constexpr int64_t SHIP_CATEGORY = 6;
 
 struct Tab {
   std::string_view value;
@@ -117,13 +123,67 @@ std::string render_fit_tab_body() {
       limit_options(FIT_BUDGET_OPTIONS, last.options.budget), B8, B8, fit_stats_content(last));
 }
 
+// Every ship name of the static data once, in byte order, for the hull picker.
+std::string hull_options(const domain::DogmaTables& tables) {
+  std::vector<std::string_view> names;
+  for (const auto& [type_id, name] : tables.type_names) {
+    auto group = tables.type_group(type_id);
+    if (group && group->category_id == SHIP_CATEGORY) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string options;
+  for (std::string_view name : names) options += fmt::format(R"(<option value="{}">)", escape_html(name));
+  return options;
+}
+
+std::string popular_content(const domain::DogmaTables& tables, std::string_view ship) {
+  std::string_view hull_text = base::trim_ascii(ship);
+  if (hull_text.empty()) {
+    return R"(<p class="muted">Pick a hull to see the fits people actually fly it with, from their recent losses on zKillboard: PvP losses (killed by players) and PvE losses (killed by NPCs: missions, ratting, sites).</p>)";
+  }
+  auto found = tables.types_by_name.find(base::ascii_lower(hull_text));
+  auto group = found == tables.types_by_name.end() ? std::nullopt : tables.type_group(found->second);
+  if (!group || group->category_id != SHIP_CATEGORY) {
+    return fmt::format(R"(<p class="bad">{}</p>)",
+                       escape_html(fmt::format("No ship called \"{}\". Pick one from the list as you type.", hull_text)));
+  }
+  auto name = tables.type_name(found->second);
+  std::string shown(name ? *name : hull_text);
+  auto losses = fetch_zkill_losses(tables, found->second, true);
+  if (!losses) return fmt::format(R"(<p class="bad">{}</p>)", escape_html(losses.error()));
+  std::string note;
+  if (losses->missing > 0) {
+    note = fmt::format(
+        R"(<p class="warnc small">{} more losses are still being read from CCP; reload in a moment to include them (each is kept, so it gets quicker).</p>)",
+        losses->missing);
+  }
+  return fmt::format(
+      R"(<h3>{} <span class="muted small">{} recent losses on zKillboard</span></h3>{}{}{}{}<p class="muted small">Grouped by identical modules (slot order, ammo, and drone counts ignored). DPS, EHP and "looks like" use All skills V and the ammo in the example loss. Loss value is the median of the group (ship, fit and cargo). These are fits people <i>died</i> in: popular, not proven. Data: zKillboard (losses list) and CCP's killmails. Open in Lab compares a fit with every faction's Synchronizer set.</p>)",
+      escape_html(shown), losses->listed, note, render_fit_listing(tables, "PvP", "killed by players", losses->pvp),
+      render_fit_listing(tables, "PvE", "killed by NPCs only: missions, ratting, sites", losses->pve), "\n        ");
+}
+
+std::string render_popular_tab_body(std::string_view ship) {
+  auto loaded = dogma_tables(core::universe_db_path());
+  if (!loaded) return fmt::format(R"(<p class="bad">{}</p>)", escape_html(loaded.error()));
+  const domain::DogmaTables& tables = **loaded;
+  std::string form = fmt::format(
+      R"(<form method="get" action="/fittings" class="inline"><input type="hidden" name="tab" value="popular">{}<input name="ship" value="{}" placeholder="Ship, e.g. Gila" list="hulls" autocomplete="off" required>{}<datalist id="hulls">{}</datalist> <button class="btn sm primary">Show popular fits</button></form>)",
+      "\n        ", escape_html(ship), "\n        ", hull_options(tables));
+  return fmt::format(
+      R"(<section class="panel"><header><h2>Popular fits</h2><span class="sub">from recent losses on zKillboard</span></header><div class="scroll body">{}{}</div></section>)",
+      form, popular_content(tables, ship));
+}
+
 }  // namespace
 
-std::string render_fittings_screen(std::string_view tab, std::string_view, const QueryMap&) {
+std::string render_fittings_screen(std::string_view tab, std::string_view ship, const QueryMap&) {
   std::string_view current = current_tab(tab);
   std::string body;
   if (current == "fit") body = render_fit_tab_body();
   else if (current == "ships") body = render_my_ships_tab();
+  else if (current == "popular") body = render_popular_tab_body(ship);
   else body = render_placeholder_screen();
   return tab_bar(current) + body;
 }

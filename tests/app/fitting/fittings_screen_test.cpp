@@ -52,5 +52,25 @@ TEST_F(FittingsScreenTest, TheStoredFitIsShownAsStored) {
   EXPECT_TRUE(has(fit_tab(), R"(<div class="scroll body"><p class="bad">Unknown ship: Gila</p>)")) << fit_tab();
 }
 
+
+TEST_F(FittingsScreenTest, PopularFitsFindTheHullAsTypedAmongTheShips) {
+  brelvix::testing::ScopedEnv zkb_url{"BRELVIX_ZKB_API_URL", base_.c_str()};
+  fake_.on("GET", "/losses/shipTypeID/638/", FakeResponse{.status = 404});
+  std::string empty = render_fittings_screen("popular", "", {});
+  EXPECT_TRUE(has(empty, R"(<option value="Raven"><option value="Raven Navy Issue">)")) << empty;
+  EXPECT_FALSE(has(empty, R"(<option value="Damage Control I">)"));
+  EXPECT_TRUE(has(empty, R"(<p class="muted">Pick a hull to see the fits people actually fly it with)"));
+
+  std::string raven = render_fittings_screen("popular", " raven ", {});
+  EXPECT_TRUE(has(raven, R"(<input name="ship" value=" raven " placeholder="Ship, e.g. Gila")")) << raven;
+  EXPECT_TRUE(has(raven, R"(<h3>Raven <span class="muted small">0 recent losses on zKillboard</span></h3><h3>PvP)")) << raven;
+  EXPECT_TRUE(has(raven, "No recent PvP losses with modules."));
+  EXPECT_TRUE(has(raven, "No recent PvE losses with modules."));
+  EXPECT_FALSE(has(raven, "warnc"));
+
+  EXPECT_TRUE(has(render_fittings_screen("popular", "Damage Control I", {}),
+                  R"(<p class="bad">No ship called &quot;Damage Control I&quot;. Pick one from the list as you type.</p>)"));
+}
+
 }  // namespace
 }  // namespace brelvix::app::testing
