@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/build_list.hpp"
+#include "app/industry/ledger_tab.hpp"
 #include "app/industry/make_tab.hpp"
 #include "app/industry/research_tab.hpp"
 #include "app/industry/settings_tab.hpp"
@@ -43,6 +44,7 @@ std::string build_body(const TabInput& input) { return render_build_list(*input.
 std::string slots_body(const TabInput& input) { return render_industry_slots_tab(*input.result); }
 std::string supply_body(const TabInput& input) { return render_supply_tab(*input.result); }
 std::string research_body(const TabInput& input) { return render_research_tab(*input.result); }
+std::string ledger_body(const TabInput& input) { return render_ledger_tab(input.result); }
 std::string settings_body(const TabInput& input) { return render_industry_settings_tab(input.result); }
 std::string not_built_yet(const TabInput&) { return render_placeholder_screen(); }
 
@@ -54,7 +56,7 @@ constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
     {"supply", "Supply", true, supply_body},
     {"research", "Research", true, research_body},
     {"invent", "Invention", true, not_built_yet},
-    {"ledger", "Ledger", false, not_built_yet},
+    {"ledger", "Ledger", false, ledger_body},
     {"settings", "Settings", false, settings_body},
 }};
 

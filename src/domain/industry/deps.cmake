@@ -1,1 +1,1 @@
-target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_common)
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_common brelvix_domain_finance)

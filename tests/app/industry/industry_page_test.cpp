@@ -42,7 +42,7 @@ TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
       {"supply", {}, "supply", "Lines in the plan"},
       {"research", {}, "research", "Your blueprint originals"},
       {"settings", 34, "settings", "Save and rescan"},
-      {"ledger", {}, "ledger", "in the shell registry"},
+      {"ledger", {}, "ledger", "No finished manufacturing jobs archived yet."},
   };
   for (const Case& c : cases) {
     std::string shown = page(c.tab, c.type_id);
