@@ -28,6 +28,7 @@
 #include "app/missions/missions_routes.hpp"
 #include "app/missions/missions_screen.hpp"
 #include "app/pi/pi_page.hpp"
+#include "app/pi/pi_routes.hpp"
 #include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_sync.hpp"
 #include "app/previews/previews_hooks.hpp"
@@ -58,7 +59,8 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.routes = {add_access_routes, add_fittings_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
-                     add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes};
+                     add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes,
+                     add_pi_routes};
   features.screens = {{"access", render_access_screen},
                       {"dashboard", render_fleet_overview},
                       {"finances", render_finances_screen},
