@@ -3,13 +3,17 @@
 #include "app/access/access_routes.hpp"
 #include "app/access/access_screen.hpp"
 #include "app/access/eve_application.hpp"
+#include "app/alerts/notifier.hpp"
 #include "app/chain/chain_map_page.hpp"
 #include "app/chain/map_routes.hpp"
 #include "app/finance/finance_routes.hpp"
 #include "app/finance/finance_screens.hpp"
 #include "app/fitting/fittings_routes.hpp"
 #include "app/fitting/fittings_screen.hpp"
+#include "app/gank/gank_feed.hpp"
 #include "app/gank/gank_routes.hpp"
+#include "app/gank/gank_sweep.hpp"
+#include "app/gank/gankers_screen.hpp"
 #include "app/industry/industry_job_archive.hpp"
 #include "app/industry/industry_page.hpp"
 #include "app/industry/industry_routes.hpp"
@@ -68,6 +72,7 @@ DashboardFeatures dashboard_features() {
                       {"mining", render_mining_screen},
                       {"fittings", render_fittings_feature_screen},
                       {"flips", render_flips_screen},
+                      {"gankers", render_gankers_feature_screen},
                       {"industry", render_industry_screen, NotePlacement::ByScreen},
                       {"lp", render_lp_screen},
                       {"map", render_map_screen},
@@ -85,6 +90,9 @@ DashboardFeatures dashboard_features() {
   features.pilot_tabs = {{"wallet", render_pilot_wallet_tab}};
   features.work.sync_finances = [] { sync_finances_step(); };
   features.work.sync_mining = [] { sync_mining_step(); };
+  features.work.gank_feed = gank_feed_step;
+  features.work.gank_sweep = gank_sweep_step;
+  features.work.notify_alerts = notify_alerts_step;
   features.work.scans.flip = start_flip_scan;
   features.work.scans.haul = start_haul_scan;
   features.work.scans.industry = start_industry_scan;

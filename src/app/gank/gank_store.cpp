@@ -35,6 +35,17 @@ std::expected<void, std::string> save_gank_cfg(const domain::Cfg& cfg) {
   return core::pref_put(GANK_CFG_KEY, domain::serialize_gank_cfg(cfg));
 }
 
+std::expected<domain::Cfg, std::string> update_gank_cfg(const GankCfgChange& change) {
+  domain::Cfg cfg;
+  auto stored = core::pref_update_text(GANK_CFG_KEY, [&](const std::optional<std::string>& text) {
+    cfg = text ? domain::parse_gank_cfg(*text).value_or(domain::Cfg{}) : domain::Cfg{};
+    change(cfg);
+    return std::expected<core::Json, std::string>(domain::serialize_gank_cfg(cfg));
+  });
+  if (!stored) return std::unexpected(stored.error());
+  return cfg;
+}
+
 std::mutex& gank_state_lock() {
   static std::mutex lock;
   return lock;

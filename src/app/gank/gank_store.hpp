@@ -25,6 +25,11 @@ std::expected<domain::State, std::string> load_gank_state();
 
 std::expected<void, std::string> save_gank_cfg(const domain::Cfg& cfg);
 
+// The stored settings changed in one read, change and write, so two quick posts never lose
+// one another; an invalid document is changed from the defaults. Returns them as stored.
+using GankCfgChange = std::function<void(domain::Cfg&)>;
+std::expected<domain::Cfg, std::string> update_gank_cfg(const GankCfgChange& change);
+
 // Every writer of `State` holds it around its read, change and store, never across a request.
 std::mutex& gank_state_lock();
 
