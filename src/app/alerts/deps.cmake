@@ -1,0 +1,1 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_market brelvix_core_esi brelvix_core_pilots brelvix_domain_alerts)
