@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
 const AUTOCANNON = 2873;
@@ -18,23 +19,6 @@ const ONE_PIXEL_PNG =
 
 // Fuzzwork's answer for every type the scan asks about, at every station.
 const SELL = { 34: 5, 35: 10, 36: 50, 37: 100, 11399: 1000, 587: 20000000, 691: 2000000, 2873: 30000, 2874: 1000000 };
-function aggregate(price) {
-  const side = (min, max) => ({
-    weightedAverage: String((min + max) / 2), max: String(max), min: String(min), stddev: "1.5",
-    median: String((min + max) / 2), volume: "500", orderCount: "5", percentile: String(min),
-  });
-  return { buy: side(price * 0.8, price * 0.9), sell: side(price, price * 1.2) };
-}
-const AGGREGATES = Object.fromEntries(Object.entries(SELL).map(([type, price]) => [type, aggregate(price)]));
-
-// Thirty days up to today of `volume` units a day at `price`.
-function history(price, volume) {
-  const day = 86400000;
-  return Array.from({ length: 30 }, (_, i) => ({
-    date: new Date(Date.now() - i * day).toISOString().slice(0, 10), average: price, volume,
-    highest: price, lowest: price, order_count: 50,
-  }));
-}
 
 const pilotRoutes = SIGNED_IN_PILOTS.flatMap(({ id }) => [
   { path: `/characters/${id}/assets`, pages: [[]] },
@@ -53,7 +37,7 @@ before(async () => {
         path: `/characters/${AVA}/blueprints`,
         pages: [[{ item_id: 9001, type_id: 2874, location_id: 60003760, location_flag: "Hangar", quantity: -2, runs: 40, material_efficiency: 10, time_efficiency: 20 }]],
       },
-      { path: "/aggregates/", json: AGGREGATES },
+      { path: "/aggregates/", json: aggregates(SELL) },
       { path: "/markets/prices", json: [] },
       { path: "/industry/systems", json: [{ solar_system_id: 30000142, cost_indices: [{ activity: "manufacturing", cost_index: 0.02 }] }] },
       { path: "/markets/10000002/history", query: { type_id: String(RIFTER) }, json: history(20000000, 1000) },

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/build_list.hpp"
+#include "app/industry/invention_tab.hpp"
 #include "app/industry/ledger_tab.hpp"
 #include "app/industry/make_tab.hpp"
 #include "app/industry/research_tab.hpp"
@@ -44,9 +45,10 @@ std::string build_body(const TabInput& input) { return render_build_list(*input.
 std::string slots_body(const TabInput& input) { return render_industry_slots_tab(*input.result); }
 std::string supply_body(const TabInput& input) { return render_supply_tab(*input.result); }
 std::string research_body(const TabInput& input) { return render_research_tab(*input.result); }
+// The frame has let go of the industry scan's lock: the tab takes the invention scan's own.
+std::string invent_body(const TabInput&) { return render_invention_tab(); }
 std::string ledger_body(const TabInput& input) { return render_ledger_tab(input.result); }
 std::string settings_body(const TabInput& input) { return render_industry_settings_tab(input.result); }
-std::string not_built_yet(const TabInput&) { return render_placeholder_screen(); }
 
 // The tab bar's order.
 constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
@@ -55,7 +57,7 @@ constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
     {"slots", "Slots", true, slots_body},
     {"supply", "Supply", true, supply_body},
     {"research", "Research", true, research_body},
-    {"invent", "Invention", true, not_built_yet},
+    {"invent", "Invention", true, invent_body},
     {"ledger", "Ledger", false, ledger_body},
     {"settings", "Settings", false, settings_body},
 }};

@@ -42,6 +42,7 @@ TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
       {"supply", {}, "supply", "Lines in the plan"},
       {"research", {}, "research", "Your blueprint originals"},
       {"settings", 34, "settings", "Save and rescan"},
+      {"invent", {}, "invent", "Invention is costed after each Industry scan."},
       {"ledger", {}, "ledger", "No finished manufacturing jobs archived yet."},
   };
   for (const Case& c : cases) {
