@@ -1,5 +1,6 @@
 #include "core/esi/static_cache.hpp"
 
+#include <atomic>
 #include <system_error>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -76,7 +77,14 @@ StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
   return cache;
 }
 
+namespace {
+std::atomic<uint64_t> CONNECTIONS{0};
+}  // namespace
+
+uint64_t static_cache_connections() { return CONNECTIONS.load(std::memory_order_relaxed); }
+
 std::expected<std::unique_ptr<SQLite::Database>, std::string> StaticCacheDb::connect() const {
+  CONNECTIONS.fetch_add(1, std::memory_order_relaxed);
   try {
     auto db = std::make_unique<SQLite::Database>(
         path_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
