@@ -1,1 +1,1 @@
-target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_pilot)
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_domain_finance brelvix_domain_pilot)
