@@ -172,7 +172,8 @@ struct CategoryRow {
   const char* name;
 };
 const CategoryRow CATEGORIES[] = {
-    {2, "Celestial"}, {4, "Material"}, {6, "Ship"}, {7, "Module"}, {9, "Blueprint"}, {16, "Skill"},
+    {2, "Celestial"}, {4, "Material"}, {6, "Ship"}, {7, "Module"}, {8, "Charge"}, {9, "Blueprint"}, {16, "Skill"},
+    {18, "Drone"},
     {17, "Commodity"}, {25, "Asteroid"}, {41, "Planetary Interaction"}, {42, "Planetary Resources"},
     {43, "Planetary Commodities"}, {2118, "Special Edition Assets"},
 };
@@ -195,6 +196,10 @@ const GroupRow GROUPS[] = {
     {27, "Battleship", 6},      {900, "Marauder", 6},           {963, "Strategic Cruiser", 6},
     {28, "Industrial", 6},      {380, "Deep Space Transport", 6}, {1202, "Blockade Runner", 6},
     {830, "Covert Ops", 6},     {274, "Trade", 16},
+    {1283, "Expedition Frigate", 6}, {463, "Mining Barge", 6}, {543, "Exhumer", 6},
+    {941, "Industrial Command Ship", 6}, {883, "Capital Industrial Ship", 6},
+    {54, "Mining Laser", 7},    {464, "Strip Miner", 7},        {737, "Gas Cloud Scoops", 7},
+    {101, "Mining Drone", 18},  {482, "Mining Crystal", 8},     {663, "Mercoxit Mining Crystal", 8},
     {1030, "Spaceports", 41},   {1063, "Extractor Control Units", 41},
 };
 
@@ -283,6 +288,22 @@ const std::vector<TypeRow>& types() {
       {11192, "Buzzard", 830, 23000},
       {11172, "Helios", 830, 23000},
       {11182, "Cheetah", 830, 23000},
+      // The Retriever and the strip miner are off the market here, so that the market's type
+      // search for "tri" still finds only Tritanium.
+      {VENTURE, "Venture", 25, 29500},
+      {PROSPECT, "Prospect", 1283, 29500},
+      {RETRIEVER, "Retriever", 463, 150000, false},
+      {HULK, "Hulk", 543, 200000},
+      {PORPOISE, "Porpoise", 941, 500000},
+      {ORCA, "Orca", 883, 10250000},
+      {MINER, "Miner I", 54, 5},
+      {STRIP_MINER, "Strip Miner I", 464, 25, false},
+      {ICE_HARVESTER, "Ice Harvester I", 464, 25},
+      {GAS_SCOOP, "Gas Cloud Scoop I", 737, 5},
+      {MINING_DRONE, "Mining Drone I", 101, 5},
+      {VELDSPAR_CRYSTAL, "Veldspar Mining Crystal I", 482, 6},
+      {MOON_CRYSTAL, "Ubiquitous Moon Ore Mining Crystal Type A I", 482, 10},
+      {MERCOXIT_CRYSTAL, "Mercoxit Mining Crystal I", 663, 10},
       {TRADE, "Trade", 274, 0.01},
       {RETAIL, "Retail", 274, 0.01},
       {WHOLESALE, "Wholesale", 274, 0.01},
@@ -366,6 +387,8 @@ const AttributeRow ATTRIBUTES[] = {
     {14, "hiSlots", 0, true, true},      {30, "power", 0, false, true},
     {37, "maxVelocity", 0, true, false}, {48, "cpuOutput", 0, true, true},
     {50, "cpu", 0, false, true},         {101, "launcherSlotsLeft", 0, true, true},
+    {70, "agility", 0, false, true},     {73, "duration", 0, false, true},
+    {77, "miningAmount", 0, true, true}, {1556, "specialOreHoldCapacity", 0, true, true},
     {102, "turretSlotsLeft", 0, true, true}, {182, "requiredSkill1", 0, true, true},
     {277, "requiredSkill1Level", 0, true, true}, {1132, "upgradeCapacity", 0, true, true},
     {1137, "rigSlots", 0, true, true},   {1547, "rigSize", 0, true, true},
@@ -381,6 +404,7 @@ struct EffectRow {
 };
 const EffectRow EFFECTS[] = {
     {11, "loPower", 0}, {12, "hiPower", 0}, {13, "medPower", 0}, {16, "online", 4}, {42, "turretFitted", 0},
+    {67, "miningLaser", 1},
 };
 
 struct DogmaRow {
@@ -402,6 +426,17 @@ const std::vector<DogmaRow>& dogma() {
       {AFTERBURNER, {{30, 12}, {50, 15}, {182, AFTERBURNER_SKILL}, {277, 1}}, {13, 16}},
       {AFTERBURNER_II, {{30, 13}, {50, 18}, {182, AFTERBURNER_SKILL}, {277, 5}}, {13, 16}},
       {DAMAGE_CONTROL, {{30, 1}, {50, 15}}, {11, 16}},
+      // The mining hulls: slots, outputs, mass and agility, and the ore hold.
+      {VENTURE, {{4, 1200000}, {11, 30}, {12, 1}, {13, 2}, {14, 3}, {48, 200}, {70, 3}, {1556, 5000}}, {}},
+      {PROSPECT, {{4, 1400000}, {11, 45}, {12, 2}, {13, 4}, {14, 3}, {48, 300}, {70, 3}, {1556, 10000}}, {}},
+      {RETRIEVER, {{4, 20000000}, {11, 60}, {12, 1}, {13, 3}, {14, 2}, {48, 250}, {70, 1.2}, {1556, 27500}}, {}},
+      {HULK, {{4, 40000000}, {11, 90}, {12, 2}, {13, 4}, {14, 3}, {48, 400}, {70, 1}, {1556, 11500}}, {}},
+      {PORPOISE, {{4, 80000000}, {11, 900}, {12, 3}, {13, 4}, {14, 3}, {48, 500}, {70, 0.5}, {1556, 50000}}, {}},
+      {ORCA, {{4, 250000000}, {11, 3000}, {12, 3}, {13, 5}, {14, 3}, {48, 600}, {70, 0.3}, {1556, 150000}}, {}},
+      {MINER, {{30, 2}, {50, 60}, {73, 60000}, {77, 40}}, {67, 12, 16}},
+      {STRIP_MINER, {{30, 1}, {50, 60}, {73, 180000}, {77, 540}}, {67, 12, 16}},
+      {ICE_HARVESTER, {{30, 1}, {50, 60}, {73, 200000}, {77, 1000}}, {67, 12, 16}},
+      {GAS_SCOOP, {{30, 1}, {50, 30}, {73, 30000}, {77, 10}}, {67, 12, 16}},
       {30583, {{1381, 1}, {1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
       {30579, {{1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
   };

@@ -131,6 +131,22 @@ inline constexpr int64_t ADVANCED_BROKER_RELATIONS = 3447;
 inline constexpr int64_t BARGHEST = 33820;
 inline constexpr int64_t NOCTIS = 2998;
 inline constexpr int64_t CRANE = 12729;
+// Mining hulls, one of each mining class group, and the Venture (a Frigate by group), each with
+// an ore hold; the modules, drones and crystals miners fit, under their game group names.
+inline constexpr int64_t VENTURE = 32880;
+inline constexpr int64_t PROSPECT = 33697;   // Expedition Frigate
+inline constexpr int64_t RETRIEVER = 17478;  // Mining Barge
+inline constexpr int64_t HULK = 22544;       // Exhumer
+inline constexpr int64_t PORPOISE = 42244;   // Industrial Command Ship
+inline constexpr int64_t ORCA = 28606;       // Capital Industrial Ship
+inline constexpr int64_t MINER = 483;                 // Miner I, 40 m3 a minute
+inline constexpr int64_t STRIP_MINER = 17482;         // Strip Miner I, 540 m3 in 3 minutes
+inline constexpr int64_t ICE_HARVESTER = 16278;       // Ice Harvester I, 1000 m3 in 200 s
+inline constexpr int64_t GAS_SCOOP = 25266;           // Gas Cloud Scoop I
+inline constexpr int64_t MINING_DRONE = 10246;        // Mining Drone I
+inline constexpr int64_t VELDSPAR_CRYSTAL = 18066;    // Veldspar Mining Crystal I
+inline constexpr int64_t MOON_CRYSTAL = 46365;        // a moon ore crystal, the fixture's own id
+inline constexpr int64_t MERCOXIT_CRYSTAL = 18036;    // Mercoxit Mining Crystal I
 
 // Planetary industry.
 inline constexpr int64_t MICROORGANISMS = 2073;    // raw
