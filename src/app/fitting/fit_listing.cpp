@@ -33,11 +33,9 @@ std::string module_lines(const domain::DogmaTables& tables, const domain::ZkillL
       counts[type_label(tables, item.type_id)] += by_quantity ? static_cast<uint64_t>(item.quantity) : 1;
     }
     if (counts.empty()) continue;
-    std::vector<std::string> entries;
-    for (const auto& [name, count] : counts) {
-      entries.push_back(count >= 2 ? fmt::format("{}&times; {}", count, escape_html(name)) : escape_html(name));
-    }
-    lines.push_back(fmt::format(R"(<span class="muted">{}:</span> {})", group.label, fmt::join(entries, ", ")));
+    std::vector<NamedCount> entries;
+    for (const auto& [name, count] : counts) entries.push_back({name, count});
+    lines.push_back(counted_names_line(group.label, entries));
   }
   return fmt::format("{}", fmt::join(lines, "<br>"));
 }

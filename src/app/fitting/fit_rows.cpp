@@ -1,10 +1,22 @@
 #include "app/fitting/fit_rows.hpp"
 
+#include <vector>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "base/format.hpp"
 
 namespace brelvix::app {
+
+std::string counted_names_line(std::string_view label, std::span<const NamedCount> entries) {
+  std::vector<std::string> shown;
+  for (const NamedCount& entry : entries) {
+    shown.push_back(entry.count >= 2 ? fmt::format("{}&times; {}", entry.count, base::escape_html(entry.name))
+                                     : base::escape_html(entry.name));
+  }
+  return fmt::format(R"(<span class="muted">{}:</span> {})", label, fmt::join(shown, ", "));
+}
 
 std::string_view looks_like_text(domain::FitActivity activity) {
   switch (activity.value) {

@@ -2,12 +2,22 @@
 // the form that opens a fit in the Fit tab.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "domain/fitting/fit.hpp"
 
 namespace brelvix::app {
+
+struct NamedCount {
+  std::string name;
+  uint64_t count = 0;
+};
+
+// "<span class="muted">High:</span> 2&times; Gun, Plate": the names escaped, a count shown from 2.
+std::string counted_names_line(std::string_view label, std::span<const NamedCount> entries);
 
 // "PvE", "PvP" or "Mining".
 std::string_view looks_like_text(domain::FitActivity activity);

@@ -24,6 +24,14 @@ std::string pilot_label(int64_t character_id) {
 
 }  // namespace
 
+std::vector<domain::SelectOption> fit_pilot_choices() {
+  std::vector<domain::SelectOption> choices{{"all5", std::string(ALL_SKILLS_V_LABEL)}};
+  if (auto store = core::load_character_store()) {
+    for (const core::Character& pilot : store->list()) choices.push_back({std::to_string(pilot.character_id), pilot.name});
+  }
+  return choices;
+}
+
 domain::PilotSkills all_skills_at_level_five() {
   auto tables = dogma_tables(core::universe_db_path());
   return tables ? domain::skills_at_level_five(**tables) : domain::PilotSkills{};

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "domain/fitting/form_choices.hpp"
 #include "domain/fitting/required_skills.hpp"
 
 namespace brelvix::app {
@@ -22,6 +24,10 @@ struct PilotFitSkills {
 // "" or "all5": every skill at V; else a character id in decimal. The error is the player's
 // sentence.
 std::expected<PilotFitSkills, std::string> load_pilot_fit_skills(std::string_view selector);
+
+// "all5" All skills V, then every stored pilot by id and name; only the first when the
+// character store can't be read.
+std::vector<domain::SelectOption> fit_pilot_choices();
 
 // Every skill of the static data at V; empty when the tables can't be loaded.
 domain::PilotSkills all_skills_at_level_five();
