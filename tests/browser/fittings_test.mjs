@@ -1,6 +1,6 @@
 // The Fittings screen in headless Chromium against the real `brelvix serve` on the signed-in
-// home: a pasted fit calculated on the Fit tab, and a hull's popular fits from the fake
-// zKillboard and ESI opened in the Fit tab.
+// home: a pasted fit calculated on the Fit tab, a hull's popular fits from the fake zKillboard
+// and ESI opened in the Fit tab, and the Mining tab filling up as its reader reads the losses.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -25,9 +25,24 @@ const KILLMAIL = {
     ],
   },
 };
+// A Retriever lost with two strip miners, for the Mining tab; the other mining hulls have none.
+const ORE_HASH = "89abcdef0123456789abcdef0123456789abcdef";
+const ORE_KILLMAIL = {
+  killmail_id: 601,
+  killmail_time: "2026-12-21T10:00:00Z",
+  victim: {
+    ship_type_id: 17478,
+    items: [
+      { item_type_id: 17482, flag: 27, quantity_destroyed: 1 },
+      { item_type_id: 17482, flag: 28, quantity_dropped: 1 },
+    ],
+  },
+};
 const ROUTES = [
   { path: "/losses/shipTypeID/587/", json: [{ killmail_id: 501, zkb: { hash: HASH, npc: false, totalValue: 12000000 } }] },
   { path: `/killmails/501/${HASH}`, json: KILLMAIL },
+  { path: "/losses/shipTypeID/17478/", json: [{ killmail_id: 601, zkb: { hash: ORE_HASH, npc: false, totalValue: 90000000 } }] },
+  { path: `/killmails/601/${ORE_HASH}`, json: ORE_KILLMAIL },
 ];
 
 let server;
@@ -83,6 +98,27 @@ test("a hull's popular fits open in the Fit tab", async () => {
   await page.waitForURL(/\/fittings\?tab=fit$/);
   assert.match(await page.locator('textarea[name="eft"]').inputValue(), /^\[Rifter, Popular PvP #1\]/);
   assert.equal(await page.locator('select[name="pilot"] option:checked').textContent(), "All skills V");
+  assert.deepEqual(errors, []);
+  await page.context().close();
+});
+
+test("the Mining tab reads the losses it lacks, then shows their fits", async () => {
+  const page = await openPage(browser, server, "/fittings?tab=mining");
+  const errors = watchErrors(page);
+  assert.equal(await page.locator("a.tab.on").textContent(), "Mining");
+  assert.match(await page.locator("p.warnc").textContent(),
+    /^Reading recent losses for Hulk, Orca, Porpoise, Prospect, Retriever, Venture from zKillboard and CCP;/);
+  // The page reloads itself every 15 seconds until every hull's losses are read.
+  const row = page.locator("tbody tr", { has: page.locator("td b", { hasText: "Retriever" }) });
+  await row.waitFor({ timeout: 60000 });
+  assert.equal(await page.locator("p.warnc").count(), 0);
+  assert.equal(await row.locator("td.num b").textContent(), "21,600 m³/h");
+  assert.equal(await row.locator("td.good").textContent(), "can fly");
+  await row.getByRole("button", { name: "Open in Fittings" }).click();
+  await page.waitForURL(/\/fittings\?tab=fit$/);
+  const eft = await page.locator('textarea[name="eft"]').inputValue();
+  assert.match(eft, /^\[Retriever, ore fit\]/);
+  assert.match(eft, /^Strip Miner I\nStrip Miner I$/m);
   assert.deepEqual(errors, []);
   await page.context().close();
 });

@@ -9,12 +9,14 @@
 #include "app/fitting/fit_listing.hpp"
 #include "app/fitting/fit_tab.hpp"
 #include "app/fitting/fitting_last_store.hpp"
+#include "app/fitting/mining_tab.hpp"
 #include "app/fitting/my_ships_tab.hpp"
+#include "app/fitting/pilot_fit_skills.hpp"
 #include "app/fitting/zkill_losses_fetch.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "core/pilots/character_store.hpp"
 #include "core/sde/universe_db.hpp"
+#include "domain/fitting/form_choices.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -74,25 +76,10 @@ std::string tab_bar(std::string_view current) {
 
 std::string_view selected(bool yes) { return yes ? " selected" : ""; }
 
-std::string pilot_options(std::string_view stored) {
-  std::string options = fmt::format(R"(<option value="all5"{}>All skills V</option>)", selected(stored == "all5"));
-  if (auto store = core::load_character_store()) {
-    for (const core::Character& pilot : store->list()) {
-      std::string id = std::to_string(pilot.character_id);
-      options += fmt::format(R"(<option value="{}"{}>{}</option>)", id, selected(stored == id), escape_html(pilot.name));
-    }
-  }
-  return options;
-}
-
 std::string activity_options(std::string_view stored) {
-  std::string options =
-      fmt::format(R"(<option value="auto"{}>Guess from the fit</option>)", selected(stored == "auto"));
-  for (const Choice& choice : ACTIVITY_CHOICES) {
-    options += fmt::format(R"(<option value="{}"{}>{}</option>)", choice.value, selected(stored == choice.value),
-                           choice.label);
-  }
-  return options;
+  std::vector<domain::SelectOption> choices{{"auto", "Guess from the fit"}};
+  for (const Choice& choice : ACTIVITY_CHOICES) choices.push_back({std::string(choice.value), std::string(choice.label)});
+  return domain::render_select_options(choices, stored);
 }
 
 std::string limit_options(std::span<const LimitOption> rows, double stored) {
@@ -118,7 +105,7 @@ std::string render_fit_tab_body() {
   constexpr std::string_view B10 = "\n          ";
   return fmt::format(
       R"(<div class="fit-page"><section class="panel fit"><header><h2>Fit</h2></header><div class="body">{}<form method="post" action="/fittings/calc">{}<textarea name="eft" rows="14" placeholder="[Rifter, My Rifter]&#10;Damage Control II&#10;...">{}</textarea>{}<p><label>Pilot <select name="pilot">{}</select></label> <button class="btn sm primary">Calculate</button></p>{}<p class="small"><b>Upgrades</b><br><label>For <select name="activity">{}</select></label>{}<label>Most per module <select name="max_each">{}</select></label>{}<label>Total <select name="budget">{}</select></label></p>{}</form></div></section>{}<section class="panel"><header><h2>Stats</h2><span class="sub">computed from CCP's data</span></header><div class="scroll body">{}</div></section></div>)",
-      B8, B10, escape_html(last.eft), B10, pilot_options(last.pilot), B10, activity_options(last.options.activity),
+      B8, B10, escape_html(last.eft), B10, domain::render_select_options(fit_pilot_choices(), last.pilot), B10, activity_options(last.options.activity),
       B10, limit_options(FIT_MAX_EACH_OPTIONS, last.options.max_each), B10,
       limit_options(FIT_BUDGET_OPTIONS, last.options.budget), B8, B8, fit_stats_content(last));
 }
@@ -178,12 +165,13 @@ std::string render_popular_tab_body(std::string_view ship) {
 
 }  // namespace
 
-std::string render_fittings_screen(std::string_view tab, std::string_view ship, const QueryMap&) {
+std::string render_fittings_screen(std::string_view tab, std::string_view ship, const QueryMap& query) {
   std::string_view current = current_tab(tab);
   std::string body;
   if (current == "fit") body = render_fit_tab_body();
   else if (current == "ships") body = render_my_ships_tab();
   else if (current == "popular") body = render_popular_tab_body(ship);
+  else if (current == "mining") body = render_mining_tab(query);
   else body = render_placeholder_screen();
   return tab_bar(current) + body;
 }

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <map>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -20,39 +21,42 @@ namespace {
 constexpr double LIST_LIFETIME = 3600;
 constexpr std::chrono::seconds READING_BUDGET{25};
 
-// What the reading of both kinds of losses shares: the budget starts once for the call.
+using KeptKillmails = std::map<std::string, nlohmann::json>;
+
+// What the reading of both kinds of losses shares: the budget starts once for the call. Without
+// a fetch only the killmails kept in the cache are read.
 struct KillmailReading {
-  bool allow_fetch;
-  const core::StaticCacheDb& cache;
   const domain::DogmaTables& tables;
-  core::KillmailFetch& fetch;
+  core::KillmailFetch* fetch;
+  const KeptKillmails& kept;
   std::chrono::steady_clock::time_point started;
   uint64_t missing = 0;
 };
 
 std::optional<domain::ZkillLoss> read_loss(KillmailReading& reading, const nlohmann::json& entry,
                                            const domain::ZkbKillRef& ref) {
-  if (!reading.allow_fetch) {
+  if (!reading.fetch) {
     // A hash of the wrong form names nothing in the cache either.
     if (!core::is_killmail_hash(ref.hash)) return std::nullopt;
-    auto kept = core::static_get(reading.cache, core::killmail_path(ref.killmail_id, ref.hash));
-    if (!kept) {
+    auto kept = reading.kept.find(core::killmail_path(ref.killmail_id, ref.hash));
+    if (kept == reading.kept.end()) {
       ++reading.missing;
       return std::nullopt;
     }
-    return domain::read_zkill_killmail(entry, *kept, reading.tables);
+    return domain::read_zkill_killmail(entry, kept->second, reading.tables);
   }
   // Past the budget even a kept killmail waits for the next call, so the order stays newest first.
   if (base::clock().monotonic_now() - reading.started > READING_BUDGET) {
     ++reading.missing;
     return std::nullopt;
   }
-  auto killmail = reading.fetch.read(ref.killmail_id, ref.hash);
+  auto killmail = reading.fetch->read(ref.killmail_id, ref.hash);
   if (!killmail) return std::nullopt;
   return domain::read_zkill_killmail(entry, *killmail, reading.tables);
 }
 
-std::vector<domain::ZkillLoss> fetch_zkill_killmails(KillmailReading& reading, std::span<const nlohmann::json* const> entries) {
+std::vector<domain::ZkillLoss> fetch_zkill_killmails(KillmailReading& reading,
+                                                     std::span<const nlohmann::json* const> entries) {
   std::vector<domain::ZkillLoss> losses;
   for (const nlohmann::json* entry : entries) {
     auto ref = domain::zkb_kill_ref(*entry);
@@ -60,6 +64,20 @@ std::vector<domain::ZkillLoss> fetch_zkill_killmails(KillmailReading& reading, s
     if (auto loss = read_loss(reading, *entry, *ref)) losses.push_back(std::move(*loss));
   }
   return losses;
+}
+
+// The kept killmails of both lists in one read of the cache: a page reads every hull of a
+// class this way on each reload.
+KeptKillmails kept_killmails(const core::StaticCacheDb& cache,
+                             std::initializer_list<std::span<const nlohmann::json* const>> lists) {
+  std::vector<std::string> keys;
+  for (auto entries : lists) {
+    for (const nlohmann::json* entry : entries) {
+      auto ref = domain::zkb_kill_ref(*entry);
+      if (ref && core::is_killmail_hash(ref->hash)) keys.push_back(core::killmail_path(ref->killmail_id, ref->hash));
+    }
+  }
+  return core::static_get_many(cache, keys);
 }
 
 // The kept list, else zKillboard's (a 404 is an empty list), kept for an hour.
@@ -86,10 +104,18 @@ std::expected<domain::ZkillLosses, std::string> fetch_zkill_losses(const domain:
   auto entries = domain::zkb_entries_newest_first(*list);
   auto pvp = domain::zkb_skip_npc_kills(entries, domain::LOSSES_PER_KIND);
   auto pve = domain::zkb_only_npc_kills(entries, domain::LOSSES_PER_KIND);
-  auto client = core::EsiClient::anonymous();
-  if (!client) return std::unexpected(client.error().display_text());
-  core::KillmailFetch fetch(cache, *client);
-  KillmailReading reading{allow_fetch, cache, tables, fetch, base::clock().monotonic_now()};
+  std::optional<core::EsiClient> client;
+  std::optional<core::KillmailFetch> fetch;
+  KeptKillmails kept;
+  if (allow_fetch) {
+    auto anonymous = core::EsiClient::anonymous();
+    if (!anonymous) return std::unexpected(anonymous.error().display_text());
+    client.emplace(std::move(*anonymous));
+    fetch.emplace(cache, *client);
+  } else {
+    kept = kept_killmails(cache, {pvp, pve});
+  }
+  KillmailReading reading{tables, fetch ? &*fetch : nullptr, kept, base::clock().monotonic_now()};
   domain::ZkillLosses losses;
   losses.listed = entries.size();
   losses.pvp = fetch_zkill_killmails(reading, pvp);
