@@ -1,6 +1,6 @@
 // The PI settings forms' services: a stored `pi` document (the first line) and a form body (the
 // rest) in, the new document or the refusal's note out. Whatever they get, a change is an
-// object the settings reader takes, its systems a list of texts, and a refusal says why.
+// object the settings reader takes, the systems it writes a list of texts, and a refusal says why.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,7 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     if (!change->document.is_object() || change->note.empty()) __builtin_trap();
-    if (auto systems = change->document.find("systems"); systems != change->document.end()) {
+    // A list the service wrote holds non-empty texts; one it left alone is the stored one,
+    // whatever that holds (the settings reader skips its blanks).
+    auto systems = change->document.find("systems");
+    const bool kept = systems != change->document.end() && stored.is_object() && stored.contains("systems") &&
+                      stored.at("systems") == *systems;
+    if (systems != change->document.end() && !kept) {
       if (!systems->is_array()) __builtin_trap();
       for (const auto& system : *systems) {
         if (!system.is_string() || system.get_ref<const std::string&>().empty()) __builtin_trap();
