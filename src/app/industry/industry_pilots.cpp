@@ -1,14 +1,19 @@
 #include "app/industry/industry_pilots.hpp"
 
 #include <algorithm>
+#include <expected>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/prefs/core_prefs.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_page_rows.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 #include "domain/industry/pilot_answers.hpp"
@@ -18,6 +23,17 @@ namespace {
 
 bool granted(const core::Character& pilot, std::string_view scope) {
   return std::ranges::find(pilot.scopes, scope) != pilot.scopes.end();
+}
+
+// Each row of every page of the list to `take`, each page read by simdjson as it comes. A page
+// that fails ends the list with its error after the rows before were taken: what must not be
+// half read is kept aside until the list is whole.
+template <class Row, class Take>
+std::expected<void, core::EsiError> read_rows(const core::EsiClient& client, std::string_view path,
+                                              core::EsiRowReader<Row> read_row, Take take) {
+  return core::stream_esi_rows<Row>(client, path, {}, read_row, [&take](std::span<Row> rows, const core::EsiPageBody&) {
+    for (Row& row : rows) take(row);
+  });
 }
 
 // One pilot's reads, each only with its scope. Only the blueprint and asset reads say when
@@ -37,18 +53,23 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
     }
   }
   if (granted(character, "esi-characters.read_blueprints.v1")) {
-    auto answer = client.get_all_pages_json(fmt::format("/characters/{}/blueprints", id));
-    if (answer) {
-      domain::read_blueprints_answer(*answer, pilot);
+    std::vector<domain::PilotBlueprint> blueprints;
+    auto walked = read_rows<domain::PilotBlueprint>(client, fmt::format("/characters/{}/blueprints", id),
+                                                    domain::read_blueprint_row, [&](domain::PilotBlueprint& blueprint) {
+                                                      blueprint.owner = pilot.name;
+                                                      blueprints.push_back(std::move(blueprint));
+                                                    });
+    if (walked) {
+      std::ranges::move(blueprints, std::back_inserter(pilot.blueprints));
     } else {
-      pilot.notes.push_back(fmt::format("{} blueprints: {}", pilot.name, answer.error().display_text()));
+      pilot.notes.push_back(fmt::format("{} blueprints: {}", pilot.name, walked.error().display_text()));
     }
   }
   if (granted(character, "esi-assets.read_assets.v1")) {
     // Page by page: a big hangar's answer is never held whole, only what counting needs.
     domain::PilotAssets assets;
-    auto walked = client.visit_all_pages(fmt::format("/characters/{}/assets", id), {},
-                                         [&](core::EsiResponse& page) { domain::add_asset_page(page.body, assets); });
+    auto walked = read_rows<domain::AssetRow>(client, fmt::format("/characters/{}/assets", id), domain::read_asset_row,
+                                              [&](const domain::AssetRow& row) { domain::add_asset_row(row, assets); });
     if (walked) {
       domain::count_assets(assets, data.hangars);
     } else {
@@ -66,9 +87,11 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
     }
   }
   if (granted(character, "esi-contracts.read_character_contracts.v1")) {
-    if (auto answer = client.get_all_pages_json(fmt::format("/characters/{}/contracts", id))) {
-      domain::read_contracts_answer(*answer, pilot_ids, data.courier_contracts);
-    }
+    std::vector<domain::CourierContract> contracts;
+    auto walked = read_rows<domain::IssuedCourierContract>(
+        client, fmt::format("/characters/{}/contracts", id), domain::read_courier_contract,
+        [&](domain::IssuedCourierContract& issued) { domain::add_pilot_courier(std::move(issued), pilot_ids, contracts); });
+    if (walked) std::ranges::move(contracts, std::back_inserter(data.courier_contracts));
   }
 }
 

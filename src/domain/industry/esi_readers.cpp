@@ -2,14 +2,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/json_access.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
 namespace {
 
-std::string location_type_of(const nlohmann::json& asset) {
-  const std::string* text = json_text(asset, "location_type");
-  return text ? *text : std::string();
+// Every member met is assigned, a mistyped one its default, so of a key named twice the last
+// counts whichever JSON reader met it.
+template <class Value>
+AssetRow asset_row(const Value& element) {
+  using Access = JsonAccess<Value>;
+  AssetRow row;
+  Access::each_member(element, [&row](std::string_view key, const Value& value) {
+    if (key == "item_id") {
+      row.item_id = Access::integer(value).value_or(0);
+    } else if (key == "location_id") {
+      row.location_id = Access::integer(value).value_or(0);
+    } else if (key == "location_type") {
+      row.location_type = Access::text(value).value_or("");
+    } else if (key == "type_id") {
+      row.type_id = Access::integer(value).value_or(0);
+    } else if (key == "quantity") {
+      row.quantity = Access::integer(value).value_or(0);
+    } else if (key == "is_singleton") {
+      row.is_singleton = Access::boolean(value) == true;
+    }
+  });
+  return row;
 }
 
 }  // namespace
@@ -24,10 +44,15 @@ PriceMap collect_adjusted_prices(const nlohmann::json& prices) {
   return adjusted;
 }
 
+std::optional<AssetRow> read_asset_row(const nlohmann::json& asset) { return asset_row(asset); }
+std::optional<AssetRow> read_asset_row(const simdjson::dom::element& asset) { return asset_row(asset); }
+
+void enter_asset_location(const AssetRow& row, AssetLocations& locations) {
+  locations.insert_or_assign(row.item_id, AssetLocation{row.location_id, row.location_type});
+}
+
 void read_asset_row(const nlohmann::json& asset, AssetLocations& locations) {
-  locations.insert_or_assign(json_integer(asset, "item_id").value_or(0),
-                             AssetLocation{json_integer(asset, "location_id").value_or(0),
-                                           location_type_of(asset)});
+  enter_asset_location(asset_row(asset), locations);
 }
 
 std::optional<double> read_cost_index(const nlohmann::json& systems, int64_t system_id, std::string_view activity,

@@ -28,6 +28,7 @@ struct PilotBlueprint {
   int64_t runs = 0;  // -1 marks an original
   int32_t material_efficiency = 0;
   int32_t time_efficiency = 0;
+  friend bool operator==(const PilotBlueprint&, const PilotBlueprint&) = default;
 };
 
 struct PilotJob {
@@ -45,6 +46,7 @@ struct CourierContract {
   double volume = 0;
   double collateral = 0;
   double reward = 0;
+  friend bool operator==(const CourierContract&, const CourierContract&) = default;
 };
 
 struct IndustryPilot {

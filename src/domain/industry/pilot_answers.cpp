@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numeric.hpp"
+#include "domain/json_access.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -28,6 +29,60 @@ const nlohmann::json& elements_of(const nlohmann::json& answer) {
   return answer.is_array() ? answer : none;
 }
 
+// Every member met is assigned, a mistyped one its default, so of a key named twice the last
+// counts whichever JSON reader met it. Levels and efficiencies keep the low half, as above.
+template <class Value>
+PilotBlueprint blueprint_row(const Value& element) {
+  using Access = JsonAccess<Value>;
+  PilotBlueprint blueprint;
+  Access::each_member(element, [&blueprint](std::string_view key, const Value& value) {
+    int64_t read = Access::integer(value).value_or(0);
+    if (key == "type_id") {
+      blueprint.type_id = read;
+    } else if (key == "item_id") {
+      blueprint.item_id = read;
+    } else if (key == "runs") {
+      blueprint.runs = read;
+    } else if (key == "material_efficiency") {
+      blueprint.material_efficiency = static_cast<int32_t>(read);
+    } else if (key == "time_efficiency") {
+      blueprint.time_efficiency = static_cast<int32_t>(read);
+    }
+  });
+  return blueprint;
+}
+
+template <class Value>
+std::optional<IssuedCourierContract> courier_contract(const Value& element) {
+  using Access = JsonAccess<Value>;
+  IssuedCourierContract issued;
+  CourierContract& contract = issued.contract;
+  bool courier = false;
+  Access::each_member(element, [&](std::string_view key, const Value& value) {
+    if (key == "type") {
+      courier = Access::text(value) == "courier";
+    } else if (key == "issuer_id") {
+      issued.issuer_id = Access::integer(value).value_or(0);
+    } else if (key == "date_issued") {
+      contract.issued = std::string(Access::text(value).value_or("").substr(0, 10));
+    } else if (key == "status") {
+      contract.status = Access::text(value).value_or("");
+    } else if (key == "start_location_id") {
+      contract.start_location_id = Access::integer(value).value_or(0);
+    } else if (key == "end_location_id") {
+      contract.end_location_id = Access::integer(value).value_or(0);
+    } else if (key == "volume") {
+      contract.volume = Access::number(value).value_or(0);
+    } else if (key == "collateral") {
+      contract.collateral = Access::number(value).value_or(0);
+    } else if (key == "reward") {
+      contract.reward = Access::number(value).value_or(0);
+    }
+  });
+  if (!courier) return std::nullopt;
+  return issued;
+}
+
 }  // namespace
 
 void read_skills_answer(const nlohmann::json& answer, IndustryPilot& pilot) {
@@ -44,30 +99,27 @@ void read_standings_answer(const nlohmann::json& answer, IndustryPilot& pilot) {
   }
 }
 
+std::optional<PilotBlueprint> read_blueprint_row(const nlohmann::json& element) { return blueprint_row(element); }
+std::optional<PilotBlueprint> read_blueprint_row(const simdjson::dom::element& element) {
+  return blueprint_row(element);
+}
+
 void read_blueprints_answer(const nlohmann::json& answer, IndustryPilot& pilot) {
-  for (const nlohmann::json& blueprint : elements_of(answer)) {
-    pilot.blueprints.push_back({.type_id = json_i64(blueprint, "type_id"),
-                                .owner = pilot.name,
-                                .item_id = json_i64(blueprint, "item_id"),
-                                .runs = json_i64(blueprint, "runs"),
-                                .material_efficiency = json_i32(blueprint, "material_efficiency"),
-                                .time_efficiency = json_i32(blueprint, "time_efficiency")});
+  for (const nlohmann::json& element : elements_of(answer)) {
+    PilotBlueprint& blueprint = pilot.blueprints.emplace_back(blueprint_row(element));
+    blueprint.owner = pilot.name;
   }
 }
 
-void collect_asset_locations(const nlohmann::json& rows, std::unordered_set<int64_t>& locations) {
-  for (const nlohmann::json& row : elements_of(rows)) locations.insert(json_i64(row, "location_id"));
+void add_asset_row(const AssetRow& row, PilotAssets& assets) {
+  assets.holders.insert(row.location_id);
+  enter_asset_location(row, assets.locations);
+  assets.stacks.push_back(
+      {.item_id = row.item_id, .location_id = row.location_id, .type_id = row.type_id, .quantity = row.quantity});
 }
 
 void add_asset_page(const nlohmann::json& rows, PilotAssets& assets) {
-  collect_asset_locations(rows, assets.holders);
-  for (const nlohmann::json& row : elements_of(rows)) {
-    read_asset_row(row, assets.locations);
-    assets.stacks.push_back({.item_id = json_i64(row, "item_id"),
-                             .location_id = json_i64(row, "location_id"),
-                             .type_id = json_i64(row, "type_id"),
-                             .quantity = json_i64(row, "quantity")});
-  }
+  for (const nlohmann::json& element : elements_of(rows)) add_asset_row(*read_asset_row(element), assets);
 }
 
 void count_assets(const PilotAssets& assets, Hangars& hangars) {
@@ -112,18 +164,22 @@ void read_orders_answer(const nlohmann::json& answer, int64_t hub_station,
   }
 }
 
+std::optional<IssuedCourierContract> read_courier_contract(const nlohmann::json& element) {
+  return courier_contract(element);
+}
+std::optional<IssuedCourierContract> read_courier_contract(const simdjson::dom::element& element) {
+  return courier_contract(element);
+}
+
+void add_pilot_courier(IssuedCourierContract&& issued, const std::unordered_set<int64_t>& pilot_ids,
+                       std::vector<CourierContract>& contracts) {
+  if (pilot_ids.contains(issued.issuer_id)) contracts.push_back(std::move(issued.contract));
+}
+
 void read_contracts_answer(const nlohmann::json& answer, const std::unordered_set<int64_t>& pilot_ids,
                            std::vector<CourierContract>& contracts) {
-  for (const nlohmann::json& contract : elements_of(answer)) {
-    if (json_string(contract, "type") != "courier" || !pilot_ids.contains(json_i64(contract, "issuer_id"))) continue;
-    contracts.push_back({.issued = json_string(contract, "date_issued").substr(0, 10),
-                         .status = json_string(contract, "status"),
-                         .jumps = std::nullopt,
-                         .start_location_id = json_i64(contract, "start_location_id"),
-                         .end_location_id = json_i64(contract, "end_location_id"),
-                         .volume = json_f64(contract, "volume"),
-                         .collateral = json_f64(contract, "collateral"),
-                         .reward = json_f64(contract, "reward")});
+  for (const nlohmann::json& element : elements_of(answer)) {
+    if (auto issued = courier_contract(element)) add_pilot_courier(std::move(*issued), pilot_ids, contracts);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -27,12 +28,14 @@ void read_skills_answer(const nlohmann::json& answer, IndustryPilot& pilot);
 // [{"from_id", "standing"}, ...]
 void read_standings_answer(const nlohmann::json& answer, IndustryPilot& pilot);
 
-// [{"type_id", "item_id", "runs", "material_efficiency", "time_efficiency"}, ...], owned by the
-// pilot's name.
-void read_blueprints_answer(const nlohmann::json& answer, IndustryPilot& pilot);
+// One element of [{"type_id", "item_id", "runs", "material_efficiency", "time_efficiency"}, ...],
+// with no owner; every element is one, an element that is no object all 0. Of a key named twice
+// the last counts, from nlohmann's value as from a streamed page's simdjson element.
+std::optional<PilotBlueprint> read_blueprint_row(const nlohmann::json& element);
+std::optional<PilotBlueprint> read_blueprint_row(const simdjson::dom::element& element);
 
-// Every "location_id" of the rows.
-void collect_asset_locations(const nlohmann::json& rows, std::unordered_set<int64_t>& locations);
+// Every element of the answer as read_blueprint_row reads it, owned by the pilot's name.
+void read_blueprints_answer(const nlohmann::json& answer, IndustryPilot& pilot);
 
 struct AssetStack {
   int64_t item_id = 0;
@@ -48,7 +51,10 @@ struct PilotAssets {
   std::vector<AssetStack> stacks;
 };
 
-// Takes in one page of the pilot's asset list.
+// Takes in one row of the pilot's asset list.
+void add_asset_row(const AssetRow& row, PilotAssets& assets);
+
+// Takes in one page of the pilot's asset list, every element as read_asset_row reads it.
 void add_asset_page(const nlohmann::json& rows, PilotAssets& assets);
 
 // Adds what the pilot holds to `hangars` at each item's top-level location. An item that holds
@@ -62,7 +68,23 @@ void read_jobs_answer(const nlohmann::json& answer, IndustryPilot& pilot, std::v
 void read_orders_answer(const nlohmann::json& answer, int64_t hub_station,
                         std::unordered_map<int64_t, int64_t>& hub_sell_orders);
 
-// The courier contracts one of the pilots issued; duplicates are kept.
+// A courier contract and who issued it.
+struct IssuedCourierContract {
+  int64_t issuer_id = 0;
+  CourierContract contract;
+  friend bool operator==(const IssuedCourierContract&, const IssuedCourierContract&) = default;
+};
+
+// None for an element that is no courier contract. Of a key named twice the last counts, from
+// nlohmann's value as from a streamed page's simdjson element.
+std::optional<IssuedCourierContract> read_courier_contract(const nlohmann::json& element);
+std::optional<IssuedCourierContract> read_courier_contract(const simdjson::dom::element& element);
+
+// Keeps the contract when one of the pilots issued it; duplicates are kept.
+void add_pilot_courier(IssuedCourierContract&& issued, const std::unordered_set<int64_t>& pilot_ids,
+                       std::vector<CourierContract>& contracts);
+
+// The courier contracts of the answer one of the pilots issued.
 void read_contracts_answer(const nlohmann::json& answer, const std::unordered_set<int64_t>& pilot_ids,
                            std::vector<CourierContract>& contracts);
 

@@ -1,6 +1,12 @@
 #include "app/industry/industry_pilots.hpp"
 
+#include <cmath>
 #include <fstream>
+
+#include <fmt/format.h>
+
+#include "core/esi/client_builders.hpp"
+#include "domain/industry/pilot_answers.hpp"
 
 #include "industry_fixture.hpp"
 
@@ -124,6 +130,74 @@ TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
   EXPECT_EQ(cy.character_id, CY);
   EXPECT_EQ(cy.notes, std::vector<std::string>{"Cy needs a new login."});
   EXPECT_EQ(requests_naming(CY), 0u);
+}
+
+// Where simdjson and nlohmann could part: a byte order mark, 1e400, a trailing comma, bad UTF-8
+// and a truncated page, -0, an integer beyond 64 bits and keys named twice. The streamed pages
+// give what the joined answers gave (a page that doesn't read adds nothing), and a list that
+// fails part way gives nothing of it.
+TEST_F(IndustryPilotsTest, StreamedPagesReadAsTheJoinedAnswersAndAFailingListGivesNothing) {
+  const std::string bom = "\xEF\xBB\xBF";
+  fake_.on_pages("GET", "/characters/90000001/assets",
+                 {bom + R"([{"item_id":1001,"location_id":60003760,"location_type":"station","type_id":34,"quantity":5}])",
+                  R"([{"item_id":1002,"location_id":60003760,"type_id":35,"quantity":1e400}])",
+                  R"([{"item_id":1003,"location_id":60003760,"type_id":35,"quantity":2},])",
+                  "[{\"item_id\":1004,\"location_id\":60003760,\"type_id\":35,\"location_flag\":\"Hang\xffr\"}]",
+                  R"([{"item_id":1005,"location_id":60003760,"type_id":35,"quantity":-0,"quantity":7},
+                      {"item_id":-0,"location_id":60003760,"type_id":36,"quantity":123456789012345678901234567890}])",
+                  R"([{"item_id":1006,"location_id":60003760,"type_id":35,"quan)"});
+  fake_.on_pages("GET", "/characters/90000001/blueprints",
+                 {bom + R"([{"type_id":691,"item_id":7,"runs":-1,"material_efficiency":10,"time_efficiency":20}])",
+                  R"([{"type_id":691,"item_id":8,"runs":-1e400}])",
+                  R"([{"type_id":691,"type_id":"691","item_id":9,"runs":-0,"runs":3}])"});
+  fake_.on_pages("GET", "/characters/90000001/contracts",
+                 {bom + R"([{"type":"item_exchange","type":"courier","issuer_id":90000002,"date_issued":"2026-08-11T00:00:00Z",
+                             "status":"in_progress","volume":-0.0,"reward":1e6}])",
+                  R"([{"type":"courier","issuer_id":90000002,"date_issued":"2026-08-10T12:00:00Z","reward":2e6},])",
+                  "[{\"type\":\"courier\",\"issuer_id\":90000002,\"status\":\"\xc0\xaf\"}]"});
+  const std::string good_page = R"([{"item_id":1,"location_id":60003760,"type_id":34,"quantity":9,
+                                    "runs":1,"type":"courier","issuer_id":90000001}])";
+  for (std::string list : {"assets", "blueprints", "contracts"}) {
+    std::string path = "/characters/90000002/" + list;
+    fake_.on_pages("GET", path, {good_page, good_page});
+    fake_.on_query("GET", path, {{"page", "2"}}, testing::json_answer(R"({"error":"boom"})", 500));
+  }
+
+  domain::PilotIndustryData data = read_industry_pilots();
+
+  ASSERT_EQ(data.pilots.size(), 3u);
+  const domain::IndustryPilot& ava = data.pilots[0];
+  EXPECT_EQ(data.hangars, (std::unordered_map<int64_t, domain::LocationStock>{
+                              {JITA_STATION, {{TRITANIUM, 5}, {PYERITE, 7}, {MEXALLON, 1}}}}));
+  EXPECT_EQ(ava.blueprints, (std::vector<domain::PilotBlueprint>{
+                                {.type_id = RIFTER_BLUEPRINT, .owner = "Ava", .item_id = 7, .runs = -1,
+                                 .material_efficiency = 10, .time_efficiency = 20},
+                                {.type_id = 0, .owner = "Ava", .item_id = 9, .runs = 3}}));
+  ASSERT_EQ(data.courier_contracts.size(), 1u);
+  EXPECT_EQ(data.courier_contracts[0], (domain::CourierContract{.issued = "2026-08-11", .status = "in_progress",
+                                                                .volume = -0.0, .reward = 1e6}));
+  EXPECT_TRUE(std::signbit(data.courier_contracts[0].volume));
+  EXPECT_TRUE(ava.notes.empty());
+  const domain::IndustryPilot& bo = data.pilots[1];
+  EXPECT_TRUE(bo.blueprints.empty());
+  ASSERT_EQ(bo.notes.size(), 2u);
+  EXPECT_TRUE(bo.notes[0].starts_with("Bo blueprints: ESI 500 on /characters/90000002/blueprints")) << bo.notes[0];
+  EXPECT_TRUE(bo.notes[1].starts_with("Bo assets: ESI 500 on /characters/90000002/assets")) << bo.notes[1];
+
+  auto client = core::esi_client_for_character(AVA);
+  ASSERT_TRUE(client);
+  auto joined = [&](const char* list) { return *client->get_all_pages_json(fmt::format("/characters/{}/{}", AVA, list)); };
+  domain::PilotAssets assets;
+  domain::add_asset_page(joined("assets"), assets);
+  domain::Hangars hangars;
+  domain::count_assets(assets, hangars);
+  EXPECT_EQ(data.hangars, hangars);
+  domain::IndustryPilot joined_ava{.name = "Ava"};
+  domain::read_blueprints_answer(joined("blueprints"), joined_ava);
+  EXPECT_EQ(ava.blueprints, joined_ava.blueprints);
+  std::vector<domain::CourierContract> contracts;
+  domain::read_contracts_answer(joined("contracts"), {AVA, BO}, contracts);
+  EXPECT_EQ(data.courier_contracts, contracts);
 }
 
 TEST_F(IndustryPilotsTest, AMissingScopeSkipsItsReadAndAnUnreadableStoreGivesNoPilots) {
