@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "app/market/staples_actions.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_page_rows.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/pilots/character_store.hpp"
 #include "core/settings.hpp"
@@ -82,8 +84,11 @@ domain::TicketEntries reprice_queue(const core::EsiClient& esi, const core::Char
 domain::TicketEntries sell_queue(const core::EsiClient& esi, const core::Character& pilot,
                                  const domain::TradeHub& hub, const domain::HubPrices& prices) {
   std::map<int64_t, int64_t> units;
-  auto read = esi.visit_all_pages(fmt::format("/characters/{}/assets", pilot.character_id), {},
-                                  [&](core::EsiResponse& page) { domain::add_station_units(page.body, hub.station_id, units); });
+  auto read = core::stream_esi_rows<domain::AssetRow>(
+      esi, fmt::format("/characters/{}/assets", pilot.character_id), {}, domain::read_asset_row,
+      [&](std::span<domain::AssetRow> page, const core::EsiPageBody&) {
+        domain::add_station_units(page, hub.station_id, units);
+      });
   if (!read) return std::unexpected(read.error().display_text());
   std::vector<int64_t> type_ids;
   for (const auto& [type_id, held] : units) type_ids.push_back(type_id);

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numeric.hpp"
-#include "domain/json_fields.hpp"
 #include "domain/market/price_tick.hpp"
 #include "domain/market/price_to_beat.hpp"
 
@@ -43,15 +42,19 @@ std::vector<TicketEntry> buy_entries(std::vector<FlipRow> rows, const std::set<i
   return entries;
 }
 
+void add_station_units(std::span<const AssetRow> page, int64_t station_id, std::map<int64_t, int64_t>& units) {
+  for (const AssetRow& item : page) {
+    if (item.location_id != station_id || item.is_singleton) continue;
+    int64_t& held = units[item.type_id];
+    held = base::saturating_add(held, item.quantity < 2 ? 1 : item.quantity);
+  }
+}
+
 void add_station_units(const nlohmann::json& page, int64_t station_id, std::map<int64_t, int64_t>& units) {
   if (!page.is_array()) return;
   for (const nlohmann::json& item : page) {
-    if (json_i64(item, "location_id") != station_id) continue;
-    const nlohmann::json* singleton = json_member(item, "is_singleton");
-    if (singleton && singleton->is_boolean() && singleton->get<bool>()) continue;
-    int64_t quantity = json_i64(item, "quantity");
-    int64_t& held = units[json_i64(item, "type_id")];
-    held = base::saturating_add(held, quantity < 2 ? 1 : quantity);
+    AssetRow row = *read_asset_row(item);
+    add_station_units(std::span<const AssetRow>(&row, 1), station_id, units);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "domain/industry/esi_readers.hpp"
 #include "domain/market/flip_rows.hpp"
 #include "domain/market/order_book.hpp"
 #include "domain/market/own_orders.hpp"
@@ -42,6 +44,9 @@ std::vector<TicketEntry> buy_entries(std::vector<FlipRow> rows, const std::set<i
 // Units per type at the station from one page of a pilot's asset list: a stack counts its
 // quantity, a stack of less than 2 counts 1. Assembled items (the docked ship, a container)
 // can't be listed as they are and count nothing; so do items inside another.
+void add_station_units(std::span<const AssetRow> page, int64_t station_id, std::map<int64_t, int64_t>& units);
+
+// The same of a page as nlohmann read it, every element as read_asset_row reads it.
 void add_station_units(const nlohmann::json& page, int64_t station_id, std::map<int64_t, int64_t>& units);
 
 // One entry per type held, priced one tick below the best sell, unless listed lately

@@ -126,6 +126,24 @@ TEST_F(TicketProvidersTest, SellsCountLooseStacksInTheHubHangar) {
   EXPECT_EQ(types_of(ticket_sell_entries(false)), (std::vector<int64_t>{34, 35}));
 }
 
+// Where simdjson and nlohmann could part (a byte order mark, 1e400, -0, an integer beyond 64
+// bits, keys named twice, bad UTF-8, a trailing comma, a truncated page), the streamed asset
+// pages count what the joined reading counted.
+TEST_F(TicketProvidersTest, SellsReadTheAssetPagesAsTheJoinedReadingDid) {
+  put_prices({{34, {4, 6}}, {35, {9, 12.34}}, {36, {1, 2}}}, "Bo");
+  serve_assets(BO, {"\xEF\xBB\xBF" R"([{"type_id":34,"location_id":60003760,"quantity":-0,"quantity":7,
+                                        "is_singleton":true,"is_singleton":false}])",
+                    R"([{"type_id":35,"location_id":60003760,"quantity":1e400}])",
+                    R"([{"type_id":"35","type_id":35,"location_id":60003760,"quantity":123456789012345678901234567890}])",
+                    "[{\"type_id\":36,\"location_id\":60003760,\"quantity\":5,\"location_flag\":\"\xff\"}]",
+                    R"([{"type_id":34,"location_id":60003760,"quantity":3},])",
+                    R"([{"type_id":36,"location_id":60003760,"quan)"});
+  domain::TicketEntries entries = ticket_sell_entries(false);
+  ASSERT_TRUE(entries.has_value()) << entries.error();
+  EXPECT_EQ(*entries, (std::vector<domain::TicketEntry>{{"sell:34", 34, "Tritanium", "Bo", "", 5.99, 7},
+                                                        {"sell:35", 35, "Pyerite", "Bo", "", 12.33, 1}}));
+}
+
 TEST_F(TicketProvidersTest, RepricesTheTradersBeatenOrdersAtTheHub) {
   put_prices({{34, {4, 5.5}}, {35, {1001, 2000}}}, "Bo");
   serve_orders(BO, json::array({own(71, 34, 6, false), own(72, 35, 1000, true), own(73, 34, 6, false, AMARR_STATION),
