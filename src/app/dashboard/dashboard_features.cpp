@@ -35,6 +35,9 @@
 #include "app/pi/pi_routes.hpp"
 #include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_sync.hpp"
+#include "app/pilot/alts_page.hpp"
+#include "app/pilot/character_page.hpp"
+#include "app/pilot/jump_clones_page.hpp"
 #include "app/previews/previews_hooks.hpp"
 #include "app/previews/previews_page.hpp"
 #include "app/previews/previews_routes.hpp"
@@ -61,11 +64,14 @@ std::string render_previews_screen(const ScreenRequest& request, const PilotSour
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
+  features.pilot_tabs = {{ANY_PILOT_TAB, render_character_tab}};
   features.routes = {add_access_routes, add_fittings_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
                      add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes,
                      add_pi_routes};
   features.screens = {{"access", render_access_screen},
+                      {"alts", render_alts_screen},
+                      {"clones", render_clones_screen},
                       {"dashboard", render_fleet_overview},
                       {"finances", render_finances_screen},
                       {"plex", render_plex_screen},

@@ -1,5 +1,6 @@
 #include "app/pilot/hull_requirements.hpp"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -107,10 +108,12 @@ std::vector<ResolvedHull> resolve_hulls(std::span<const std::string_view> hull_n
 std::vector<MissingSkill> missing_skills(const ResolvedHull& hull, const SkillLevelMap& skill_levels) {
   std::vector<MissingSkill> missing;
   for (const auto& [skill, level] : hull.skills) {
-    auto trained = skill_levels.find(skill);
-    if (trained != skill_levels.end() && trained->second >= level) continue;
+    auto found = skill_levels.find(skill);
+    int32_t trained = found == skill_levels.end() ? 0 : found->second;
+    if (trained >= level) continue;
     auto named = hull.skill_names.find(skill);
-    missing.push_back({named == hull.skill_names.end() ? std::to_string(skill) : named->second, level});
+    missing.push_back({named == hull.skill_names.end() ? std::to_string(skill) : named->second, level,
+                       level - std::max(trained, 0)});
   }
   return missing;
 }

@@ -38,7 +38,8 @@ std::vector<ResolvedHull> resolve_hulls(std::span<const std::string_view> hull_n
 
 struct MissingSkill {
   std::string name;  // the skill id in decimal when it has no name
-  int32_t level = 0;
+  int32_t level = 0;  // required
+  int32_t levels_to_train = 0;  // above the pilot's trained level
   friend bool operator==(const MissingSkill&, const MissingSkill&) = default;
 };
 

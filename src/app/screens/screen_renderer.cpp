@@ -20,7 +20,8 @@ const ScreenRenderer* pilot_tab_renderer(std::span<const FeaturePilotTab> tabs, 
     if (row.tab == tab) return &row.render;
     if (row.tab == ANY_PILOT_TAB) any = &row.render;
   }
-  return any;
+  // The wallet is the road's own tab, never the character page's.
+  return tab == WALLET_PILOT_TAB ? nullptr : any;
 }
 
 std::string pilot_pages(const ScreenRequest& request, const PilotSource& pilots,

@@ -42,8 +42,10 @@ struct FeatureScreen {
 
 // A pilot tab that a feature library draws. The road has checked that the pilot is stored: the
 // request carries its `character_id` and the `tab` as the path gave it ("overview" without one,
-// compared exactly). The row of ANY_PILOT_TAB draws every tab without a row of its own.
+// compared exactly). The row of ANY_PILOT_TAB draws every tab without a row of its own, except
+// the wallet, which only its own row draws.
 inline constexpr std::string_view ANY_PILOT_TAB = "*";
+inline constexpr std::string_view WALLET_PILOT_TAB = "wallet";
 struct FeaturePilotTab {
   std::string_view tab;
   ScreenRenderer render;

@@ -104,6 +104,9 @@ TEST(RenderScreen, PilotTabsGoToTheirFeaturesOnlyForAStoredPilot) {
             R"(<p class="alert" role="status">x</p><div>wallet 5 wallet</div>)");
   const std::vector<FeaturePilotTab> wallet_only = {{"wallet", drawing("wallet")}};
   EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, {}, wallet_only), PLACEHOLDER);
+  const std::vector<FeaturePilotTab> page_only = {{ANY_PILOT_TAB, drawing("page")}};
+  EXPECT_EQ(render_screen({"character", 5, "wallet", {}}, one, {}, page_only), PLACEHOLDER)
+      << "the wallet is never the character page's";
   const std::vector<FeatureScreen> road_taken = {{"character", drawing("screen")}};
   EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, road_taken, tabs), "<div>page 5 skills</div>")
       << "a screen row can't replace the pilot page road";

@@ -1,0 +1,101 @@
+#include "app/pilot/character_overview.hpp"
+
+#include <fmt/format.h>
+
+#include "app/pilot/mission_hulls.hpp"
+#include "app/pilot/pilot_html.hpp"
+#include "app/pilot/trade_skill_levels.hpp"
+#include "app/screens/screen_renderer.hpp"
+#include "base/format.hpp"
+#include "core/esi/client_builders.hpp"
+
+namespace brelvix::app {
+namespace {
+
+using base::escape_html;
+
+std::string grouped(int64_t value) { return base::format_grouped_number(static_cast<double>(value), 0); }
+
+std::string key_figure(std::string_view label, std::string_view value_html) {
+  return fmt::format(R"(<div class="kpi"><h3>{}</h3><div class="big">{}</div></div>)", label, value_html);
+}
+
+std::string key_figures(const PilotSnapshot& s) {
+  return R"(<div class="kpis">)" +
+         key_figure("Wallet", s.wallet ? base::format_compact_number(*s.wallet) : std::string("-")) +
+         key_figure("SP", grouped(s.total_sp)) + key_figure("Ship", escape_html(s.ship)) +
+         key_figure("Where", escape_html(s.location.empty() ? s.system : s.location)) + "</div>";
+}
+
+std::string pilot_line(const PilotSnapshot& s) {
+  return fmt::format("<p>{} {} \u00b7 {} \u00b7 {}</p>", escape_html(s.corporation), escape_html(s.alliance),
+                     escape_html(s.account), s.role.empty() ? std::string("no role") : escape_html(s.role));
+}
+
+std::string alert_list(const PilotSnapshot& s) {
+  std::string items;
+  for (const PilotAlert& alert : s.alerts) items += fmt::format(R"(<li class="{}">{}</li>)", alert.kind, escape_html(alert.text));
+  return "<ul>" + items + "</ul>";
+}
+
+std::string queue_table(const PilotSnapshot& s) {
+  std::string rows;
+  for (size_t i = 0; i < s.queue.size() && i < QUEUE_ROWS_SHOWN; ++i) {
+    const QueueEntry& entry = s.queue[i];
+    rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td><td>{}</td></tr>)", escape_html(entry.skill),
+                        entry.finished_level, entry.finish_date.empty() ? std::string("paused") : escape_html(entry.finish_date));
+  }
+  return R"(<table><thead><tr><th>Skill</th><th class="num">Level</th><th>Finishes</th></tr></thead><tbody>)" + rows +
+         "</tbody></table>";
+}
+
+std::string attribute_table(const PilotSnapshot& s) {
+  std::string rows;
+  for (const auto& [name, value] : s.attributes) rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td></tr>)", name, value);
+  return "<table><tbody>" + rows + "</tbody></table>";
+}
+
+std::string trade_skill_rows(const domain::SkillLevels& levels, size_t& met) {
+  std::string rows;
+  for (const TradeSkillTarget& target : TRADE_SKILL_TARGETS) {
+    auto level = levels.find(target.skill);
+    int32_t have = level == levels.end() ? 0 : level->second;
+    bool reached = have >= target.target;
+    if (reached) ++met;
+    rows += fmt::format(R"(<tr><td>{}</td><td class="{}">{}</td><td class="num">{}</td></tr>)", escape_html(target.skill),
+                        reached ? "num good" : "num", have, target.target);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string render_mission_hulls_panel(const PilotSnapshot& snapshot) {
+  SkillRequirementRows hulls = render_skill_requirements(snapshot);
+  return simple_panel("Mission hulls", fmt::format(R"(<p>{} of {} can fly.</p><table><thead><tr><th>Hull</th><th>Skills</th></tr></thead><tbody>{}</tbody></table>)",
+                                                   hulls.can_fly, hulls.hulls, hulls.rows));
+}
+
+std::string render_trade_skills_panel(const PilotSnapshot& snapshot) {
+  auto client = core::esi_client_public();
+  if (!client) return {};
+  auto levels = trade_skill_levels(*client, snapshot.skill_levels);
+  if (!levels) return simple_panel("Trade skills", bad_paragraph(levels.error()));
+  size_t met = 0;
+  std::string rows = trade_skill_rows(*levels, met);
+  return simple_panel("Trade skills",
+                      fmt::format(R"(<p>{} of {} at the trader target.</p><table><thead><tr><th>Skill</th><th class="num">Have</th><th class="num">Target</th></tr></thead><tbody>{}</tbody></table>)",
+                                  met, std::size(TRADE_SKILL_TARGETS), rows));
+}
+
+std::string render_character_overview(const PilotSnapshot& s) {
+  std::string body = pilot_line(s) + alert_list(s) + queue_table(s) + attribute_table(s) +
+                     fmt::format(R"(<p class="muted small">{} unallocated SP. {} remap(s) available.</p>)",
+                                 grouped(s.unallocated_sp), s.bonus_remaps);
+  std::string page = key_figures(s) + simple_panel(s.name, body);
+  if (s.role == "missions") page += render_mission_hulls_panel(s);
+  if (s.role == "trader") page += render_trade_skills_panel(s);
+  return page;
+}
+
+}  // namespace brelvix::app
