@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/industry/industry_prefs.hpp"
+#include "app/prefs/industry_prefs.hpp"
 #include "app/market/item_volumes.hpp"
 #include "app/pilot/location_names.hpp"
 #include "app/prefs/core_prefs.hpp"

@@ -1,4 +1,4 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_screens brelvix_app_live brelvix_app_readmodel
-  brelvix_app_prefs brelvix_app_industry brelvix_app_fitting brelvix_app_market brelvix_core_esi
+  brelvix_app_prefs brelvix_app_fitting brelvix_app_market brelvix_core_esi
   brelvix_core_pilots brelvix_core_sde brelvix_domain_pilot brelvix_domain_gank brelvix_domain_fitting
   brelvix_domain_market)
