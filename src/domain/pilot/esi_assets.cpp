@@ -1,46 +1,56 @@
 #include "domain/pilot/esi_assets.hpp"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
-#include "domain/json_fields.hpp"
+#include "domain/json_access.hpp"
 
 namespace brelvix::domain {
 namespace {
 
-std::string text_or_empty(const nlohmann::json& element, std::string_view name) {
-  const std::string* text = json_text(element, name);
-  return text ? *text : std::string();
-}
-
-bool flag_or_false(const nlohmann::json& element, std::string_view name) {
-  const nlohmann::json* value = json_member(element, name);
-  return value && value->is_boolean() && value->get<bool>();
-}
-
-// An integer out of the signed range still names a stack, so it counts as one item.
-int64_t stack_size(const nlohmann::json& element) {
-  std::optional<int64_t> quantity = json_integer(element, "quantity");
-  return quantity && *quantity >= 1 ? *quantity : 1;
+template <class Value>
+std::optional<EsiAsset> read_asset(const Value& element) {
+  using Access = JsonAccess<Value>;
+  std::optional<int64_t> item_id;
+  std::optional<int64_t> type_id;
+  std::optional<int64_t> location_id;
+  EsiAsset asset;
+  // Every member met is assigned, a mistyped one its default, so of a key named twice the
+  // last counts whichever reader met it.
+  bool object = Access::each_member(element, [&](std::string_view key, const Value& value) {
+    if (key == "item_id") {
+      item_id = Access::integer(value);
+    } else if (key == "type_id") {
+      type_id = Access::integer(value);
+    } else if (key == "location_id") {
+      location_id = Access::integer(value);
+    } else if (key == "location_type") {
+      asset.location_type = Access::text(value).value_or("");
+    } else if (key == "quantity") {
+      // An integer out of the signed range still names a stack, so it counts as one item.
+      asset.quantity = std::max<int64_t>(Access::integer(value).value_or(1), 1);
+    } else if (key == "is_blueprint_copy") {
+      asset.is_blueprint_copy = Access::boolean(value).value_or(false);
+    } else if (key == "location_flag") {
+      asset.location_flag = Access::text(value).value_or("");
+    } else if (key == "is_singleton") {
+      asset.is_singleton = Access::boolean(value).value_or(false);
+    }
+  });
+  if (!object || !item_id || !type_id || !location_id) return std::nullopt;
+  asset.item_id = *item_id;
+  asset.type_id = *type_id;
+  asset.location_id = *location_id;
+  return asset;
 }
 
 }  // namespace
 
-std::optional<EsiAsset> read_esi_asset(const nlohmann::json& element) {
-  auto item_id = json_integer(element, "item_id");
-  auto type_id = json_integer(element, "type_id");
-  auto location_id = json_integer(element, "location_id");
-  if (!item_id || !type_id || !location_id) return std::nullopt;
-  return EsiAsset{*item_id,
-                  *type_id,
-                  *location_id,
-                  text_or_empty(element, "location_type"),
-                  stack_size(element),
-                  flag_or_false(element, "is_blueprint_copy"),
-                  text_or_empty(element, "location_flag"),
-                  flag_or_false(element, "is_singleton")};
-}
+std::optional<EsiAsset> read_esi_asset(const nlohmann::json& element) { return read_asset(element); }
+
+std::optional<EsiAsset> read_esi_asset(const simdjson::dom::element& element) { return read_asset(element); }
 
 std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer) {
   std::vector<EsiAsset> assets;

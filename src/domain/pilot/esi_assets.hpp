@@ -1,4 +1,4 @@
-// A pilot's asset list as ESI gives it (every page joined), read into plain records, and every
+// A pilot's asset list as ESI gives it, read into plain records, and every
 // stack attributed to the outermost place that holds it: the station, structure or system,
 // found by following the item ids of the ships and containers it is packed in. Pure; the
 // assets tab and the fittings screen read lists with it, and an unreadable entry is skipped,
@@ -11,6 +11,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// Whole, not forward-declared: beside the nlohmann overload, clang weighs nlohmann's
+// conversion to the element type, which needs it complete.
+#include <simdjson.h>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,7 +34,10 @@ struct EsiAsset {
 };
 
 // None unless `item_id`, `type_id` and `location_id` are JSON integers in the signed 64-bit range.
+// Of a key named twice the last counts. The same rules over a page element as simdjson read it
+// (the asset pages stream through core/esi/esi_page_rows.hpp).
 std::optional<EsiAsset> read_esi_asset(const nlohmann::json& element);
+std::optional<EsiAsset> read_esi_asset(const simdjson::dom::element& element);
 
 // The readable elements of an array, in order; anything but an array gives none.
 std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer);

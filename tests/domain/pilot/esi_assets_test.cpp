@@ -1,5 +1,9 @@
 #include "domain/pilot/esi_assets.hpp"
 
+#include <simdjson.h>
+
+#include <cstring>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +17,7 @@ struct ReadCase {
   std::optional<EsiAsset> want;
 };
 
+// Both readers, the one of joined answers and the one of streamed pages, read every case alike.
 TEST(EsiAssets, ReadsOneAssetLeniently) {
   const ReadCase cases[] = {
       {R"({"item_id":1,"type_id":34,"location_id":60003760,"location_type":"station","quantity":5,
@@ -31,9 +36,22 @@ TEST(EsiAssets, ReadsOneAssetLeniently) {
       {R"({"item_id":1,"location_id":2})", std::nullopt},
       {R"({"item_id":1,"type_id":"34","location_id":2})", std::nullopt},
       {R"({"item_id":9223372036854775808,"type_id":34,"location_id":2})", std::nullopt},
+      // Of a key named twice the last counts, even when it is mistyped.
+      {R"({"item_id":1,"type_id":34,"location_id":2,"location_id":3,"quantity":4,"quantity":"4"})",
+       EsiAsset{1, 34, 3, "", 1, false, "", false}},
+      {R"({"item_id":1,"type_id":34,"type_id":null,"location_id":2})", std::nullopt},
+      {R"({"item_id":1,"type_id":34,"location_id":2,"is_singleton":true,"is_singleton":0})",
+       EsiAsset{1, 34, 2, "", 1, false, "", false}},
       {R"([1,2,3])", std::nullopt},
+      {R"("asset")", std::nullopt},
   };
-  for (const ReadCase& c : cases) EXPECT_EQ(read_esi_asset(json::parse(c.element)), c.want) << c.element;
+  simdjson::dom::parser parser;
+  for (const ReadCase& c : cases) {
+    EXPECT_EQ(read_esi_asset(json::parse(c.element)), c.want) << c.element;
+    simdjson::dom::element element;
+    ASSERT_EQ(parser.parse(c.element, std::strlen(c.element)).get(element), simdjson::SUCCESS) << c.element;
+    EXPECT_EQ(read_esi_asset(element), c.want) << "streamed: " << c.element;
+  }
 }
 
 TEST(EsiAssets, AListSkipsWhatItCannotReadAndKeepsTheOrder) {

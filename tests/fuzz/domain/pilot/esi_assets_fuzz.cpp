@@ -1,5 +1,8 @@
 // Asset lists of any shape: reading never fails, every stack read counts at least 1, and the
-// places hold exactly the stacks that are no blueprint copies.
+// places hold exactly the stacks that are no blueprint copies. Where simdjson reads the list
+// too (as the streamed pages are read), its elements give the same records as nlohmann's.
+#include <simdjson.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,9 +13,25 @@
 
 using namespace brelvix::domain;
 
+namespace {
+
+void check_streamed_reading(const uint8_t* data, size_t size, const nlohmann::json& answer) {
+  static simdjson::dom::parser parser;
+  simdjson::dom::array list;
+  if (parser.parse(data, size).get_array().get(list) != simdjson::SUCCESS || !answer.is_array()) return;
+  if (list.size() != answer.size()) std::abort();
+  size_t i = 0;
+  for (simdjson::dom::element element : list) {
+    if (read_esi_asset(element) != read_esi_asset(answer[i++])) std::abort();
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::json answer = nlohmann::json::parse(data, data + size, nullptr, false);
   if (answer.is_discarded()) return 0;
+  check_streamed_reading(data, size, answer);
   auto assets = parse_esi_assets(answer);
   uint64_t expected = 0;
   for (const EsiAsset& asset : assets) {
