@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <compare>
+#include <iterator>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "app/prefs/industry_prefs.hpp"
 #include "app/market/item_volumes.hpp"
 #include "app/pilot/location_names.hpp"
 #include "app/prefs/core_prefs.hpp"
+#include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/fuzzwork_aggregates.hpp"
 #include "app/readmodel/hub_prices.hpp"
 #include "app/readmodel/jump_walks.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
+#include "core/esi/esi_page_rows.hpp"
+#include "core/esi/esi_paging.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/esi/static_cache.hpp"
 #include "domain/pilot/esi_assets.hpp"
@@ -66,6 +71,13 @@ void sort_by_value(std::vector<Row>& rows) {
 double price_of(const Pricing& pricing, int64_t type_id) {
   auto price = pricing.home_prices.find(type_id);
   return price == pricing.home_prices.end() ? 0 : price->second;
+}
+
+// Pages hold about as many stacks as the first one. X-Pages is ESI's to say, so an absurd
+// count reserves no more than a very large pilot's list.
+size_t reserved_pages(const core::EsiPageBody& page) {
+  constexpr int64_t MOST_PAGES_RESERVED = 100;
+  return static_cast<size_t>(std::clamp<int64_t>(core::esi_page_count(page.headers).value_or(1), 1, MOST_PAGES_RESERVED));
 }
 
 std::string compact_or_dash(double value) { return value > 0 ? base::format_compact_number(value) : "-"; }
@@ -211,8 +223,21 @@ std::string summary(const std::vector<Place>& places, const Pricing& pricing) {
 
 }  // namespace
 
-std::string render_pilot_assets(const core::EsiClient& client, const nlohmann::json& answer) {
-  RootAssetLocations roots = domain::root_asset_locations(domain::parse_esi_assets(answer));
+std::expected<std::string, core::EsiError> read_pilot_assets_tab(const core::EsiClient& client,
+                                                                 const std::string& path) {
+  std::vector<domain::EsiAsset> assets;
+  bool first = true;
+  auto read = core::stream_esi_rows<domain::EsiAsset>(
+      client, path, {}, domain::read_esi_asset, [&](std::span<domain::EsiAsset> rows, const core::EsiPageBody& page) {
+        if (std::exchange(first, false)) assets.reserve(rows.size() * reserved_pages(page));
+        std::ranges::move(rows, std::back_inserter(assets));
+      });
+  if (!read) return std::unexpected(read.error());
+  return render_pilot_assets(client, assets);
+}
+
+std::string render_pilot_assets(const core::EsiClient& client, const std::vector<domain::EsiAsset>& assets) {
+  RootAssetLocations roots = domain::root_asset_locations(assets);
   if (roots.empty()) return R"(<p class="muted">No assets.</p>)";
   Pricing pricing = look_up_pricing(client, roots, type_ids_of(roots));
   std::vector<Place> places = places_by_value(roots, pricing);

@@ -6,17 +6,23 @@
 #pragma once
 
 #include <cstddef>
+#include <expected>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/esi/esi_client.hpp"
+#include "domain/pilot/esi_assets.hpp"
 
 namespace brelvix::app {
 
 inline constexpr size_t ASSET_ROWS_PER_PLACE = 25;
 
-// `answer` is the pilot's whole asset list, every page joined.
-std::string render_pilot_assets(const core::EsiClient& client, const nlohmann::json& answer);
+// The tab's body: the pilot's asset pages at `path`, each read into records as it arrives
+// (no joined list is built), then drawn.
+std::expected<std::string, core::EsiError> read_pilot_assets_tab(const core::EsiClient& client,
+                                                                 const std::string& path);
+
+// `assets` is the pilot's whole asset list.
+std::string render_pilot_assets(const core::EsiClient& client, const std::vector<domain::EsiAsset>& assets);
 
 }  // namespace brelvix::app

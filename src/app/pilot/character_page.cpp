@@ -1,5 +1,7 @@
 #include "app/pilot/character_page.hpp"
 
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "app/pilot/assets_tab.hpp"
@@ -19,15 +21,18 @@ struct EsiListTab {
   std::string_view tab;
   std::string_view title;
   std::string_view path;
-  std::string (*render)(const core::EsiClient&, const nlohmann::json&);
+  PilotTabBody body;
 };
 
-constexpr EsiListTab ESI_LIST_TABS[] = {
-    {"alerts", "Alerts", "/notifications", render_pilot_notifications},
-    {"assets", "Assets", "/assets", render_pilot_assets},
-    {"loyalty", "Loyalty", "/loyalty/points", render_pilot_loyalty},
-    {"contracts", "Contracts", "/contracts", render_pilot_contracts},
-};
+const std::vector<EsiListTab>& esi_list_tabs() {
+  static const std::vector<EsiListTab> tabs = {
+      {"alerts", "Alerts", "/notifications", json_tab(render_pilot_notifications)},
+      {"assets", "Assets", "/assets", read_pilot_assets_tab},
+      {"loyalty", "Loyalty", "/loyalty/points", json_tab(render_pilot_loyalty)},
+      {"contracts", "Contracts", "/contracts", json_tab(render_pilot_contracts, TabPages::EveryJoined)},
+  };
+  return tabs;
+}
 
 std::string skills_tab(const PilotSnapshot& snapshot) {
   std::string rows;
@@ -47,8 +52,8 @@ std::string render_character_page(int64_t character_id, std::string_view tab, bo
   if (!snapshot) return simple_panel("Character", bad_paragraph(snapshot.error()));
   if (tab == "skills") return skills_tab(*snapshot);
   if (tab == "fittings") return render_saved_fits_tab(character_id);
-  for (const EsiListTab& list : ESI_LIST_TABS) {
-    if (tab == list.tab) return render_pilot_tab_panel(character_id, list.title, list.path, list.render);
+  for (const EsiListTab& list : esi_list_tabs()) {
+    if (tab == list.tab) return render_pilot_tab_panel(character_id, list.title, list.path, list.body);
   }
   return render_character_overview(*snapshot);
 }

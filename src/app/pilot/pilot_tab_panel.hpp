@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,21 @@
 
 namespace brelvix::app {
 
+// Reads the tab's list at the full path with the pilot's client and draws the panel body, or
+// gives ESI's failure.
+using PilotTabBody = std::function<std::expected<std::string, core::EsiError>(const core::EsiClient& client,
+                                                                               const std::string& path)>;
+
+// `path` follows "/characters/{id}".
+std::string render_pilot_tab_panel(int64_t character_id, std::string_view title, std::string_view path,
+                                   const PilotTabBody& body);
+
 // The pilot's client (for further reads such as names) and the tab's answer to the panel body.
 using PilotTabRenderer = std::function<std::string(const core::EsiClient& client, const nlohmann::json& answer)>;
 
-// `path` follows "/characters/{id}": "/assets" and "/contracts" are read in every page.
-std::string render_pilot_tab_panel(int64_t character_id, std::string_view title, std::string_view path,
-                                   const PilotTabRenderer& render);
+enum class TabPages { One, EveryJoined };
+
+// A tab drawn from its JSON answer: one request, or every page joined into one list.
+PilotTabBody json_tab(PilotTabRenderer render, TabPages pages = TabPages::One);
 
 }  // namespace brelvix::app

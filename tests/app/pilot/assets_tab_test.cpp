@@ -31,7 +31,7 @@ class AssetsTab : public PilotTest {
 
   std::string render(const json& assets) {
     auto client = core::esi_client_for_character(AVA);
-    return render_pilot_assets(*client, assets);
+    return render_pilot_assets(*client, domain::parse_esi_assets(assets));
   }
 
   // A stack of `quantity` of the type, straight in the place.
@@ -65,6 +65,29 @@ TEST_F(AssetsTab, AShipWithItsFittingsAndHoldCountsInItsStation) {
                              R"(<tr><td>Rifter</td><td class="num">1</td><td class="num">400.00K</td><td class="num">400.00K</td></tr>)"
                              R"(<tr><td>125mm Gatling AutoCannon I</td><td class="num">2</td><td class="num">10.00K</td><td class="num">20.00K</td></tr>)"
                              R"(<tr><td>Tritanium</td><td class="num">500</td><td class="num">-</td><td class="num">-</td></tr></tbody></table>)"));
+}
+
+TEST_F(AssetsTab, ThePagesAreReadAsTheyComeAndAStackFollowsItsShipFromAnotherPage) {
+  fuzzwork_.set_aggregate(JITA_STATION, RIFTER, testing::fuzzwork_aggregate(400'000, 5, 350'000, 5));
+  fuzzwork_.set_aggregate(JITA_STATION, AUTOCANNON, testing::fuzzwork_aggregate(10'000, 5, 9'000, 5));
+  json ship = stack(100, RIFTER, JITA_STATION);
+  json unreadable = stack(101, AUTOCANNON, 100);
+  unreadable["item_id"] = 1.5;
+  fake_.on_pages("GET", pilot_path(AVA, "/assets"),
+                 {json::array({ship, unreadable}).dump(), json::array({stack(102, AUTOCANNON, 100, 2)}).dump()});
+  auto client = core::esi_client_for_character(AVA);
+  auto html = read_pilot_assets_tab(*client, pilot_path(AVA, "/assets"));
+  ASSERT_TRUE(html) << html.error().display_text();
+  EXPECT_EQ(occurrences(*html, "<h3>"), 1u);
+  EXPECT_TRUE(contains(*html, R"(<h3>Jita IV - Moon 4 <span class="num">420.00K</span></h3>)")) << *html;
+  EXPECT_TRUE(contains(*html, R"(<tr><td>125mm Gatling AutoCannon I</td><td class="num">2</td>)"));
+  EXPECT_EQ(fake_.count("GET", pilot_path(AVA, "/assets")), 2u);
+
+  fake_.on("GET", pilot_path(AVA, "/assets"), testing::json_answer(R"({"error":"forbidden"})", 403));
+  client = core::esi_client_for_character(AVA);
+  auto refused = read_pilot_assets_tab(*client, pilot_path(AVA, "/assets"));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().status, 403);
 }
 
 TEST_F(AssetsTab, GoodsInAnotherHubAreComparedWithTheMarketHub) {

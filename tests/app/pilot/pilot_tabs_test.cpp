@@ -1,3 +1,4 @@
+#include "app/pilot/assets_tab.hpp"
 #include "app/pilot/loyalty_contracts_tabs.hpp"
 #include "app/pilot/notifications_tab.hpp"
 #include "app/pilot/pilot_tab_panel.hpp"
@@ -103,13 +104,14 @@ TEST_F(PilotTabs, AssetsAndContractsReadEveryPageAlertsAndLoyaltyOne) {
   fake_.on_pages("GET", pilot_path(AVA, "/loyalty/points"), {"[]", "[]"});
   fake_.on_pages("GET", pilot_path(AVA, "/assets"), {"[]", "[]"});
 
-  std::string contracts = render_pilot_tab_panel(AVA, "Contracts", "/contracts", render_pilot_contracts);
+  std::string contracts =
+      render_pilot_tab_panel(AVA, "Contracts", "/contracts", json_tab(render_pilot_contracts, TabPages::EveryJoined));
   EXPECT_EQ(occurrences(contracts, "<tr><td>outstanding</td>"), 40u);
   EXPECT_TRUE(contains(contracts, "<td>c39</td>"));
   EXPECT_FALSE(contains(contracts, "<td>c40</td>"));
-  render_pilot_tab_panel(AVA, "Alerts", "/notifications", render_pilot_notifications);
-  render_pilot_tab_panel(AVA, "Loyalty", "/loyalty/points", render_pilot_loyalty);
-  render_pilot_tab_panel(AVA, "Assets", "/assets", [](const core::EsiClient&, const json&) { return std::string(); });
+  render_pilot_tab_panel(AVA, "Alerts", "/notifications", json_tab(render_pilot_notifications));
+  render_pilot_tab_panel(AVA, "Loyalty", "/loyalty/points", json_tab(render_pilot_loyalty));
+  render_pilot_tab_panel(AVA, "Assets", "/assets", read_pilot_assets_tab);
   EXPECT_EQ(fake_.count("GET", pilot_path(AVA, "/contracts")), 2u);
   EXPECT_EQ(fake_.count("GET", pilot_path(AVA, "/assets")), 2u);
   EXPECT_EQ(fake_.count("GET", pilot_path(AVA, "/notifications")), 1u);
@@ -127,10 +129,10 @@ TEST_F(PilotTabs, AFailureIsItsTextInABadParagraphOfThePanel) {
   testing::ScopedEnv client_id{"EVE_CLIENT_ID", "client"};
   core::config_reload();
   fake_.on("GET", pilot_path(AVA, "/notifications"), testing::json_answer(R"({"error":"forbidden"})", 403));
-  std::string refused = render_pilot_tab_panel(AVA, "Alerts", "/notifications", render_pilot_notifications);
+  std::string refused = render_pilot_tab_panel(AVA, "Alerts", "/notifications", json_tab(render_pilot_notifications));
   EXPECT_TRUE(refused.starts_with(R"(<section class="panel"><header><h2>Alerts</h2></header><div class="scroll"><p class="bad">ESI 403 on /characters/90000001/notifications: )"))
       << refused;
-  std::string no_token = render_pilot_tab_panel(BO, "Loyalty", "/loyalty/points", render_pilot_loyalty);
+  std::string no_token = render_pilot_tab_panel(BO, "Loyalty", "/loyalty/points", json_tab(render_pilot_loyalty));
   EXPECT_TRUE(no_token.starts_with(R"(<section class="panel"><header><h2>Loyalty</h2></header><div class="scroll"><p class="bad">)"))
       << no_token;
   EXPECT_EQ(fake_.count("GET", pilot_path(BO, "/loyalty/points")), 0u);
