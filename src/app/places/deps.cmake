@@ -1,0 +1,3 @@
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_app_market brelvix_app_live
+  brelvix_app_prefs brelvix_app_readmodel brelvix_app_pilot brelvix_core_esi brelvix_core_pilots brelvix_domain_pilot
+  brelvix_domain_places brelvix_domain_chain)
