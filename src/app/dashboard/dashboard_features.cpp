@@ -38,6 +38,8 @@
 #include "app/pilot/alts_page.hpp"
 #include "app/pilot/character_page.hpp"
 #include "app/pilot/jump_clones_page.hpp"
+#include "app/places/places_routes.hpp"
+#include "app/places/places_screens.hpp"
 #include "app/previews/previews_hooks.hpp"
 #include "app/previews/previews_page.hpp"
 #include "app/previews/previews_routes.hpp"
@@ -66,6 +68,7 @@ DashboardFeatures dashboard_features() {
   DashboardFeatures features;
   features.pilot_tabs = {{ANY_PILOT_TAB, render_character_tab}};
   features.routes = {add_access_routes, add_fittings_routes, add_support_routes, add_market_routes, add_staples_routes,
+                     add_places_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
                      add_previews_routes, add_industry_routes, add_lp_routes, add_finance_routes,
                      add_pi_routes};
@@ -84,6 +87,8 @@ DashboardFeatures dashboard_features() {
                       {"map", render_map_screen},
                       {"market", render_market_screen},
                       {"orders", render_orders_screen},
+                      {"routes", render_places_screen},
+                      {"search", render_item_search_screen},
                       {"missions", render_missions_feature_screen},
                       {"pi", render_pi_screen, NotePlacement::ByScreen},
                       {"previews", render_previews_screen}};

@@ -1,4 +1,4 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_server brelvix_app_support brelvix_app_access brelvix_app_alerts
   brelvix_app_market brelvix_app_missions brelvix_app_fitting brelvix_app_pi
-  brelvix_app_pilot
+  brelvix_app_pilot brelvix_app_places
   brelvix_app_previews brelvix_app_chain brelvix_app_gank brelvix_app_industry brelvix_app_lp brelvix_app_finance)

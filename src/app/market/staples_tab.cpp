@@ -6,6 +6,7 @@
 
 #include "app/market/market_copy_buttons.hpp"
 #include "app/market/staples_evaluation.hpp"
+#include "app/market/type_names_script.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "base/format.hpp"
@@ -16,46 +17,17 @@
 namespace brelvix::app {
 namespace {
 
-// The add box asks for names 300 ms after the last key, dropping a request still under way
-// when the player types on.
-constexpr std::string_view ADD_FORM = R"(<form method="post" action="/staples/add" class="inline staple-add">
+// The add box, offering type names as the player types.
+const std::string& add_form() {
+  static const std::string form =
+      R"(<form method="post" action="/staples/add" class="inline staple-add">
         <input name="item" placeholder="Item name" list="staple-types" autocomplete="off" required>
         <datalist id="staple-types"></datalist>
         <button class="btn sm">Add staple</button></form>
-        <script>
-(function () {
-  var input = document.querySelector("form.staple-add input[name=item]");
-  var list = document.getElementById("staple-types");
-  if (!input || !list) return;
-  var timer = null;
-  var pending = null;
-  input.addEventListener("input", function () {
-    clearTimeout(timer);
-    if (pending) pending.abort();
-    pending = null;
-    var text = input.value.trim();
-    if (text.length < 2) {
-      list.replaceChildren();
-      return;
-    }
-    timer = setTimeout(function () {
-      var request = new AbortController();
-      pending = request;
-      fetch("/market/types?q=" + encodeURIComponent(text), { signal: request.signal })
-        .then(function (answer) { return answer.json(); })
-        .then(function (reply) {
-          if (pending !== request) return;
-          list.replaceChildren.apply(list, (reply.types || []).map(function (type) {
-            var option = document.createElement("option");
-            option.value = type.name;
-            return option;
-          }));
-        })
-        .catch(function () {});
-    }, 300);
-  });
-})();
-        </script>)";
+        )" +
+      type_names_script("form.staple-add input[name=item]", "staple-types");
+  return form;
+}
 
 std::string_view status_class(std::string_view status) {
   if (status == domain::STAPLE_PAUSED) return "warnc";
@@ -114,7 +86,7 @@ std::string render_staples_tab() {
     return fmt::format(
         R"(<section class="panel"><header><h2>Staples</h2></header><div class="scroll">{}<p class="bad">{}</p>)"
         R"(</div></section>)",
-        ADD_FORM, base::escape_html(rows.error()));
+        add_form(), base::escape_html(rows.error()));
   }
   std::string body;
   for (const domain::StapleRow& row : *rows) body += staple_row(row);
@@ -126,7 +98,7 @@ std::string render_staples_tab() {
       "<table><thead><tr><th>Item</th><th>Status</th><th class=\"num\">Buy</th><th class=\"num\">Margin</th><th "
       "class=\"num\">ISK/day</th><th>Why</th><th></th></tr></thead>\n        "
       "<tbody>{}</tbody></table></div></section>",
-      ADD_FORM, suggestion_forms(), body);
+      add_form(), suggestion_forms(), body);
 }
 
 }  // namespace brelvix::app
