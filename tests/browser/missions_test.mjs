@@ -120,6 +120,13 @@ test("the Level 4 tab lists every pilot and the agents Ava can take; Combat site
   assert.equal(await form.locator('input[name="location_id"]').inputValue(), "60003760");
   assert.equal(await form.locator('input[name="mode"]').inputValue(), "destination");
   assert.equal(await form.getByRole("button").textContent(), "Set destination");
+  await server.fake.on({ method: "POST", path: "/ui/autopilot/waypoint", status: 204 });
+  await form.getByRole("button").click();
+  await page.waitForFunction(() => document.querySelector(".notice-text").textContent !== "");
+  assert.equal(await page.locator(".notice-text").textContent(), "Destination set in Ava Kestrel's client.");
+  const [set] = await server.fake.requests({ method: "POST", path: "/ui/autopilot/waypoint" });
+  assert.equal(set.query, "destination_id=60003760&add_to_beginning=false&clear_other_waypoints=true");
+  assert.match(await page.url(), /tab=level4/, "the page stays");
 
   // The typed radius goes into the tab links before the form is sent.
   await page.locator('input[name="jumps"]').fill("7");
