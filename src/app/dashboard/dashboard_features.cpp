@@ -66,7 +66,6 @@ std::string render_previews_screen(const ScreenRequest& request, const PilotSour
 
 DashboardFeatures dashboard_features() {
   DashboardFeatures features;
-  features.pilot_tabs = {{ANY_PILOT_TAB, render_character_tab}};
   features.routes = {add_access_routes, add_fittings_routes, add_support_routes, add_market_routes, add_staples_routes,
                      add_places_routes,
                      add_ticket_routes, add_missions_routes, add_map_routes, add_gank_routes,
@@ -98,7 +97,7 @@ DashboardFeatures dashboard_features() {
                        [](const JobWork&) { install_donation_hooks({.copy_to_clipboard = platform::copy_to_clipboard}); }};
   features.shell.update_note = update_available_note;
   features.shell.support_name = support_name;
-  features.pilot_tabs = {{"wallet", render_pilot_wallet_tab}};
+  features.pilot_tabs = {{"wallet", render_pilot_wallet_tab}, {ANY_PILOT_TAB, render_character_tab}};
   features.work.sync_finances = [] { sync_finances_step(); };
   features.work.sync_mining = [] { sync_mining_step(); };
   features.work.gank_feed = gank_feed_step;
