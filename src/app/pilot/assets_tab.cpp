@@ -11,12 +11,12 @@
 #include <fmt/format.h>
 
 #include "app/market/item_volumes.hpp"
-#include "app/pilot/location_names.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/fuzzwork_aggregates.hpp"
 #include "app/readmodel/hub_prices.hpp"
 #include "app/readmodel/jump_walks.hpp"
+#include "app/readmodel/location_names.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"

@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 
 #include "app/live/live_state.hpp"
-#include "app/pilot/location_names.hpp"
-#include "app/pilot/structure_records.hpp"
 #include "app/places/fly_as.hpp"
 #include "app/readmodel/gate_network.hpp"
+#include "app/readmodel/location_names.hpp"
+#include "app/readmodel/structure_records.hpp"
 #include "app/readmodel/universe_lookups.hpp"
 #include "app/readmodel/universe_reader.hpp"
 #include "app/screens/screen_renderer.hpp"
