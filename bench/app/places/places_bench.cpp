@@ -26,10 +26,9 @@
 #include "core/sde/universe_save.hpp"
 #include "core/settings.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/scoped_env.hpp"
 #include "support/sde_archive_builder.hpp"
-#include "support/temp_home.hpp"
 
 namespace {
 
@@ -60,16 +59,11 @@ std::vector<int64_t> market_type_ids(SQLite::Database& db) {
   return ids;
 }
 
-struct Universe {
-  testing::TempHome home;
-  testing::ScopedEnv contact{"EVE_CONTACT", "bench@example.com"};
-  testing::FakeService esi;
-  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", esi.base_url().c_str()};
+struct Universe : testing::LoopbackHome {
   std::string error;
   std::string common_name;  // a part of many names, in every hangar
 
   Universe() {
-    core::config_reload();
     auto scratch = testing::make_temp_dir("brelvix-places-bench-");
     testing::write_synthetic_sde_archive(scratch / "sde.zip", scratch / "parts");
     auto archive = core::SdeArchive::open(scratch / "sde.zip");
@@ -103,7 +97,7 @@ struct Universe {
       pilots.push_back(testing::signed_in_pilot(id, fmt::format("Pilot {}", p), testing::all_sso_scopes()));
       json clones = {{"home_location", {{"location_id", stations[static_cast<size_t>(p * CLONES)].first}}}, {"jump_clones", json::array()}};
       for (int c = 0; c < CLONES; ++c) clones["jump_clones"].push_back({{"location_id", stations[static_cast<size_t>(p * CLONES + c)].first}});
-      esi.on("GET", fmt::format("/characters/{}/clones", id), testing::json_answer(clones.dump()));
+      fake.on("GET", fmt::format("/characters/{}/clones", id), testing::json_answer(clones.dump()));
       std::vector<std::string> pages;
       json page = json::array();
       for (int s = 0; s < STACKS; ++s) {
@@ -111,10 +105,10 @@ struct Universe {
                         {"location_id", stations[0].first}, {"quantity", 1 + s % 7}});
         if (page.size() == STACKS_PER_PAGE) pages.push_back(std::exchange(page, json::array()).dump());
       }
-      esi.on_pages("GET", fmt::format("/characters/{}/assets", id), pages);
+      fake.on_pages("GET", fmt::format("/characters/{}/assets", id), pages);
     }
     testing::write_pilots(home, pilots);
-    esi.on("POST", "/universe/names", testing::json_answer("[]"));
+    fake.on("POST", "/universe/names", testing::json_answer("[]"));
 
     json saved = json::array();
     for (int s = 0; s < SAVED; ++s) {
@@ -156,7 +150,7 @@ void BM_PlacesPage(benchmark::State& state) {
     state.SkipWithError(u.error.c_str());
     return;
   }
-  u.esi.clear_requests();
+  u.fake.clear_requests();
   size_t views = 0;
   size_t notes = 0;
   for (auto _ : state) {
@@ -166,7 +160,7 @@ void BM_PlacesPage(benchmark::State& state) {
     ++views;
   }
   state.counters["rows_with_route"] = static_cast<double>(notes);
-  state.counters["requests_per_view"] = static_cast<double>(u.esi.requests().size()) / static_cast<double>(views);
+  state.counters["requests_per_view"] = static_cast<double>(u.fake.requests().size()) / static_cast<double>(views);
 }
 BENCHMARK(BM_PlacesPage)->Unit(benchmark::kMillisecond);
 
@@ -177,7 +171,7 @@ void item_search(benchmark::State& state, bool everywhere) {
     return;
   }
   const std::string q = everywhere ? u.common_name : std::string("no such item anywhere");
-  u.esi.clear_requests();
+  u.fake.clear_requests();
   size_t views = 0;
   size_t rows = 0;
   for (auto _ : state) {
@@ -187,7 +181,7 @@ void item_search(benchmark::State& state, bool everywhere) {
     ++views;
   }
   state.counters["hangar_rows"] = static_cast<double>(rows);
-  state.counters["requests_per_view"] = static_cast<double>(u.esi.requests().size()) / static_cast<double>(views);
+  state.counters["requests_per_view"] = static_cast<double>(u.fake.requests().size()) / static_cast<double>(views);
 }
 void BM_ItemSearchFortyRowStop(benchmark::State& state) { item_search(state, true); }
 void BM_ItemSearchEveryPilot(benchmark::State& state) { item_search(state, false); }

@@ -14,6 +14,7 @@ using nlohmann::json;
 using namespace testing::fixture;
 
 constexpr int64_t FIRST_WIDGET = 900001;
+constexpr int64_t ODD_CRATE = 899999;
 
 class ItemSearch : public PlacesTest {
  protected:
@@ -24,7 +25,8 @@ class ItemSearch : public PlacesTest {
     esi_.on_request("POST", "/universe/names", [](const testing::ReceivedRequest& request) {
       json names = json::array();
       for (const json& id : json::parse(request.body)) {
-        names.push_back({{"id", id}, {"name", fmt::format("Widget {}", id.get<int64_t>())}, {"category", "inventory_type"}});
+        std::string name = id == ODD_CRATE ? "Crate <\"odd\">" : fmt::format("Widget {}", id.get<int64_t>());
+        names.push_back({{"id", id}, {"name", name}, {"category", "inventory_type"}});
       }
       return testing::json_answer(names.dump());
     });
@@ -62,7 +64,7 @@ TEST_F(ItemSearch, MarketTypesAndEachPilotsSummedStacks) {
   expired.needs_relogin = true;
   sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), expired});
   assets(AVA, {stack(TRITANIUM, 600), stack(RIFTER_BLUEPRINT, 1, true)}, {stack(TRITANIUM, 400), {{"type_id", RIFTER}}});
-  assets(BO, {stack(TRITANIUM, 200), stack(TRITANIUM, 50), stack(RIFTER_BLUEPRINT, 1)});
+  assets(BO, {stack(TRITANIUM, 200), stack(TRITANIUM, 50), stack(RIFTER_BLUEPRINT, 1), stack(ODD_CRATE, 3)});
 
   std::string html = render_item_search("TRITAN");
   EXPECT_TRUE(contains(html, R"(<tr><td>Tritanium</td><td class="num">34</td><td><a href="/market?q=Tritanium">Hubs</a> · <form method="post" action="/staples/add" class="inline"><input type="hidden" name="type_id" value="34"><input type="hidden" name="name" value="Tritanium"><button class="btn sm">Staple</button></form></td></tr>)"))
@@ -74,6 +76,11 @@ TEST_F(ItemSearch, MarketTypesAndEachPilotsSummedStacks) {
   EXPECT_FALSE(contains(blueprints, "<tr><td>Ava</td><td>Rifter Blueprint</td>")) << "a copy isn't listed";
   EXPECT_TRUE(contains(blueprints, R"(<tr><td>Bo</td><td>Rifter Blueprint</td><td class="num">1</td></tr>)"));
   EXPECT_TRUE(contains(render_item_search("plex"), "<p>No hangar stack with that name.</p>"));
+
+  // A name from ESI is markup-free in the row.
+  std::string odd = render_item_search("<\"");
+  EXPECT_TRUE(contains(odd, R"(<tr><td>Bo</td><td>Crate &lt;&quot;odd&quot;&gt;</td><td class="num">3</td></tr>)")) << odd;
+  EXPECT_FALSE(contains(odd, "<\"odd"));
 }
 
 TEST_F(ItemSearch, FortyRowsEndTheSearchBeforeTheNextPilotIsAsked) {
