@@ -55,6 +55,10 @@ export const SIGNED_IN_PILOTS = [
   { id: 2112000003, name: "Cy Rook", account: "Hauler", role: "missions" },
 ];
 
+// The pilots of the seeded home (tests/support/seeded_home.hpp): the signed-in home's three,
+// Cy needing a new login.
+export const SEEDED_PILOTS = SIGNED_IN_PILOTS.map((pilot) => (pilot.role === "missions" ? { ...pilot, needs_relogin: true } : pilot));
+
 // Every outside service the dashboard reaches, by the name in its BRELVIX_*_URL variable.
 const OUTSIDE_SERVICES = ["ESI", "SSO", "STATIC_DATA", "IMAGE", "FUZZWORK", "ZKB_API", "ZKB_SITE", "ZKB_FEED", "EVESCOUT", "WIKI"];
 
@@ -164,6 +168,10 @@ function fakeControl(url) {
       const all = await call("GET", "/__fake/requests");
       return all.filter((r) => (!method || r.method === method) && (!path || r.path === path));
     },
+    // The requests no route answered.
+    async unrouted() {
+      return call("GET", "/__fake/unrouted");
+    },
     async clear() {
       await call("POST", "/__fake/clear");
     },
@@ -173,7 +181,9 @@ function fakeControl(url) {
 // The signed-in home (see the top of this file). `pilots` are objects with id, name, account,
 // main, role and optionally scopes and needs_relogin; `routes` are set before the server starts,
 // so its first jobs find them; `env(home, fakeUrl)` returns variables to add (undefined removes one).
-export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = [], env = () => ({}) } = {}) {
+// `seeded: true` serves the one seeded home of the whole dashboard (SEEDED_PILOTS and every
+// outside answer its pages and jobs need, tests/support/seeded_home.hpp) in place of `pilots`.
+export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = [], env = () => ({}), seeded = false } = {}) {
   const home = mkdtempSync(join(tmpdir(), "brelvix-browser-"));
   const variables = {
     ...homeVariables(home, await freePort()),
@@ -182,7 +192,7 @@ export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = 
     BRELVIX_SITE_URL: undefined,
     BRELVIX_UPDATE_URL: undefined,
   };
-  const child = spawn(programNear("brelvix-fake-base"), ["--pilots", JSON.stringify(pilots)], {
+  const child = spawn(programNear("brelvix-fake-base"), seeded ? ["--seeded"] : ["--pilots", JSON.stringify(pilots)], {
     env: withoutUnset({ ...variables }),
     stdio: ["ignore", "pipe", "inherit"],
   });

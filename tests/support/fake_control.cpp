@@ -93,9 +93,11 @@ std::expected<void, std::string> add_fake_route(FakeService& fake, const json& r
   return {};
 }
 
-json fake_request_log(const FakeService& fake) {
+namespace {
+
+json log_of(const std::vector<ReceivedRequest>& requests) {
   json log = json::array();
-  for (const ReceivedRequest& request : logged(fake)) {
+  for (const ReceivedRequest& request : requests) {
     json params = json::object();
     for (const auto& [name, value] : request.params) {
       if (!params.contains(name)) params[name] = value;
@@ -112,6 +114,10 @@ json fake_request_log(const FakeService& fake) {
   return log;
 }
 
+}  // namespace
+
+json fake_request_log(const FakeService& fake) { return log_of(logged(fake)); }
+
 void serve_fake_control(FakeService& fake, std::function<void()> on_stop) {
   std::string prefix = FAKE_CONTROL_PREFIX;
   fake.on_request("POST", prefix + "routes", [&fake](const ReceivedRequest& request) {
@@ -127,6 +133,9 @@ void serve_fake_control(FakeService& fake, std::function<void()> on_stop) {
   });
   fake.on_request("GET", prefix + "requests", [&fake](const ReceivedRequest&) {
     return json_answer(fake_request_log(fake).dump(-1, ' ', false, json::error_handler_t::replace));
+  });
+  fake.on_request("GET", prefix + "unrouted", [&fake](const ReceivedRequest&) {
+    return json_answer(log_of(fake.unrouted()).dump(-1, ' ', false, json::error_handler_t::replace));
   });
   fake.on_request("POST", prefix + "clear", [&fake](const ReceivedRequest&) {
     fake.clear_requests();

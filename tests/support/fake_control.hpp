@@ -4,6 +4,7 @@
 //
 //   POST /__fake/routes    a JSON route, or an array of them (see add_fake_route)
 //   GET  /__fake/requests  the log as a JSON array of {method, path, query, params, headers, body}
+//   GET  /__fake/unrouted  the requests no route answered, in the same form
 //   POST /__fake/clear     forgets the log
 //   POST /__fake/stop      calls `on_stop`
 #pragma once

@@ -248,6 +248,7 @@ FakeResponse FakeService::answer_for(const ReceivedRequest& seen) {
       if (!best || route.query.size() > best->query.size()) best = &route;
     }
     if (!best || (!best->handler && best->responses.empty())) {
+      unrouted_.push_back(seen);
       return FakeResponse{.status = 404, .body = "no route", .content_type = "text/plain"};
     }
     if (!best->handler) {
@@ -271,6 +272,11 @@ std::vector<ReceivedRequest> FakeService::requests() const {
   return requests_;
 }
 
+std::vector<ReceivedRequest> FakeService::unrouted() const {
+  std::lock_guard lock(mutex_);
+  return unrouted_;
+}
+
 std::vector<ReceivedRequest> FakeService::requests(const std::string& method, const std::string& path) const {
   std::vector<ReceivedRequest> seen;
   for (ReceivedRequest& request : requests()) {
@@ -286,6 +292,7 @@ size_t FakeService::count(const std::string& method, const std::string& path) co
 void FakeService::clear_requests() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  unrouted_.clear();
   peak_in_flight_ = in_flight_;
 }
 

@@ -117,6 +117,8 @@ class FakeService {
   size_t count(const std::string& method, const std::string& path) const;
   // Forgets the requests and the peak of requests in flight.
   void clear_requests();
+  // The requests no route answered (they got 404 "no route"), in the order they came.
+  std::vector<ReceivedRequest> unrouted() const;
 
   // Requests that arrived and have not been answered yet, and the most there were at one time.
   size_t in_flight() const;
@@ -150,6 +152,7 @@ class FakeService {
   bool holding_ = false;
   std::vector<Route> routes_;
   std::vector<ReceivedRequest> requests_;
+  std::vector<ReceivedRequest> unrouted_;
   size_t in_flight_ = 0;
   size_t peak_in_flight_ = 0;
 };

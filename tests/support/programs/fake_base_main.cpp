@@ -5,7 +5,10 @@
 // serves until POST /__fake/stop, SIGTERM or the end of the process that started it. Tests add
 // answers through /__fake/routes (support/fake_control.hpp).
 //
-//   brelvix-fake-base [--pilots JSON]
+//   brelvix-fake-base [--pilots JSON | --seeded]
+//
+// --seeded serves the one seeded home of the whole dashboard (support/seeded_home.hpp) in place
+// of the plain signed-in home.
 #include <sys/prctl.h>
 
 #include <csignal>
@@ -17,6 +20,7 @@
 
 #include "core/config.hpp"
 #include "support/fake_control.hpp"
+#include "support/seeded_home.hpp"
 #include "support/signed_in_home.hpp"
 
 namespace {
@@ -34,22 +38,30 @@ int main(int argc, char** argv) {
   // The browser test may end without stopping us; nothing must outlive it.
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   nlohmann::json pilot_list = nlohmann::json::array();
+  bool whole_home = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--pilots" && i + 1 < argc) {
       pilot_list = nlohmann::json::parse(argv[++i], nullptr, false);
       if (pilot_list.is_discarded()) return fail("--pilots is no JSON");
+    } else if (arg == "--seeded") {
+      whole_home = true;
     } else {
-      return fail("usage: brelvix-fake-base [--pilots JSON]");
+      return fail("usage: brelvix-fake-base [--pilots JSON | --seeded]");
     }
   }
-  auto pilots = testing::home_pilots_from_json(pilot_list);
+  std::expected<std::vector<core::Character>, std::string> pilots = testing::seeded_home_pilots();
+  if (!whole_home) pilots = testing::home_pilots_from_json(pilot_list);
   if (!pilots) return fail(pilots.error());
   core::config_reload();
   if (auto seeded = testing::seed_signed_in_home(*pilots); !seeded) return fail(seeded.error());
 
   testing::FakeService fake;
-  testing::answer_for_signed_in_home(fake, *pilots);
+  if (whole_home) {
+    testing::answer_for_seeded_home(fake);
+  } else {
+    testing::answer_for_signed_in_home(fake, *pilots);
+  }
   std::promise<void> stopped;
   std::once_flag once;
   testing::serve_fake_control(fake, [&] { std::call_once(once, [&] { stopped.set_value(); }); });

@@ -69,6 +69,13 @@ TEST(FakeService, ChoosesTheRouteThatMatchesMostOfTheQuery) {
   }
   EXPECT_EQ(fake.count("GET", "/aggregates/"), 4u);
   EXPECT_EQ(fake.requests("GET", "/api.php").back().param("list"), "search");
+  // The two no route answered are kept apart, until the log is cleared.
+  auto unrouted = fake.unrouted();
+  ASSERT_EQ(unrouted.size(), 2u);
+  EXPECT_EQ(unrouted[0].query, "action=query&list=search");
+  EXPECT_EQ(unrouted[1].path, "/aggregates");
+  fake.clear_requests();
+  EXPECT_TRUE(fake.unrouted().empty());
 }
 
 TEST(FakeService, ServesAnswersInTurnThenTheLastAgain) {

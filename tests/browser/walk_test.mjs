@@ -1,0 +1,259 @@
+// Every page of the navigation rail and every pilot tab in headless Chromium against the real
+// `brelvix serve` on the one seeded home (tests/support/seeded_home.hpp): each renders inside the
+// shell with its own content, the status bar shows no failure, the page script logs no error and
+// no request fails, and each page's main action answers with its notice. A 1440x900 screenshot of
+// every page lands in test-artifacts/walk/, with an index.html that shows them side by side.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+
+import { SEEDED_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+
+const ARTIFACTS = join(process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts"), "walk");
+const PLACEHOLDER = "This screen is in the shell registry";
+const [ava] = SEEDED_PILOTS;
+
+// Pages whose feature has not landed yet: they still show the placeholder panel, so only their
+// shell is checked. The feature that builds a page takes it out of this list; the list goes
+// when it is empty.
+const NOT_BUILT_YET = new Set([
+  "/alts",
+  "/clones",
+  "/fittings",
+  "/gankers",
+  "/routes",
+  "/search",
+  `/character/${ava.id}`,
+  `/character/${ava.id}/skills`,
+  `/character/${ava.id}/assets`,
+  `/character/${ava.id}/fittings`,
+  `/character/${ava.id}/loyalty`,
+  `/character/${ava.id}/contracts`,
+  `/character/${ava.id}/alerts`,
+]);
+
+// Pages whose main action's route has not landed yet: their content is checked, not the action.
+const ACTION_NOT_BUILT_YET = new Set(["/pi"]);
+
+const panel = (page, heading) => page.locator("section.panel", { has: page.locator(`h2:text-is("${heading}")`) });
+const kpi = (page, caption) => page.locator(".kpi", { has: page.locator(`h3:text-is("${caption}")`) }).locator(".big");
+
+// A click that loads another page; returns when it has loaded.
+async function submitBy(page, locator) {
+  const loaded = page.waitForEvent("load");
+  await locator.click();
+  await loaded;
+}
+
+// The note a form's answer shows above the page, or the notice toast.
+async function noticeText(page) {
+  const shown = page.locator('main.content [role="status"], #notice:not([hidden]) .notice-text').first();
+  await shown.waitFor({ timeout: 10000 });
+  assert.equal(await page.locator("main.content .alert.bad").count(), 0, "the answer is no failure");
+  return (await shown.textContent()).trim();
+}
+
+// Reloads until `ready` holds: a background scan fills its page when it finishes.
+async function waitForContent(page, ready, what) {
+  for (let attempt = 0; attempt < 60; attempt++) {
+    if (await ready(page)) return;
+    await page.waitForTimeout(500);
+    await page.reload();
+  }
+  assert.fail(`${page.url()} never showed ${what}`);
+}
+
+// A page whose main action is its Rescan: the answer is the scan's result in its content.
+const rescanned = (path, content) => ({
+  path,
+  action: async (page) => submitBy(page, page.locator(`form[action="${path}/rescan"] button`)),
+  notice: false,
+  content,
+});
+
+const rowsOf = (page, selector) => page.locator(selector).count();
+
+// Each page: where it is, what proves its own content, and its main action with the notice it
+// answers (a Rescan and a search answer with the content they fill). Pages without an action of
+// their own have none.
+const PAGES = [
+  {
+    path: "/",
+    content: async (page) => (await panel(page, "Accounts").locator("tbody tr").count()) === 3 &&
+      (await kpi(page, "Net worth").textContent()) !== "0",
+  },
+  {
+    path: "/previews",
+    content: async (page) => (await page.locator('form[action="/previews/settings"]').count()) === 1,
+    action: async (page) => page.getByRole("button", { name: "Save" }).click(),
+    expect: /^Saved\. Previews run in the desktop app\./,
+  },
+  {
+    path: "/access",
+    content: async (page) => (await page.locator('form[action="/access/pilot"]').count()) >= 3,
+    action: async (page) => submitBy(page, page.locator('form[action="/access/pilot"]', { hasText: "Save" }).first().locator("button", { hasText: "Save" })),
+  },
+  rescanned("/flips", async (page) => (await rowsOf(page, "main.content table tbody tr[data-key]")) > 0),
+  {
+    path: "/flips?tab=orders",
+    content: async (page) => (await rowsOf(page, "main.content tr[data-key] [data-mark]")) > 0,
+    action: async (page) => page.locator("main.content tr[data-key] [data-mark]").first().click(),
+  },
+  {
+    path: "/market",
+    action: async (page) => {
+      await page.locator('form[action="/market"] input').first().fill("Rifter");
+      await submitBy(page, page.locator('form[action="/market"] button'));
+    },
+    content: async (page) => (await page.locator("main.content").textContent()).includes("Rifter") &&
+      (await rowsOf(page, "main.content table tbody tr")) > 0,
+    notice: false,
+  },
+  {
+    path: "/plex",
+    content: async (page) => (await kpi(page, "Price").count()) === 1,
+    action: async (page) => {
+      await page.locator('input[name="vault:Main & Co"]').fill("120");
+      await submitBy(page, page.locator('form[action="/plex/vault"] button'));
+    },
+    notice: false, // the vault's own panel says what was recorded
+    vaultNote: /PLEX recorded\./,
+  },
+  {
+    path: "/mining",
+    action: async (page) => submitBy(page, page.locator('form[action="/mining/sync"] button')),
+    expect: /Mining ledger checked\./,
+    content: async (page) => (await panel(page, "Pilots").locator("tbody tr").count()) === 3,
+  },
+  rescanned("/industry", async (page) => (await panel(page, "What to make").locator("tbody tr").count()) > 0),
+  rescanned("/pi", async (page) => (await page.locator("main.content").textContent()).includes("Best move in Jita")),
+  rescanned("/lp", async (page) => (await panel(page, "What to buy").locator("tbody tr").count()) > 0),
+  {
+    path: "/finances",
+    action: async (page) => submitBy(page, page.locator('form[action="/finances/sync"] button')),
+    expect: /Wallet archive updated\./,
+    content: async (page) => (await kpi(page, "Last 30 days").textContent()) !== "0",
+  },
+  { path: "/alts" },
+  { path: "/clones" },
+  {
+    path: "/missions",
+    action: async (page) => {
+      await page.locator('form[action="/missions"] input[name]').first().fill("The Blockade (Guristas) (Level 4)");
+      await submitBy(page, page.locator('form[action="/missions"] button'));
+    },
+    content: async (page) => (await page.locator("main.content").textContent()).includes("The Blockade"),
+    notice: false,
+  },
+  { path: "/fittings" },
+  { path: "/gankers" },
+  { path: "/routes" },
+  {
+    path: "/map",
+    content: async (page) => (await page.locator(".whtree .node b").allTextContents()).includes("J105443"),
+    action: async (page) => {
+      const now = Math.floor(Date.now() / 1000) - 60;
+      const times = `first=${now} last=${now} life=86400 eol=- mass=fresh kind=wormhole | `;
+      await page.locator('form.chain-import textarea[name="text"]').fill(`Brelvix chain v1\nAmarr > J105443 | - > - | - | ${times}\n`);
+      await submitBy(page, page.getByRole("button", { name: "Import chain" }));
+    },
+  },
+  { path: "/search" },
+  ...["", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"].map((tab) => ({
+    path: `/character/${ava.id}${tab}`,
+    content: tab === "/wallet" ? async (page) => (await kpi(page, "Wallet").textContent()) !== "0" : undefined,
+  })),
+];
+
+let server;
+let browser;
+
+before(async () => {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  server = await startSignedInServer({ seeded: true });
+  browser = await openBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const shotName = (path) => (path === "/" ? "dashboard" : path.slice(1).replace(/[/?=]/g, "-")) + ".png";
+
+test("every page of the rail and every pilot tab works on the seeded home", async () => {
+  const page = await openPage(browser, server, "/");
+  const problems = [];
+  page.on("console", (message) => message.type() === "error" && problems.push(`console: ${message.text()}`));
+  page.on("pageerror", (error) => problems.push(`script: ${error.message}`));
+  page.on("requestfailed", (request) => {
+    // A navigation cuts off the icon the page before was still fetching.
+    if (!(request.url().endsWith("/static/icon.ico") && request.failure()?.errorText === "net::ERR_ABORTED")) {
+      problems.push(`failed: ${request.url()} ${request.failure()?.errorText}`);
+    }
+  });
+  page.on("response", (response) => response.status() >= 400 && problems.push(`${response.status()}: ${response.url()}`));
+
+  // The walk covers the rail and the pilot tabs exactly.
+  const rail = await page.locator("nav.rail a[href]:not(.logo)").evaluateAll((links) => links.map((link) => link.getAttribute("href")));
+  const titles = await page.locator("nav.rail a[href]:not(.logo)").evaluateAll((links) => links.map((link) => link.getAttribute("aria-label")));
+  // `brelvix screens` lists the rail's pages, in its order, with their names.
+  const screens = execFileSync(process.env.BRELVIX_BIN, ["screens"], { encoding: "utf8" });
+  assert.deepEqual(screens.trimEnd().split("\n"), rail.map((href, i) => `${href}\t${titles[i]}`));
+  await page.goto(`${server.base}/character/${ava.id}`);
+  const tabs = await page.locator("nav.subnav a[href]")
+    .evaluateAll((links) => links.map((link) => link.getAttribute("href")));
+  assert.deepEqual(PAGES.map((p) => p.path).sort(), [...new Set([...rail, ...tabs])].sort());
+
+  const shots = [];
+  for (const entry of PAGES) {
+    await visit(entry).catch((error) => {
+      error.message = `${entry.path}: ${error.message}`;
+      throw error;
+    });
+  }
+
+  async function visit(entry) {
+    const at = `${entry.path}: `;
+    await page.goto(server.base + entry.path);
+    assert.equal(await page.locator("nav.rail").count(), 1, `${at}inside the shell`);
+    const built = !NOT_BUILT_YET.has(entry.path);
+    if (built) {
+      assert.ok(!(await page.locator("main.content").textContent()).includes(PLACEHOLDER), `${at}its own screen`);
+      if (entry.action && !ACTION_NOT_BUILT_YET.has(entry.path)) {
+        await entry.action(page);
+        if (entry.notice !== false) {
+          const text = await noticeText(page);
+          if (entry.expect) assert.match(text, entry.expect, at);
+          assert.ok(text.length > 0, `${at}the action's notice`);
+        }
+        if (entry.vaultNote) assert.match(await panel(page, "Vault").textContent(), entry.vaultNote, at);
+      }
+      if (entry.content) await waitForContent(page, entry.content, `its content`);
+    }
+    const status = (await page.locator(".statusbar .status-note").textContent()).trim();
+    assert.doesNotMatch(status, /fail|error|couldn't|could not|problem/i, `${at}the status bar`);
+    const file = shotName(entry.path);
+    await page.screenshot({ path: join(ARTIFACTS, file) });
+    shots.push({ path: entry.path, file, built });
+    assert.deepEqual(problems, [], at);
+  }
+
+  // Every request reached a route of the seeded home.
+  const unrouted = (await server.fake.unrouted()).map((r) => `${r.method} ${r.path}?${r.query}`);
+  assert.deepEqual(unrouted, [], "requests the seeded home does not answer");
+
+  const figures = shots.map(({ path, file, built }) =>
+    `<figure><a href="${file}"><img src="${file}" alt="${path}" loading="lazy"></a>` +
+    `<figcaption>${path}${built ? "" : " (not built yet)"}</figcaption></figure>`).join("\n");
+  writeFileSync(join(ARTIFACTS, "index.html"), `<!doctype html><meta charset="utf-8"><title>Brelvix, every page</title>
+<style>body{font:14px sans-serif;background:#111;color:#ddd;margin:16px}main{display:grid;grid-template-columns:repeat(auto-fill,minmax(480px,1fr));gap:16px}
+figure{margin:0}img{width:100%;border:1px solid #333}figcaption{padding:4px 0}</style>
+<h1>Brelvix on the seeded home</h1><main>
+${figures}
+</main>
+`);
+  await page.context().close();
+});
