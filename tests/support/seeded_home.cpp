@@ -303,6 +303,24 @@ void answer_pilots(FakeService& fake) {
                all_skills(3), json::array(), json::array(), json::array(), json::array());
 }
 
+json extractor(int64_t product) {
+  return {{"expiry_time", time_text(now_secs() + 3 * DAY)},
+          {"extractor_details", {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}}}};
+}
+
+// Ava's colony on a temperate planet in Jita: Fertilizer from two extractors.
+void answer_colony(FakeService& fake) {
+  fake.on("GET", fmt::format("/characters/{}/planets", AVA),
+          json_answer(json::array({{{"solar_system_id", JITA}, {"planet_id", seeded::COLONY_PLANET},
+                                    {"planet_type", "temperate"}, {"upgrade_level", 4}, {"num_pins", 3},
+                                    {"last_update", time_text(now_secs() - DAY)}}})
+                          .dump()));
+  fake.on("GET", fmt::format("/characters/{}/planets/{}", AVA, seeded::COLONY_PLANET),
+          json_answer(json{{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS),
+                                                 extractor(COMPLEX_ORGANISMS)})}}
+                          .dump()));
+}
+
 void answer_loyalty_stores(FakeService& fake) {
   fake.on("GET", "/universe/factions",
           json_answer(json::array({{{"faction_id", CALDARI_STATE}, {"name", "Caldari State"}},
@@ -437,7 +455,7 @@ void answer_names(FakeService& fake) {
         {RENS_STATION, "Rens VI - Moon 8 - Brutor Tribe Treasury"},
         {HEK_STATION, "Hek VIII - Moon 12 - Boundless Creation Factory"},
         {CALDARI_NAVY, "Caldari Navy"}, {GURISTAS_PRODUCTION, "Guristas Production"},
-        {AVA, "Ava Kestrel"}, {BO, "Bo Tanaka"}, {CY, "Cy Rook"}};
+        {AVA, "Ava Kestrel"}, {BO, "Bo Tanaka"}, {CY, "Cy Rook"}, {seeded::SUPPORT_PILOT, "Brelvix Support"}};
     for (const json& id : ids) {
       int64_t value = id.is_number_integer() ? id.get<int64_t>() : 0;
       const char* kind = value >= 98000000       ? "corporation"
@@ -480,12 +498,17 @@ void answer_for_seeded_home(FakeService& fake) {
   answer_for_signed_in_home(fake, seeded_home_pilots());
   answer_markets(fake);
   answer_pilots(fake);
+  answer_colony(fake);
   answer_loyalty_stores(fake);
   answer_killmails(fake);
   answer_scout(fake);
   answer_wiki(fake);
   answer_images(fake);
   answer_names(fake);
+  // The Brelvix site and release feed, for a build with their addresses.
+  fake.on("GET", "/app.json",
+          json_answer(json{{"support", {{"name", "Brelvix Support"}, {"character_id", seeded::SUPPORT_PILOT}}}}.dump()));
+  fake.on("GET", "/latest.json", json_answer(R"({"tag_name":"v0.0.1","body":"An old release","assets":[]})"));
   fake.on("GET", "/status", json_answer(R"({"players":23456,"server_version":"2900000","start_time":"2026-12-27T11:00:00Z"})"));
 }
 

@@ -1,0 +1,119 @@
+// Every background job once on the seeded home, the clock moved through each one's period: each
+// does its owner's work and leaves what it owns (an archived row, a scan result, a tracked jump,
+// a checked feed).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "app/dashboard/dashboard_features.hpp"
+#include "app/jobs/job_test_support.hpp"
+#include "app/lp/lp_scan_state.hpp"
+#include "app/market/flip_scan.hpp"
+#include "app/market/haul_scan.hpp"
+#include "app/market/joined_scan_threads.hpp"
+#include "app/pi/pi_scan_state.hpp"
+#include "app/server/job_table.hpp"
+#include "app/support/site_check.hpp"
+#include "base/clock.hpp"
+#include "core/app_db.hpp"
+#include "core/config.hpp"
+#include "domain/industry/industry_scan_state.hpp"
+#include "support/loopback_home.hpp"
+#include "support/seeded_home.hpp"
+#include "support/signed_in_home.hpp"
+
+namespace brelvix::app {
+namespace {
+
+// Jobs whose owner has not landed yet: they still run the empty default. The feature that
+// builds one takes it out of this list and gives it a row below.
+const std::set<std::string_view> NOT_OWNED_YET = {"notifier", "gank-feed", "gank-sweep"};
+
+int64_t count_rows(const char* table) {
+  auto db = core::open_app_db(core::app_db_path());
+  if (!db) return -1;
+  SQLite::Statement query(*db, std::string("SELECT COUNT(*) FROM ") + table);
+  return query.executeStep() ? query.getColumn(0).getInt64() : -1;
+}
+
+struct Effect {
+  std::string_view job;
+  std::function<bool()> seen;  // what the job leaves behind
+  int runs = 1;                // periods to pass before it shows
+};
+
+class EveryJob : public ::testing::Test {
+ protected:
+  EveryJob() {
+    // The scans' slots live as long as the process.
+    lock_flip_scan().state = FlipScanState{};
+    lock_haul_scan().state = HaulScanState{};
+    *domain::lock_industry_scan_state() = domain::IndustryScanState{};
+    *lock_lp_scan_state() = LpScanState{};
+    *lock_pi_scan_state() = PiScanState{};
+    core::config_reload();
+    EXPECT_TRUE(testing::seed_signed_in_home(testing::seeded_home_pilots()));
+    testing::answer_for_seeded_home(loopback.fake);
+  }
+
+  testing::ScopedEnv client_id{"EVE_CLIENT_ID", "fixture-client"};
+  testing::LoopbackHome loopback;
+  testing::ScopedEnv update_feed{"BRELVIX_UPDATE_URL", (loopback.fake.base_url() + "/latest.json").c_str()};
+  testing::ScopedEnv site{"BRELVIX_SITE_URL", loopback.fake.base_url().c_str()};
+  base::ManualClock clock{std::chrono::system_clock::now()};
+  base::ScopedClock scoped_clock{clock};
+  JoinedScanThreads threads;
+};
+
+TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
+  // Each job in turn after the clock has passed its period (twice for the tracker, whose first
+  // look only records).
+  const std::vector<Effect> effects = {
+      {"finance-sync", [] { return count_rows("networth") > 0 && count_rows("journal") > 0; }},
+      {"mining-sync", [] { return count_rows("mining_ledger") > 0; }},
+      {"flip-scan", [] {
+         auto scan = lock_flip_scan();
+         return scan.state.result && !scan.state.result->flips.empty();
+       }},
+      {"industry-scan", [] { return domain::lock_industry_scan_state()->last != nullptr; }},
+      {"pi-scan", [] { return lock_pi_scan_state()->last != nullptr; }},
+      {"pi-sync", [] { return count_rows("pi_daily") > 0; }},
+      {"lp-scan", [] { return lock_lp_scan_state()->result != nullptr; }},
+      {"industry-sync", [] { return count_rows("industry_jobs") > 0; }},
+      // The first look records where Ava is, the second her jump into J105443.
+      {"tracker", [] { return count_rows("wh_links") > 0; }, 2},
+      {"haul-scan", [] { return lock_haul_scan().state.result.has_value(); }},
+      {"update-check", [this] { return loopback.fake.count("GET", "/latest.json") == 1; }},
+      {"site-check", [] { return support_name() == "Brelvix Support"; }},
+  };
+  DashboardFeatures features = dashboard_features();
+  std::set<std::string_view> covered(NOT_OWNED_YET.begin(), NOT_OWNED_YET.end());
+  for (const Effect& effect : effects) {
+    const Job* job = nullptr;
+    for (const Job& row : JOB_TABLE) {
+      if (row.id == effect.job) job = &row;
+    }
+    ASSERT_NE(job, nullptr) << effect.job;
+    covered.insert(effect.job);
+    EXPECT_FALSE(effect.seen()) << effect.job << " before its run";
+    CapturedLog::installed().take();
+    for (int run = 0; run < effect.runs; ++run) {
+      clock.advance(std::chrono::seconds(job->every_secs));
+      run_background_job(job->id, features.work);
+      threads.join();
+    }
+    EXPECT_TRUE(effect.seen()) << effect.job << ": " << ::testing::PrintToString(CapturedLog::installed().take());
+  }
+  for (std::string_view job : NOT_OWNED_YET) {
+    clock.advance(std::chrono::seconds(600));
+    run_background_job(job, features.work);
+  }
+  EXPECT_EQ(covered.size(), JOB_TABLE.size()) << "every job has its row";
+  std::vector<std::string> unrouted;
+  for (const auto& request : loopback.fake.unrouted()) unrouted.push_back(request.method + " " + request.path);
+  EXPECT_EQ(unrouted, std::vector<std::string>()) << "requests the seeded home does not answer";
+}
+
+}  // namespace
+}  // namespace brelvix::app
