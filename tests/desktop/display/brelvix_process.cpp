@@ -2,12 +2,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/http/http_client.hpp"
 #include "support/serve_process.hpp"
 
 namespace brelvix::testing {
@@ -45,6 +47,19 @@ std::optional<int> BrelvixProcess::wait_for_exit(std::chrono::milliseconds limit
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+std::optional<InspectedPage> inspected_page(uint16_t inspector_port) {
+  core::http::Request request;
+  request.url = "http://127.0.0.1:" + std::to_string(inspector_port) + "/";
+  request.timeouts.connect = std::chrono::milliseconds(500);
+  request.timeouts.overall = std::chrono::milliseconds(2000);
+  auto answer = core::http::send(request);
+  if (!answer) return std::nullopt;
+  std::smatch match;
+  std::regex target(R"re(class="targetname">([^<]*)</div><div class="targeturl">([^<]*)</div>)re");
+  if (!std::regex_search(answer->body, match, target)) return std::nullopt;
+  return InspectedPage{match[1], match[2]};
 }
 
 }  // namespace brelvix::testing

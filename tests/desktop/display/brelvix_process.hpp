@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,5 +28,15 @@ class BrelvixProcess {
   pid_t pid_ = -1;
   bool reaped_ = false;
 };
+
+// The web view's own list of pages (WebKit's remote inspector, started with
+// WEBKIT_INSPECTOR_HTTP_SERVER) gives the page's title and address, which the window's fixed
+// title does not show.
+struct InspectedPage {
+  std::string title;
+  std::string url;
+};
+
+std::optional<InspectedPage> inspected_page(uint16_t inspector_port);
 
 }  // namespace brelvix::testing

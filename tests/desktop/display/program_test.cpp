@@ -18,7 +18,6 @@
 
 
 #include "brelvix_process.hpp"
-#include "core/http/http_client.hpp"
 #include "support/scoped_env.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
@@ -55,26 +54,6 @@ class ProgramTest : public ::testing::Test {
   ScopedEnv port_env_{"BRELVIX_PORT", port_text_.c_str()};
   X11Probe x11_;
 };
-
-// The web view's own list of pages (WebKit's remote inspector) gives the page's title and
-// address, which the window's fixed title does not show.
-struct InspectedPage {
-  std::string title;
-  std::string url;
-};
-
-std::optional<InspectedPage> inspected_page(uint16_t inspector_port) {
-  core::http::Request request;
-  request.url = "http://127.0.0.1:" + std::to_string(inspector_port) + "/";
-  request.timeouts.connect = milliseconds(500);
-  request.timeouts.overall = milliseconds(2000);
-  auto answer = core::http::send(request);
-  if (!answer) return std::nullopt;
-  std::smatch match;
-  std::regex target(R"re(class="targetname">([^<]*)</div><div class="targeturl">([^<]*)</div>)re");
-  if (!std::regex_search(answer->body, match, target)) return std::nullopt;
-  return InspectedPage{match[1], match[2]};
-}
 
 TEST_F(ProgramTest, OpensOneWindowOnTheSignedInFleetOverview) {
   uint16_t inspector = free_loopback_port();
