@@ -22,7 +22,6 @@ const NOT_BUILT_YET = new Set([
   "/alts",
   "/clones",
   "/fittings",
-  "/gankers",
   "/routes",
   "/search",
   `/character/${ava.id}`,
@@ -33,9 +32,6 @@ const NOT_BUILT_YET = new Set([
   `/character/${ava.id}/contracts`,
   `/character/${ava.id}/alerts`,
 ]);
-
-// Pages whose main action's route has not landed yet: their content is checked, not the action.
-const ACTION_NOT_BUILT_YET = new Set(["/pi"]);
 
 const panel = (page, heading) => page.locator("section.panel", { has: page.locator(`h2:text-is("${heading}")`) });
 const kpi = (page, caption) => page.locator(".kpi", { has: page.locator(`h3:text-is("${caption}")`) }).locator(".big");
@@ -148,7 +144,15 @@ const PAGES = [
     notice: false,
   },
   { path: "/fittings" },
-  { path: "/gankers" },
+  {
+    path: "/gankers",
+    content: async (page) => (await page.locator(".kpi h3").first().textContent()) === "On the list",
+    action: async (page) => {
+      await page.locator('#gw-form input[name="center"]').fill("Jita");
+      await page.getByRole("button", { name: "Save" }).click();
+    },
+    expect: /^Saved\. Watching \d+ high-sec systems within \d+ jumps of Jita\.$/,
+  },
   { path: "/routes" },
   {
     path: "/map",
@@ -222,7 +226,7 @@ test("every page of the rail and every pilot tab works on the seeded home", asyn
     const built = !NOT_BUILT_YET.has(entry.path);
     if (built) {
       assert.ok(!(await page.locator("main.content").textContent()).includes(PLACEHOLDER), `${at}its own screen`);
-      if (entry.action && !ACTION_NOT_BUILT_YET.has(entry.path)) {
+      if (entry.action) {
         await entry.action(page);
         if (entry.notice !== false) {
           const text = await noticeText(page);

@@ -234,6 +234,11 @@ void answer_pilot(FakeService& fake, int64_t pilot, std::vector<FakeResponse> lo
   put("/mining", mining);
   put("/planets", json::array());
   fake.on_pages("GET", at + "/contacts", pages_of(json::array()));
+  // The gank sweep marks gankers in the pilots' contacts.
+  fake.on_request("POST", at + "/contacts", [](const ReceivedRequest& request) {
+    json ids = json::parse(request.body, nullptr, false);
+    return json_answer(ids.is_array() ? ids.dump() : "[]", 201);
+  });
   fake.on_pages("GET", at + "/contracts", pages_of(json::array()));
 }
 
@@ -375,6 +380,48 @@ void answer_killmails(FakeService& fake) {
     fake.on("GET", fmt::format("/killmails/{}/{}", id, hash), json_answer(killmail.dump()));
   }
   fake.on("GET", fmt::format("/systemID/{}/", J105443), json_answer(j105443.dump()));
+  // The sweep's gank history of the systems around Jita: quiet.
+  for (int64_t system : {JITA, PERIMETER, NIARJA, UEDAMA, HEK, TAMA, OTELA, IKUCHI, SIRPPALA, KISOGO}) {
+    fake.on("GET", fmt::format("/systemID/{}/ganked/page/1/", system), json_answer("[]"));
+  }
+  fake.on_request("POST", "/characters/affiliation", [](const ReceivedRequest& request) {
+    json ids = json::parse(request.body, nullptr, false);
+    json found = json::array();
+    if (ids.is_array()) {
+      for (const json& id : ids) {
+        bool ours = id == AVA || id == BO || id == CY;
+        found.push_back({{"character_id", id}, {"corporation_id", ours ? seeded::PILOTS_CORPORATION : 98100001}});
+      }
+    }
+    return json_answer(found.dump());
+  });
+  // Ava's recent losses: none at first, then her Rifter (the notifier's toast).
+  const int64_t loss = 120000100;
+  const std::string loss_hash = fmt::format("{:040x}", loss);
+  fake.on("GET", fmt::format("/characters/{}/killmails/recent", AVA),
+          {json_answer("[]"), json_answer(json::array({{{"killmail_id", loss}, {"killmail_hash", loss_hash}}}).dump())});
+  fake.on("GET", fmt::format("/characters/{}/killmails/recent", BO), json_answer("[]"));
+  fake.on_pages("GET", fmt::format("/corporations/{}/contacts", seeded::PILOTS_CORPORATION), {"[]"});
+  fake.on("GET", fmt::format("/killmails/{}/{}", loss, loss_hash),
+          json_answer(json{{"killmail_id", loss},
+                           {"killmail_time", time_text(now - 300)},
+                           {"solar_system_id", UEDAMA},
+                           {"victim", {{"character_id", AVA}, {"corporation_id", 98000001}, {"ship_type_id", RIFTER},
+                                       {"damage_taken", 2100}, {"items", json::array()}}},
+                           {"attackers", json::array({{{"character_id", 96000002}, {"corporation_id", 98100001},
+                                                       {"ship_type_id", WOLF}, {"final_blow", true},
+                                                       {"damage_done", 2100}}})}}
+                          .dump()));
+  // zKillboard's live feed: one package, a Rifter ganked in Jita ten minutes ago, then its end.
+  fake.on("GET", "/sequence.json", json_answer(R"({"sequence":5000})"));
+  json gank = {{"killmail_id", 130000001},
+               {"killmail_time", time_text(now - 600)},
+               {"solar_system_id", JITA},
+               {"attackers", json::array({{{"character_id", 96000001}, {"corporation_id", 98100001}, {"security_status", -6.0}}})},
+               {"victim", {{"character_id", 95000100}, {"corporation_id", 98000002}, {"ship_type_id", RIFTER}}},
+               {"zkb", {{"labels", json::array({"ganked", "loc:highsec"})}, {"totalValue", 2.5e7}}}};
+  fake.on("GET", "/5000.json", json_answer(gank.dump()));
+  fake.on("GET", "/5001.json", FakeResponse{.status = 404, .body = "", .content_type = "application/json"});
   fake.on("GET", fmt::format("/systemID/{}/", THERA), json_answer("[]"));
   fake.on("GET", fmt::format("/losses/shipTypeID/{}/", RIFTER), json_answer(rifter_losses.dump()));
 }

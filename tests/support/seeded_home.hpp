@@ -23,6 +23,7 @@ inline constexpr int64_t CY = 2112000003;   // missions, "Hauler", needs a new l
 inline constexpr size_t FORGE_BOOK_ORDERS = 3000;
 inline constexpr size_t JOURNAL_DAYS = 365;
 inline constexpr int64_t COLONY_PLANET = 40000001;     // Ava's Fertilizer colony in Jita
+inline constexpr int64_t PILOTS_CORPORATION = 98000010;  // the three pilots' corporation
 inline constexpr int64_t SUPPORT_PILOT = 2112009999;  // the site's support pilot
 }  // namespace seeded
 

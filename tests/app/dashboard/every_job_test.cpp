@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/dashboard/dashboard_features.hpp"
+#include "app/gank/gank_store.hpp"
 #include "app/jobs/job_test_support.hpp"
 #include "app/lp/lp_scan_state.hpp"
 #include "app/market/flip_scan.hpp"
@@ -19,16 +20,13 @@
 #include "core/app_db.hpp"
 #include "core/config.hpp"
 #include "domain/industry/industry_scan_state.hpp"
+#include "platform/toast.hpp"
 #include "support/loopback_home.hpp"
 #include "support/seeded_home.hpp"
 #include "support/signed_in_home.hpp"
 
 namespace brelvix::app {
 namespace {
-
-// Jobs whose owner has not landed yet: they still run the empty default. The feature that
-// builds one takes it out of this list and gives it a row below.
-const std::set<std::string_view> NOT_OWNED_YET = {"notifier", "gank-feed", "gank-sweep"};
 
 int64_t count_rows(const char* table) {
   auto db = core::open_app_db(core::app_db_path());
@@ -55,6 +53,20 @@ class EveryJob : public ::testing::Test {
     core::config_reload();
     EXPECT_TRUE(testing::seed_signed_in_home(testing::seeded_home_pilots()));
     testing::answer_for_seeded_home(loopback.fake);
+    // The gank watch on around Jita, so that the sweep has an area to read.
+    domain::Cfg watch;
+    watch.enabled = true;
+    watch.center = "Jita";
+    watch.jumps = 1;
+    EXPECT_TRUE(save_gank_cfg(watch));
+    platform::install_toast_recorder([this](const std::string& title, const std::string&) { toasts.push_back(title); });
+  }
+  ~EveryJob() override { platform::install_toast_recorder(nullptr); }
+
+  size_t asked(std::string_view prefix) {
+    size_t count = 0;
+    for (const auto& request : loopback.fake.requests()) count += request.path.starts_with(prefix) ? 1 : 0;
+    return count;
   }
 
   testing::ScopedEnv client_id{"EVE_CLIENT_ID", "fixture-client"};
@@ -64,11 +76,12 @@ class EveryJob : public ::testing::Test {
   base::ManualClock clock{std::chrono::system_clock::now()};
   base::ScopedClock scoped_clock{clock};
   JoinedScanThreads threads;
+  std::vector<std::string> toasts;
 };
 
 TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
-  // Each job in turn after the clock has passed its period (twice for the tracker, whose first
-  // look only records).
+  // Each job in turn after the clock has passed its period (twice for the tracker and the
+  // notifier, whose first look only records).
   const std::vector<Effect> effects = {
       {"finance-sync", [] { return count_rows("networth") > 0 && count_rows("journal") > 0; }},
       {"mining-sync", [] { return count_rows("mining_ledger") > 0; }},
@@ -81,14 +94,18 @@ TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
       {"pi-sync", [] { return count_rows("pi_daily") > 0; }},
       {"lp-scan", [] { return lock_lp_scan_state()->result != nullptr; }},
       {"industry-sync", [] { return count_rows("industry_jobs") > 0; }},
+      // The first look records; by the second Ava has lost her Rifter.
+      {"notifier", [this] { return !toasts.empty(); }, 2},
       // The first look records where Ava is, the second her jump into J105443.
       {"tracker", [] { return count_rows("wh_links") > 0; }, 2},
+      {"gank-feed", [this] { return count_rows("gank_kills") > 0 && asked("/sequence.json") > 0; }},
+      {"gank-sweep", [this] { return asked("/systemID/30000142/ganked/") > 0; }},
       {"haul-scan", [] { return lock_haul_scan().state.result.has_value(); }},
       {"update-check", [this] { return loopback.fake.count("GET", "/latest.json") == 1; }},
       {"site-check", [] { return support_name() == "Brelvix Support"; }},
   };
   DashboardFeatures features = dashboard_features();
-  std::set<std::string_view> covered(NOT_OWNED_YET.begin(), NOT_OWNED_YET.end());
+  std::set<std::string_view> covered;
   for (const Effect& effect : effects) {
     const Job* job = nullptr;
     for (const Job& row : JOB_TABLE) {
@@ -104,10 +121,6 @@ TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
       threads.join();
     }
     EXPECT_TRUE(effect.seen()) << effect.job << ": " << ::testing::PrintToString(CapturedLog::installed().take());
-  }
-  for (std::string_view job : NOT_OWNED_YET) {
-    clock.advance(std::chrono::seconds(600));
-    run_background_job(job, features.work);
   }
   EXPECT_EQ(covered.size(), JOB_TABLE.size()) << "every job has its row";
   std::vector<std::string> unrouted;
