@@ -13,7 +13,6 @@
 #include "base/text.hpp"
 #include "core/build_settings.hpp"
 #include "domain/fitting/eft_text.hpp"
-#include "domain/fitting/esi_fitting.hpp"
 #include "domain/fitting/fit_stats.hpp"
 #include "domain/fitting/popular_fits.hpp"
 
@@ -68,10 +67,7 @@ std::string render_fit_listing(const domain::DogmaTables& tables, std::string_vi
   std::string rows;
   for (size_t rank = 1; rank <= std::min(fits.size(), POPULAR_FITS_LISTED); ++rank) {
     const domain::PopularFit& fit = fits[rank - 1];
-    std::vector<domain::EsiFitItem> items;
-    for (const domain::ZkillItem& item : fit.example.items) items.push_back({item.slot, item.type_id, item.quantity});
-    auto eft = domain::esi_fitting_to_eft_text(
-        tables, domain::fit_to_esi_json(fit.example.ship_type_id, items, fmt::format("Popular {} #{}", label, rank)));
+    auto eft = domain::popular_fit_eft_text(tables, fit.example, fmt::format("Popular {} #{}", label, rank));
     if (!eft) continue;
     FitFigures figures = figures_of(tables, *eft, skills);
     rows += fmt::format(

@@ -6,6 +6,9 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+#include "domain/fitting/esi_fitting.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -71,6 +74,12 @@ std::vector<PopularFit> group_popular_fits(std::span<const ZkillLoss> losses) {
     return a.example.killmail_time > b.example.killmail_time;
   });
   return fits;
+}
+
+std::optional<std::string> popular_fit_eft_text(const DogmaTables& tables, const ZkillLoss& loss, std::string_view name) {
+  std::vector<EsiFitItem> items;
+  for (const ZkillItem& item : loss.items) items.push_back({item.slot, item.type_id, item.quantity});
+  return esi_fitting_to_eft_text(tables, fit_to_esi_json(loss.ship_type_id, items, name));
 }
 
 }  // namespace brelvix::domain

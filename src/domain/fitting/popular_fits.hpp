@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "domain/fitting/dogma_tables.hpp"
 #include "domain/fitting/zkill_losses.hpp"
 
 namespace brelvix::domain {
@@ -34,6 +36,9 @@ std::string popular_fit_key(const ZkillLoss& loss);
 
 // Losses with at least one fitted module, grouped; most losses first, then the newer example.
 std::vector<PopularFit> group_popular_fits(std::span<const ZkillLoss> losses);
+
+// A loss's fit as EFT text under the given name; none when its hull is unknown.
+std::optional<std::string> popular_fit_eft_text(const DogmaTables& tables, const ZkillLoss& loss, std::string_view name);
 
 // The newest loss as the example, preferring one that shows the drones or fighters carried.
 PopularFit summarise_popular_fit(std::span<const ZkillLoss> losses);
