@@ -174,7 +174,7 @@ struct CategoryRow {
 const CategoryRow CATEGORIES[] = {
     {2, "Celestial"}, {4, "Material"}, {6, "Ship"}, {7, "Module"}, {8, "Charge"}, {9, "Blueprint"}, {16, "Skill"},
     {18, "Drone"},
-    {17, "Commodity"}, {25, "Asteroid"}, {41, "Planetary Interaction"}, {42, "Planetary Resources"},
+    {17, "Commodity"}, {20, "Implant"}, {25, "Asteroid"}, {41, "Planetary Interaction"}, {42, "Planetary Resources"},
     {43, "Planetary Commodities"}, {2118, "Special Edition Assets"},
 };
 
@@ -187,6 +187,7 @@ const GroupRow GROUPS[] = {
     {7, "Planet", 2},           {988, "Wormhole", 2},           {18, "Mineral", 4},
     {25, "Frigate", 6},         {324, "Assault Frigate", 6},   {29, "Capsule", 6},
     {55, "Projectile Weapon", 7}, {46, "Propulsion Module", 7}, {60, "Damage Control", 7},
+    {5140, "Rig Synchronizer", 7}, {285, "CPU Enhancer", 7}, {766, "Power Manager", 7}, {745, "Cyber Engineering", 20},
     {105, "Frigate Blueprint", 9}, {136, "Projectile Weapon Blueprint", 9},
     {255, "Gunnery", 16},       {257, "Spaceship Command", 16}, {268, "Production", 16},
     {270, "Science", 16},       {275, "Navigation", 16},        {333, "Datacores", 17},
@@ -228,6 +229,20 @@ const std::vector<TypeRow>& types() {
       {AFTERBURNER_II, "1MN Afterburner II", 46, 5, true,
        {{"metaGroupID", 2}, {"variationParentTypeID", AFTERBURNER}, {"metaLevel", 5}}},
       {DAMAGE_CONTROL, "Damage Control I", 60, 5, true, {{"metaGroupID", 1}}},
+      {REPUBLIC_FLEET_AFTERBURNER, "Republic Fleet 1MN Afterburner", 46, 5, true,
+       {{"metaGroupID", 4}, {"variationParentTypeID", AFTERBURNER}, {"metaLevel", 8}}},
+      {FEDERATION_NAVY_AFTERBURNER, "Federation Navy 1MN Afterburner", 46, 5, true,
+       {{"metaGroupID", 4}, {"variationParentTypeID", AFTERBURNER}, {"metaLevel", 8}}},
+      {REPUBLIC_FLEET_AUTOCANNON, "Republic Fleet 125mm Gatling AutoCannon", 55, 5, true,
+       {{"metaGroupID", 4}, {"variationParentTypeID", AUTOCANNON}, {"metaLevel", 8}}},
+      {SMALL_REPUBLIC_FLEET_SYNCHRONIZER, "Small Republic Fleet Synchronizer", 5140, 5},
+      {MEDIUM_REPUBLIC_FLEET_SYNCHRONIZER, "Medium Republic Fleet Synchronizer", 5140, 10},
+      {SMALL_FEDERATION_NAVY_SYNCHRONIZER, "Small Federation Navy Synchronizer", 5140, 5},
+      {MEDIUM_FEDERATION_NAVY_SYNCHRONIZER, "Medium Federation Navy Synchronizer", 5140, 10},
+      {CPU_IMPLANT_EE603, "Zainou 'Gypsy' CPU Management EE-603", 745, 1},
+      {GRID_IMPLANT_EG603, "Inherent Implants 'Squire' Power Grid Management EG-603", 745, 1},
+      {CO_PROCESSOR_II, "Co-Processor II", 285, 5, true, {{"metaGroupID", 2}}},
+      {REACTOR_CONTROL_UNIT_II, "Reactor Control Unit II", 766, 5, true, {{"metaGroupID", 2}}},
       {RIFTER_BLUEPRINT, "Rifter Blueprint", 105, 0.01},
       {WOLF_BLUEPRINT, "Wolf Blueprint", 105, 0.01, false},
       {AUTOCANNON_BLUEPRINT, "125mm Gatling AutoCannon I Blueprint", 136, 0.01},
@@ -392,6 +407,12 @@ const AttributeRow ATTRIBUTES[] = {
     {102, "turretSlotsLeft", 0, true, true}, {182, "requiredSkill1", 0, true, true},
     {277, "requiredSkill1Level", 0, true, true}, {1132, "upgradeCapacity", 0, true, true},
     {1137, "rigSlots", 0, true, true},   {1547, "rigSize", 0, true, true},
+    {1153, "upgradeCost", 0, false, true}, {1154, "upgradeSlotsLeft", 0, true, true},
+    {331, "implantness", 0, true, true},
+    {6314, "federationNavyModule", 0, true, true}, {6315, "republicFleetModule", 0, true, true},
+    {6318, "federationNavySynchronizer", 0, true, true}, {6319, "republicFleetSynchronizer", 0, true, true},
+    {90900, "synchronizerSpeedBonus", 0, true, true}, {90901, "cpuOutputBonus", 0, true, true},
+    {90902, "powerOutputBonus", 0, true, true},
     {1381, "wormholeTargetSystemClass", 0, true, true}, {1382, "wormholeMaxStableTime", 0, true, true},
     {1383, "wormholeMaxStableMass", 0, true, true},     {1384, "wormholeMassRegeneration", 0, true, true},
     {1385, "wormholeMaxJumpMass", 0, true, true},
@@ -401,11 +422,33 @@ struct EffectRow {
   int64_t id;
   const char* name;
   int64_t category;
+  json modifiers = json::array();  // the export's modifierInfo
 };
-const EffectRow EFFECTS[] = {
-    {11, "loPower", 0}, {12, "hiPower", 0}, {13, "medPower", 0}, {16, "online", 4}, {42, "turretFitted", 0},
-    {67, "miningLaser", 1},
-};
+json modifier(const char* domain, const char* func, int64_t modified, int64_t modifying, int64_t operation,
+              int64_t group = 0) {
+  json m = {{"domain", domain}, {"func", func}, {"modifiedAttributeID", modified},
+            {"modifyingAttributeID", modifying}, {"operation", operation}};
+  if (group) m["groupID"] = group;
+  return m;
+}
+const std::vector<EffectRow>& effects() {
+  static const std::vector<EffectRow> rows = {
+      {11, "loPower", 0}, {12, "hiPower", 0}, {13, "medPower", 0}, {16, "online", 4}, {42, "turretFitted", 0},
+      {67, "miningLaser", 1},
+      // The lab's: a faction module raises its counter on a fitted Synchronizer, the counter the
+      // rig's speed bonus, the bonus the ship's speed; implants and fitting modules add outputs.
+      {2663, "rigSlot", 0},
+      {90910, "republicFleetModuleCounts", 0, {modifier("shipID", "LocationGroupModifier", 6319, 6315, 2, 5140)}},
+      {90911, "federationNavyModuleCounts", 0, {modifier("shipID", "LocationGroupModifier", 6318, 6314, 2, 5140)}},
+      {90912, "republicFleetSynchronizer", 0,
+       {modifier("itemID", "ItemModifier", 90900, 6319, 2), modifier("shipID", "ItemModifier", 37, 90900, 6)}},
+      {90913, "federationNavySynchronizer", 0,
+       {modifier("itemID", "ItemModifier", 90900, 6318, 2), modifier("shipID", "ItemModifier", 37, 90900, 6)}},
+      {90914, "cpuOutputBonus", 0, {modifier("shipID", "ItemModifier", 48, 90901, 6)}},
+      {90915, "powerOutputBonus", 0, {modifier("shipID", "ItemModifier", 11, 90902, 6)}},
+  };
+  return rows;
+}
 
 struct DogmaRow {
   int64_t type;
@@ -416,7 +459,7 @@ const std::vector<DogmaRow>& dogma() {
   static const std::vector<DogmaRow> rows = {
       {RIFTER,
        {{4, 1067000}, {11, 41}, {12, 3}, {13, 3}, {14, 4}, {37, 355}, {48, 130}, {101, 1}, {102, 3},
-        {182, MINMATAR_FRIGATE}, {277, 1}, {1132, 400}, {1137, 3}, {1547, 1}},
+        {182, MINMATAR_FRIGATE}, {277, 1}, {1132, 400}, {1137, 3}, {1154, 3}, {1547, 1}},
        {}},
       {WOLF,
        {{4, 1309000}, {11, 47}, {12, 5}, {13, 2}, {14, 4}, {37, 335}, {48, 150}, {101, 0}, {102, 4},
@@ -437,6 +480,18 @@ const std::vector<DogmaRow>& dogma() {
       {STRIP_MINER, {{30, 1}, {50, 60}, {73, 180000}, {77, 540}}, {67, 12, 16}},
       {ICE_HARVESTER, {{30, 1}, {50, 60}, {73, 200000}, {77, 1000}}, {67, 12, 16}},
       {GAS_SCOOP, {{30, 1}, {50, 30}, {73, 30000}, {77, 10}}, {67, 12, 16}},
+      {REPUBLIC_FLEET_AFTERBURNER, {{30, 12}, {50, 17}, {182, AFTERBURNER_SKILL}, {277, 1}, {6315, 1}}, {13, 16, 90910}},
+      {FEDERATION_NAVY_AFTERBURNER, {{30, 12}, {50, 17}, {182, AFTERBURNER_SKILL}, {277, 1}, {6314, 1}}, {13, 16, 90911}},
+      {REPUBLIC_FLEET_AUTOCANNON, {{30, 1}, {50, 5}, {182, SMALL_PROJECTILE_TURRET}, {277, 1}, {6315, 1}},
+       {12, 42, 16, 90910}},
+      {SMALL_REPUBLIC_FLEET_SYNCHRONIZER, {{1547, 1}, {1153, 100}, {6319, 0}, {90900, 2}}, {2663, 90912}},
+      {MEDIUM_REPUBLIC_FLEET_SYNCHRONIZER, {{1547, 2}, {1153, 100}, {6319, 0}, {90900, 2}}, {2663, 90912}},
+      {SMALL_FEDERATION_NAVY_SYNCHRONIZER, {{1547, 1}, {1153, 100}, {6318, 0}, {90900, 2}}, {2663, 90913}},
+      {MEDIUM_FEDERATION_NAVY_SYNCHRONIZER, {{1547, 2}, {1153, 100}, {6318, 0}, {90900, 2}}, {2663, 90913}},
+      {CPU_IMPLANT_EE603, {{331, 6}, {90901, 3}}, {90914}},
+      {GRID_IMPLANT_EG603, {{331, 9}, {90902, 3}}, {90915}},
+      {CO_PROCESSOR_II, {{30, 1}, {50, 1}, {90901, 10}}, {11, 16, 90914}},
+      {REACTOR_CONTROL_UNIT_II, {{30, 1}, {50, 15}, {90902, 10}}, {11, 16, 90915}},
       {30583, {{1381, 1}, {1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
       {30579, {{1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
   };
@@ -560,8 +615,8 @@ SdeArchiveBuilder build_fixture() {
     return json{{"_key", a.id},         {"attributeID", a.id}, {"defaultValue", a.default_value},
                 {"highIsGood", a.high_is_good}, {"name", a.name}, {"published", true}, {"stackable", a.stackable}};
   }));
-  b.lines("dogmaEffects.jsonl", lines_of(EFFECTS, [](const EffectRow& e) {
-    return json{{"_key", e.id}, {"effectCategoryID", e.category}, {"effectID", e.id}, {"modifierInfo", json::array()},
+  b.lines("dogmaEffects.jsonl", lines_of(effects(), [](const EffectRow& e) {
+    return json{{"_key", e.id}, {"effectCategoryID", e.category}, {"effectID", e.id}, {"modifierInfo", e.modifiers},
                 {"name", e.name}};
   }));
   b.lines("typeDogma.jsonl", lines_of(dogma(), [](const DogmaRow& d) {

@@ -97,6 +97,21 @@ inline constexpr int64_t AUTOCANNON = 2873;          // 125mm Gatling AutoCannon
 inline constexpr int64_t AFTERBURNER = 439;          // 1MN Afterburner I, a mid slot
 inline constexpr int64_t AFTERBURNER_II = 438;       // its Tech II variant
 inline constexpr int64_t DAMAGE_CONTROL = 2046;      // Damage Control I, a low slot
+// The fitting lab's pieces: Republic Fleet and Federation Navy versions of the afterburner (and a
+// Republic Fleet autocannon), each raising its faction's counter on a fitted Synchronizer; the
+// two factions' Synchronizers in small and medium, whose speed bonus grows a point a matching
+// module; fitting implants and modules under the names the lab looks for.
+inline constexpr int64_t REPUBLIC_FLEET_AFTERBURNER = 90501;
+inline constexpr int64_t FEDERATION_NAVY_AFTERBURNER = 90502;
+inline constexpr int64_t REPUBLIC_FLEET_AUTOCANNON = 90503;
+inline constexpr int64_t SMALL_REPUBLIC_FLEET_SYNCHRONIZER = 90601;
+inline constexpr int64_t MEDIUM_REPUBLIC_FLEET_SYNCHRONIZER = 90602;
+inline constexpr int64_t SMALL_FEDERATION_NAVY_SYNCHRONIZER = 90603;
+inline constexpr int64_t MEDIUM_FEDERATION_NAVY_SYNCHRONIZER = 90604;
+inline constexpr int64_t CPU_IMPLANT_EE603 = 90701;   // Zainou 'Gypsy' CPU Management EE-603
+inline constexpr int64_t GRID_IMPLANT_EG603 = 90702;  // Inherent Implants 'Squire' Power Grid Management EG-603
+inline constexpr int64_t CO_PROCESSOR_II = 90801;
+inline constexpr int64_t REACTOR_CONTROL_UNIT_II = 90802;
 inline constexpr int64_t RIFTER_BLUEPRINT = 691;     // manufactures a Rifter; invents Wolf Blueprints
 inline constexpr int64_t WOLF_BLUEPRINT = 11372;     // manufactures a Wolf
 inline constexpr int64_t AUTOCANNON_BLUEPRINT = 2874; // manufactures autocannons, no invention

@@ -26,10 +26,10 @@ std::string_view looks_like_text(domain::FitActivity activity) {
   }
 }
 
-std::string open_in_fittings_form(std::string_view eft, std::string_view pilot) {
+std::string open_in_fittings_form(std::string_view eft, std::string_view pilot, std::string_view button) {
   return fmt::format(
-      R"(<form method="post" action="/fittings/calc" class="inline"><input type="hidden" name="eft" value="{}"><input type="hidden" name="pilot" value="{}"><button class="btn sm">Open in Fittings</button></form>)",
-      base::escape_html(eft), base::escape_html(pilot));
+      R"(<form method="post" action="/fittings/calc" class="inline"><input type="hidden" name="eft" value="{}"><input type="hidden" name="pilot" value="{}"><button class="btn sm">{}</button></form>)",
+      base::escape_html(eft), base::escape_html(pilot), button);
 }
 
 }  // namespace brelvix::app

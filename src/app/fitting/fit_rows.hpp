@@ -23,6 +23,7 @@ std::string counted_names_line(std::string_view label, std::span<const NamedCoun
 std::string_view looks_like_text(domain::FitActivity activity);
 
 // The hidden-field form posting the fit and the pilot to POST /fittings/calc.
-std::string open_in_fittings_form(std::string_view eft, std::string_view pilot);
+std::string open_in_fittings_form(std::string_view eft, std::string_view pilot,
+                                  std::string_view button = "Open in Fittings");
 
 }  // namespace brelvix::app

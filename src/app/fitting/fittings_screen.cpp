@@ -9,6 +9,7 @@
 #include "app/fitting/fit_listing.hpp"
 #include "app/fitting/fit_tab.hpp"
 #include "app/fitting/fitting_last_store.hpp"
+#include "app/fitting/lab_tab.hpp"
 #include "app/fitting/mining_tab.hpp"
 #include "app/fitting/my_ships_tab.hpp"
 #include "app/fitting/pilot_fit_skills.hpp"
@@ -172,7 +173,7 @@ std::string render_fittings_screen(std::string_view tab, std::string_view ship, 
   else if (current == "ships") body = render_my_ships_tab();
   else if (current == "popular") body = render_popular_tab_body(ship);
   else if (current == "mining") body = render_mining_tab(query);
-  else body = render_placeholder_screen();
+  else body = render_lab_form(query);
   return tab_bar(current) + body;
 }
 

@@ -33,7 +33,9 @@ TEST_F(FitTabTest, AllSkillsVFliesTheFitAndEveryFigureIsShown) {
       << html;
   EXPECT_TRUE(has(html, R"(href="/fittings?hull=587&start=pasted")"));
   ASSERT_EQ(fuzzwork_.queries().size(), 1u) << "one price request for the page";
-  EXPECT_EQ(fuzzwork_.queries().front().types, std::vector<int64_t>{fx::AFTERBURNER_II});
+  EXPECT_EQ(fuzzwork_.queries().front().types,
+            (std::vector<int64_t>{fx::AFTERBURNER_II, fx::REPUBLIC_FLEET_AFTERBURNER, fx::FEDERATION_NAVY_AFTERBURNER,
+                                  fx::REPUBLIC_FLEET_AUTOCANNON}));
 }
 
 TEST_F(FitTabTest, APilotsMissingSkillsAreListedAndUnknownNamesWarnedAboutFirst) {

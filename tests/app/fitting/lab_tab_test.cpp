@@ -1,0 +1,190 @@
+// The Lab tab against the fixture universe (a Rifter, Republic Fleet and Federation Navy module
+// versions, both factions' Synchronizers in two sizes, fitting implants and modules): the form
+// with its remembered choices and starting setups, and the comparison table under it.
+#include "app/fitting/lab_tab.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/fitting/dogma_load.hpp"
+#include "app/fitting/lab_comparison.hpp"
+#include "core/settings.hpp"
+#include "fitting_fixture.hpp"
+
+namespace brelvix::app::testing {
+namespace {
+
+using nlohmann::json;
+
+bool has(const std::string& html, std::string_view part) { return html.find(part) != std::string::npos; }
+size_t count(const std::string& html, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;
+  return n;
+}
+
+class LabTabTest : public FittingTest {
+ protected:
+  const domain::DogmaTables& tables() {
+    auto loaded = dogma_tables(core::universe_db_path());
+    EXPECT_TRUE(loaded);
+    tables_ = *loaded;
+    return *tables_;
+  }
+  std::expected<std::string, std::string> lab(const domain::LabForm& form, std::vector<LabSetup> setups) {
+    return render_fitting_lab(tables(), form, setups);
+  }
+  static domain::LabForm form(std::string start, std::string faction = "all") {
+    return {std::move(start), "all5", "auto", std::move(faction), "none", fx::RIFTER};
+  }
+  static std::vector<LabSetup> pasted(std::string eft) { return {{"pasted", "The Fit tab's fit (Tackle)", eft}}; }
+  DogmaTablesRef tables_;
+};
+
+TEST_F(LabTabTest, AFirstVisitOffersTheCatalogueAndThePopularStartsAndStoresNothing) {
+  std::string html = render_lab_form({});
+  EXPECT_TRUE(has(html, R"x(<select name="hull" onchange="this.form.start.value='';this.form.submit()"><option value="0" selected>Pick a hull</option><optgroup label="Assault Frigate"><option value="11371">Wolf</option></optgroup>)x"))
+      << html;
+  EXPECT_FALSE(has(html, "Your ships"));
+  EXPECT_TRUE(has(html, R"(<optgroup label="Frigate"><option value="587">Rifter</option></optgroup>)"));
+  EXPECT_TRUE(has(html,
+                  R"x(<select name="start" onchange="this.form.submit()"><option value="pve:1" selected>Popular PvE fit #1 (zKillboard losses)</option><option value="pve:2">)x"));
+  EXPECT_EQ(count(html, "(zKillboard losses)</option>"), 6u);
+  EXPECT_TRUE(has(html, R"(<p class="muted">Pick a hull. The lab puts its setup on plain Tech II)"));
+  EXPECT_TRUE(html.starts_with(
+      R"(<section class="panel"><header><h2>Fitting lab</h2><span class="sub">plain Tech II vs Synchronizer sets</span></header><div class="scroll body"><form method="get" action="/fittings" class="lab-form"><label>Hull )"));
+  EXPECT_TRUE(has(html, "</label>\n        <label>Start from "));
+  EXPECT_TRUE(has(html, R"(<option value="Caldari Navy">Caldari Navy (all setups)</option>)"));
+  EXPECT_TRUE(core::pref_get("fitting_lab").is_null());
+}
+
+TEST_F(LabTabTest, AQueryWithAHullRewritesThePreference) {
+  ASSERT_TRUE(core::pref_put("fitting_lab", {{"hull", "602"}, {"pilot", "123"}, {"faction", "Domination"}}));
+  struct Case {
+    const char* hull;
+    const char* stored;
+  };
+  for (Case c : {Case{"abc", "0"}, {"", "602"}, {"+587", "587"}, {"-5", "-5"}}) {
+    ASSERT_TRUE(core::pref_put("fitting_lab", {{"hull", "602"}, {"pilot", "123"}, {"faction", "Domination"}}));
+    std::string html = render_lab_form({{"hull", c.hull}, {"activity", "pvp"}});
+    json stored = core::pref_get("fitting_lab");
+    EXPECT_EQ(stored, (json{{"hull", c.stored}, {"start", ""}, {"pilot", "123"}, {"activity", "pvp"},
+                            {"faction", "Domination"}, {"implants", "none"}}))
+        << c.hull;
+  }
+  // A hull no ship has: its popular start reads zKillboard's losses, of which it has none.
+  std::string html = render_lab_form({{"hull", "-5"}});
+  EXPECT_TRUE(has(html, R"(<p class="bad">zKillboard has no pve losses with a fit #1 for this hull lately. Pick another starting setup.</p>)"))
+      << html;
+}
+
+TEST_F(LabTabTest, TheFitTabsFitIsOfferedForItsOwnHull) {
+  ASSERT_TRUE(core::pref_put("fitting_last", {{"eft", "[rIFTER, Tackle]\nDamage Control I"}}));
+  std::string html = render_lab_form({{"hull", "587"}});
+  EXPECT_TRUE(has(html, R"(<option value="pasted" selected>The Fit tab&#39;s fit (Tackle)</option>)")) << html;
+  EXPECT_TRUE(has(html, "<th>Plain (Tech II)</th>"));
+  html = render_lab_form({{"hull", "11371"}});
+  EXPECT_FALSE(has(html, R"(value="pasted")"));
+  EXPECT_TRUE(has(html, R"(<option value="pve:1" selected>)"));
+  // A listing's popular fit #5 keeps its start.
+  html = render_lab_form({{"hull", "11371"}, {"start", "pvp:5"}});
+  EXPECT_TRUE(has(html, R"(<option value="pvp:5" selected>Popular PvP fit #5 (zKillboard losses)</option>)")) << html;
+  html = render_lab_form({{"hull", "11371"}, {"start", "pvp:7"}});
+  EXPECT_TRUE(has(html, R"(<option value="pve:1" selected>)"));
+}
+
+TEST_F(LabTabTest, TheTableComparesPlainTechTwoWithEachFactionsSet) {
+  auto html = lab(form("pasted"), pasted(RIFTER_FIT));
+  ASSERT_TRUE(html) << html.error();
+  EXPECT_TRUE(has(*html, R"(<p class="small">Rifter from <b>The Fit tab&#39;s fit (Tackle)</b>, rated for <b>PvE (missions, ratting, sites)</b> with <b>All skills V</b>'s skills.</p>)"))
+      << *html;
+  EXPECT_TRUE(has(*html, R"(<table class="lab"><thead><tr><th></th><th>Plain (Tech II)</th>)"));
+  EXPECT_TRUE(has(*html, R"(<th>Republic Fleet<br><span class="muted small">maxed + rig</span></th>)"));
+  EXPECT_TRUE(has(*html, R"(<th>Federation Navy<br><span class="muted small">maxed + rig</span></th>)"));
+  EXPECT_TRUE(has(*html, R"(<tr><td class="muted">Rigs taken out</td><td class="num"></td><td class="num">none (a free rig slot)</td>)"));
+  EXPECT_TRUE(has(*html, R"(<tr><td class="muted">Matching modules</td><td class="num"></td><td class="num">3</td>)"))
+      << "the afterburner and both autocannons";
+  EXPECT_TRUE(has(*html, "[Rifter, Lab Plain (Tech II) plain T2]\n\nDamage Control I\n\n1MN Afterburner II\n"));
+  EXPECT_TRUE(has(*html, "[Rifter, Lab Republic Fleet maxed + Synchronizer]"));
+  EXPECT_TRUE(has(*html, "Small Republic Fleet Synchronizer"));
+  EXPECT_FALSE(has(*html, "Mining</td>"));
+  EXPECT_TRUE(has(*html, "Overall = the change in what matters for the activity: 35% DPS, 35% repairs"));
+
+  auto one = lab(form("pasted", "Federation Navy"), pasted(RIFTER_FIT));
+  ASSERT_TRUE(one) << one.error();
+  EXPECT_TRUE(has(*one, R"(<th>Federation Navy<br><span class="muted small">maxed + rig</span></th><th>Federation Navy<br><span class="muted small">same modules, no rig</span></th></tr>)"))
+      << *one;
+  EXPECT_FALSE(has(*one, "Republic Fleet"));
+}
+
+TEST_F(LabTabTest, AFittedSynchronizerIsTakenOutOfThePlainColumn) {
+  std::string eft = std::string(RIFTER_FIT) + "\n\nSmall Federation Navy Synchronizer\nNo Such Rig";
+  auto html = lab(form("pasted"), pasted(eft));
+  ASSERT_TRUE(html) << html.error();
+  EXPECT_TRUE(html->starts_with(R"(<p class="warnc">)")) << *html;
+  EXPECT_TRUE(has(*html, "No Such Rig"));
+  size_t plain = html->find("[Rifter, Lab Plain (Tech II) plain T2]");
+  ASSERT_NE(plain, std::string::npos);
+  EXPECT_FALSE(has(html->substr(plain, html->find("</form>", plain) - plain), "Synchronizer"));
+}
+
+TEST_F(LabTabTest, ErrorsSayWhatIsMissing) {
+  struct Case {
+    const char* name;
+    domain::LabForm form;
+    std::vector<LabSetup> setups;
+    const char* want;
+  };
+  const std::vector<LabSetup> popular{{"pve:", "x", std::nullopt}, {"pve:-1", "x", std::nullopt}};
+  const Case cases[] = {
+      {"no such setup", form("pvp:1"), pasted(RIFTER_FIT), "Pick a starting setup."},
+      {"no rank", form("pve:"), popular, "Unknown starting setup."},
+      {"a negative rank", form("pve:-1"), popular, "Unknown starting setup."},
+      {"a faction with no rig", form("pasted", "Domination"), pasted(RIFTER_FIT),
+       "No Domination Synchronizer for this hull's rig size."},
+      {"an unknown hull", form("pasted"), pasted("[Gila, x]"), "Unknown ship: Gila"},
+  };
+  for (const Case& c : cases) {
+    auto html = lab(c.form, c.setups);
+    ASSERT_FALSE(html) << c.name << ": " << *html;
+    EXPECT_EQ(html.error(), c.want) << c.name;
+  }
+
+  domain::DogmaTables copy = tables();
+  copy.variants.clear();
+  std::vector<LabSetup> setups = pasted(RIFTER_FIT);
+  auto old = render_fitting_lab(copy, form("pasted"), setups);
+  ASSERT_FALSE(old);
+  EXPECT_TRUE(old.error().starts_with("The lab needs the newer static data (module versions)."));
+
+  copy = tables();
+  std::erase_if(copy.type_groups, [](const auto& entry) { return entry.second.group_id == 5140; });
+  setups = pasted(std::string(RIFTER_FIT) + "\nNo Such Module");
+  auto none = render_fitting_lab(copy, form("pasted"), setups);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->starts_with(R"(<p class="warnc">)"));
+  EXPECT_TRUE(none->ends_with(
+      R"(</p><p class="muted">This hull has no rig slots of a size a Synchronizer comes in, so there's nothing to compare.</p>)"))
+      << *none;
+}
+
+TEST_F(LabTabTest, APlainFitThatNoLongerFitsGetsItsHeaviestSwapsBack) {
+  // 128 CPU of 130 as pasted; the afterburner's Tech II version needs 3 more.
+  std::string eft = "[Rifter, Heavy]\n";
+  for (int i = 0; i < 7; ++i) eft += "Damage Control I\n";
+  eft += "\n1MN Afterburner I\n\n125mm Gatling AutoCannon I\n125mm Gatling AutoCannon I";
+  auto html = lab(form("pasted"), pasted(eft));
+  ASSERT_TRUE(html) << html.error();
+  size_t plain = html->find("[Rifter, Lab Plain (Tech II) plain T2]");
+  ASSERT_NE(plain, std::string::npos);
+  EXPECT_TRUE(html->substr(plain, 400).find("\n1MN Afterburner I\n") != std::string::npos) << html->substr(plain, 400);
+  EXPECT_TRUE(has(*html, R"(<tr><td class="muted">Possible?</td><td class="num"><span class="good">yes</span></td>)"));
+  // Implants "pilot" with every skill at V: there is no pilot to read implants of.
+  domain::LabForm with_implants = form("pasted");
+  with_implants.implants = "pilot";
+  auto same = lab(with_implants, pasted(eft));
+  ASSERT_TRUE(same);
+  EXPECT_EQ(*same, *html);
+}
+
+}  // namespace
+}  // namespace brelvix::app::testing
