@@ -1,5 +1,7 @@
 #include "domain/fitting/dogma_fit.hpp"
 
+#include <atomic>
+
 #include <algorithm>
 #include <array>
 #include <compare>
@@ -168,7 +170,14 @@ std::span<const uint32_t> modifier_targets(const TargetLists& lists, const Modif
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> fits_built{0};
+}  // namespace
+
+uint64_t dogma_fit_build_count() { return fits_built.load(std::memory_order_relaxed); }
+
 DogmaFit DogmaFit::build(const DogmaTables& tables, const Fit& fit) {
+  fits_built.fetch_add(1, std::memory_order_relaxed);
   DogmaFit dogma(tables);
   dogma.add_items(fit);
   dogma.index_modifiers();

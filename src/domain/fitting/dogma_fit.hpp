@@ -33,6 +33,10 @@ struct ModifierLink {
 inline constexpr size_t CHARACTER_ITEM = 0;
 inline constexpr size_t SHIP_ITEM = 1;
 
+// How many fits the process has built: each evaluation builds one, so this is what the lab's
+// benchmarks count.
+uint64_t dogma_fit_build_count();
+
 class DogmaFit {
  public:
   // The tables must outlive the DogmaFit.

@@ -186,5 +186,36 @@ TEST_F(LabTabTest, APlainFitThatNoLongerFitsGetsItsHeaviestSwapsBack) {
   EXPECT_EQ(*same, *html);
 }
 
+TEST_F(LabTabTest, OwnFittedShipsGiveTheFirstHullAndItsShipAtOnce) {
+  constexpr int64_t SHIP = 1000000001;
+  auto asset = [](int64_t item, int64_t type, int64_t location, const char* flag) {
+    return json{{"item_id", item},         {"type_id", type},     {"location_id", location}, {"location_flag", flag},
+                {"location_type", "item"}, {"is_singleton", true}, {"quantity", 1}};
+  };
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes()),
+              brelvix::testing::signed_in_pilot(BO, "Bo", brelvix::testing::all_sso_scopes())});
+  fake_.on_pages("GET", "/characters/90000001/assets",
+                 {json::array({asset(SHIP, fx::RIFTER, fx::JITA_STATION, "Hangar"),
+                               asset(11, fx::DAMAGE_CONTROL, SHIP, "LoSlot0"),
+                               asset(SHIP + 5, fx::WOLF, fx::JITA_STATION, "Hangar"),
+                               asset(12, fx::AUTOCANNON, SHIP + 5, "HiSlot0")})
+                      .dump()});
+  fake_.on("POST", "/characters/90000001/assets/names",
+           json_answer(json::array({{{"item_id", SHIP}, {"name", "A&B"}}}).dump()));
+  fake_.on_pages("GET", "/characters/90000002/assets",
+                 {json::array({asset(SHIP + 1, fx::RIFTER, fx::JITA_STATION, "Hangar"),
+                               asset(13, fx::DAMAGE_CONTROL, SHIP + 1, "LoSlot0")})
+                      .dump()});
+  fake_.on("POST", "/characters/90000002/assets/names", json_answer("[]"));
+  std::string html = render_lab_form({});
+  EXPECT_TRUE(has(html, R"(<optgroup label="Your ships"><option value="587" selected>Rifter</option><option value="11371">Wolf</option></optgroup>)"))
+      << html;
+  EXPECT_TRUE(has(html, R"x(<select name="start" onchange="this.form.submit()"><option value="ship:1000000001" selected>Your Rifter &quot;A&amp;B&quot; (Ava)</option><option value="ship:1000000002">Your Rifter (Bo)</option><option value="pve:1">)x"))
+      << html;
+  EXPECT_TRUE(has(html, R"(<option value="90000002">Bo</option>)"));
+  EXPECT_TRUE(has(html, R"(<table class="lab">)"));
+  EXPECT_TRUE(core::pref_get("fitting_lab").is_null());
+}
+
 }  // namespace
 }  // namespace brelvix::app::testing

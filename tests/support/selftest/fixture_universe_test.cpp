@@ -96,7 +96,7 @@ TEST_F(FixtureUniverse, HoldsTheItemsIndustryPlanetsAndAgentsTheFeaturesRead) {
   const Row rows[] = {
       {"SELECT category_name || '/' || group_name FROM type_info WHERE id = 587", "Ship/Frigate"},
       {"SELECT name FROM market_types WHERE id = 34", "Tritanium"},
-      {"SELECT count(*) FROM type_attrs WHERE type_id = 587", "14"},
+      {"SELECT count(*) FROM type_attrs WHERE type_id = 587", "15"},
       {"SELECT group_concat(effect_id) FROM type_effects WHERE type_id = 2873 AND is_default = 1", "12"},
       {"SELECT parent_id FROM type_variants WHERE type_id = 438", "439"},
       {"SELECT product_id FROM bp_activity WHERE bp_id = 691 AND activity = 'manufacturing'", "587"},
