@@ -11,9 +11,9 @@
 #include "app/fitting/fitting_last_store.hpp"
 #include "app/fitting/lab_comparison.hpp"
 #include "app/fitting/own_ships.hpp"
+#include "app/fitting/pilot_fit_skills.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "core/pilots/character_store.hpp"
 #include "core/sde/universe_db.hpp"
 #include "core/settings.hpp"
 #include "domain/fitting/eft_text.hpp"
@@ -127,14 +127,6 @@ std::string hull_options(const domain::DogmaTables& tables, int64_t hull, const 
   return out;
 }
 
-std::vector<SelectOption> pilot_options() {
-  std::vector<SelectOption> options{{"all5", "All skills V"}};
-  if (auto store = core::load_character_store()) {
-    for (const core::Character& pilot : store->list()) options.push_back({std::to_string(pilot.character_id), pilot.name});
-  }
-  return options;
-}
-
 std::vector<SelectOption> faction_options() {
   std::vector<SelectOption> options{{"all", "All factions (best of each)"}};
   for (const domain::SynchronizerFaction& faction : domain::SYNCHRONIZER_FACTIONS) {
@@ -176,7 +168,7 @@ std::string render_lab_form(const QueryMap& query) {
   std::string html_form = fmt::format(
       R"x(<form method="get" action="/fittings" class="lab-form"><label>Hull <select name="hull" onchange="this.form.start.value='';this.form.submit()">{}</select></label>{}<label>Start from {}</label>{}<label>Pilot {}</label>{}<label>For {}</label>{}<label>Compare {}</label>{}<label>Implants {}</label>{}<noscript><button class="btn sm primary">Compare</button></noscript></form>)x",
       hull_options(tables, form.hull, ships), B8, select_of("start", start_options, form.start), B8,
-      select_of("pilot", pilot_options(), form.pilot), B8, select_of("activity", activities, form.activity), B8,
+      select_of("pilot", fit_pilot_choices(), form.pilot), B8, select_of("activity", activities, form.activity), B8,
       select_of("faction", faction_options(), form.faction), B8, select_of("implants", implants, form.implants), B8);
 
   std::string body;

@@ -1,6 +1,5 @@
-// What the Lab and Mining tabs read from a page's query: each value from the query when given,
-// else from the tab's stored preference, else its default; the lab's hull and popular start
-// keys; the select options both forms draw; and ESI's implants answer.
+// What the Lab tab reads: its six choices from the page's query, else the stored preference,
+// else their defaults; the popular start keys; and ESI's implants answer.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +13,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "domain/fitting/form_choices.hpp"
 #include "domain/fitting/lab_table.hpp"
 
 namespace brelvix::domain {
 
-using FormQuery = std::map<std::string, std::string, std::less<>>;
-
 inline constexpr std::string_view FITTING_LAB_KEY = "fitting_lab";
-
-// The query's value when present and not empty, else the preference's member when it is a
-// JSON string (an empty one counts), else the fallback.
-std::string lab_form_value(const FormQuery& query, const nlohmann::json& pref, std::string_view name,
-                           std::string_view fallback);
 
 // The six choices, the hull read as a signed decimal (0 when it doesn't read); the start as
 // given, not yet settled against the hull's setups.
@@ -40,14 +33,6 @@ struct PopularStart {
   uint64_t rank = 0;
 };
 std::optional<PopularStart> parse_popular_start(std::string_view key);
-
-struct SelectOption {
-  std::string value;
-  std::string label;
-};
-// "<option value=..>" per pair, " selected" on every one whose value is `selected`.
-std::string render_select_options(std::span<const SelectOption> options, std::string_view selected);
-std::string render_select(std::string_view name, std::string_view options);
 
 // The integer elements of ESI's implants answer in order; nothing from anything but an array.
 std::vector<int64_t> read_implants_answer(const nlohmann::json& answer);

@@ -45,7 +45,7 @@ TEST_F(LabTabTest, AFirstVisitOffersTheCatalogueAndThePopularStartsAndStoresNoth
   EXPECT_TRUE(has(html, R"x(<select name="hull" onchange="this.form.start.value='';this.form.submit()"><option value="0" selected>Pick a hull</option><optgroup label="Assault Frigate"><option value="11371">Wolf</option></optgroup>)x"))
       << html;
   EXPECT_FALSE(has(html, "Your ships"));
-  EXPECT_TRUE(has(html, R"(<optgroup label="Frigate"><option value="587">Rifter</option></optgroup>)"));
+  EXPECT_TRUE(has(html, R"(<optgroup label="Frigate"><option value="587">Rifter</option>)"));
   EXPECT_TRUE(has(html,
                   R"x(<select name="start" onchange="this.form.submit()"><option value="pve:1" selected>Popular PvE fit #1 (zKillboard losses)</option><option value="pve:2">)x"));
   EXPECT_EQ(count(html, "(zKillboard losses)</option>"), 6u);

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(LabFormValue, TakesTheQueryThenAStoredStringThenTheDefault) {
+TEST(LabFormValues, TakesTheQueryThenAStoredStringThenTheDefault) {
   const json pref = {{"pilot", "90000001"}, {"faction", ""}, {"activity", 3}};
   struct Case {
     FormQuery query;
@@ -26,9 +26,9 @@ TEST(LabFormValue, TakesTheQueryThenAStoredStringThenTheDefault) {
   };
   for (const Case& c : cases) {
     std::string fallback = c.name == std::string_view("activity") ? "auto" : "none";
-    EXPECT_EQ(lab_form_value(c.query, pref, c.name, fallback), c.want) << c.name;
+    EXPECT_EQ(form_value_or_pref(c.query, pref, c.name, fallback), c.want) << c.name;
   }
-  EXPECT_EQ(lab_form_value({}, json::array({"x"}), "pilot", "all5"), "all5");
+  EXPECT_EQ(form_value_or_pref({}, json::array({"x"}), "pilot", "all5"), "all5");
 }
 
 TEST(LabForm, ReadsTheHullAsASignedDecimalAndStoresWhatItRead) {
