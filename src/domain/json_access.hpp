@@ -96,4 +96,26 @@ struct JsonAccess<simdjson::dom::element> {
   }
 };
 
+// A value met while walking an object or an array, kept for after the walk: nlohmann's values
+// stay where they are, simdjson's elements are small handles that are copied.
+template <class Value>
+class JsonKept {
+ public:
+  void keep(const Value& value) { value_ = &value; }
+  const Value* get() const { return value_; }
+
+ private:
+  const Value* value_ = nullptr;
+};
+
+template <>
+class JsonKept<simdjson::dom::element> {
+ public:
+  void keep(const simdjson::dom::element& value) { value_ = value; }
+  const simdjson::dom::element* get() const { return value_ ? &*value_ : nullptr; }
+
+ private:
+  std::optional<simdjson::dom::element> value_;
+};
+
 }  // namespace brelvix::domain

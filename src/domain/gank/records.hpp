@@ -38,7 +38,7 @@ struct Attacker {
 // One gank, in the order of the stored kill columns.
 struct GankKill {
   int64_t killmail_id = 0;
-  std::string time;  // the killmail's ESI UTC text, unchanged
+  std::string time;  // the killmail's time, UTC "YYYY-MM-DDTHH:MM:SSZ" once stored
   int64_t system_id = 0;
   double value = 0;  // zKillboard's ISK value
   std::vector<Attacker> attackers;

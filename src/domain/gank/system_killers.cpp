@@ -33,27 +33,12 @@ struct SideIds {
   std::optional<Party> group() const { return group_party(alliance, corporation); }
 };
 
-// A member met while walking an object, kept for after the walk: nlohmann's values stay where
-// they are, simdjson's elements are small handles that are copied.
-template <class Value>
-struct KeptMember {
-  const Value* value = nullptr;
-  void keep(const Value& member) { value = &member; }
-  const Value* get() const { return value; }
-};
-template <>
-struct KeptMember<simdjson::dom::element> {
-  std::optional<simdjson::dom::element> value;
-  void keep(const simdjson::dom::element& member) { value = member; }
-  const simdjson::dom::element* get() const { return value ? &*value : nullptr; }
-};
-
 template <class Value>
 std::optional<KillmailParties> read_parties(const Value& killmail) {
   using Access = JsonAccess<Value>;
   std::optional<std::string_view> time;
-  KeptMember<Value> attackers;
-  KeptMember<Value> victim;
+  JsonKept<Value> attackers;
+  JsonKept<Value> victim;
   // Each member met is assigned, so a key named twice counts by its last value.
   bool is_object = Access::each_member(killmail, [&](std::string_view key, const Value& value) {
     if (key == "killmail_time") time = Access::text(value);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,14 @@ namespace {
 using nlohmann::json;
 
 // A zKillboard entry with the ESI killmail inside; `labels` and `attackers` as JSON text.
-json entry(const char* labels, const char* attackers) {
-  return json::parse(
-      std::string(R"({"killmail_id": 1, "zkb": {"totalValue": 12500000.5, "labels": )") + labels +
-      R"(}, "esi": {"killmail_id": 1, "killmail_time": "2026-12-20T10:00:00Z",
+std::string entry_text(const char* labels, const char* attackers) {
+  return std::string(R"({"killmail_id": 1, "zkb": {"totalValue": 12500000.5, "labels": )") + labels +
+         R"(}, "esi": {"killmail_id": 1, "killmail_time": "2026-12-20T10:00:00Z",
          "solar_system_id": 30002187, "victim": {"character_id": 9, "corporation_id": 98000001},
-         "attackers": )" + attackers + "}}");
+         "attackers": )" + attackers + "}}";
 }
+
+json entry(const char* labels, const char* attackers) { return json::parse(entry_text(labels, attackers)); }
 
 TEST(GankIsGank, ByLabelOrByAHighsecPilotOfLowSecurity) {
   struct Case { const char* labels; const char* attackers; bool gank; };
@@ -113,6 +115,47 @@ TEST(GankParseConcorded, ThePilotConcordKilled) {
   const char* fractional_id = R"({"killmail_id": 12.0, "killmail_time": "t",
       "victim": {"character_id": 9}, "attackers": [{"corporation_id": 1000125}]})";
   EXPECT_FALSE(gank_parse_concorded(json::parse(fractional_id)));
+}
+
+// The live feed reads its packages with simdjson, every other caller with nlohmann: both read
+// an entry alike, where the two parsers could part too (a key named twice counts by its last
+// value; -0, integers beyond the signed range and fractional ids are no ids).
+TEST(GankClassification, SimdjsonReadsEveryEntryAsNlohmann) {
+  const std::string texts[] = {
+      entry_text(R"(["ganked"])", R"([{"character_id": 5, "corporation_id": 98000002, "alliance_id": 99000003},
+                                      {"faction_id": 500001}, {"character_id": 7}])"),
+      entry_text(R"(["loc:highsec"])", R"([{"character_id": 5, "security_status": -5}])"),
+      entry_text(R"(["loc:highsec"])", R"([{"character_id": 5, "security_status": -4.99}])"),
+      entry_text(R"(["pvp"])", R"([{"character_id": 5}, {"corporation_id": 1000125}])"),
+      entry_text(R"(["pvp", "loc:highsec"])",
+                 R"([{"character_id": 18446744073709551615}, {"character_id": -0}, {"character_id": 7.0},
+                     {"character_id": 8, "security_status": -9, "security_status": 1}])"),
+      R"({"killmail_id": 1, "killmail_id": 2, "killmail_time": "t", "zkb": {"labels": ["pvp"], "labels": ["ganked"]}})",
+      R"({"esi": {"killmail_id": 3, "killmail_time": "t"}, "esi": [1], "killmail_id": 4, "killmail_time": "u",
+          "zkb": {"labels": ["ganked"], "totalValue": 1e308}})",
+      R"({"zkb": {"labels": ["loc:highsec"]}, "esi": {"killmail_id": 5, "killmail_time": "t",
+          "attackers": [{"character_id": 5, "security_status": -1e2}], "attackers": []}})",
+      R"({"killmail_id": 3, "killmail_time": "t", "victim": {"character_id": 9, "character_id": 0},
+          "attackers": [{"corporation_id": 1000125}]})",
+      R"({"killmail_id": 3, "killmail_time": "t", "victim": [9], "attackers": [{"corporation_id": 1000125}]})",
+      R"({"killmail_id": 3, "killmail_time": "\u0074", "zkb": [1], "attackers": {"a": 1}})",
+      "[]", "null", R"("ganked")",
+  };
+  for (const std::string& text : texts) {
+    json one = json::parse(text);
+    simdjson::dom::parser parser;
+    simdjson::dom::element other;
+    ASSERT_EQ(parser.parse(text).get(other), simdjson::SUCCESS) << text;
+    EXPECT_EQ(gank_is_gank(other), gank_is_gank(one)) << text;
+    EXPECT_EQ(gank_parse_kill(other), gank_parse_kill(one)) << text;
+    EXPECT_EQ(gank_parse_fight(other), gank_parse_fight(one)) << text;
+    EXPECT_EQ(gank_parse_concorded(other), gank_parse_concorded(one)) << text;
+  }
+  json twice = json::parse(texts[5]);
+  EXPECT_TRUE(gank_is_gank(twice));
+  EXPECT_EQ(gank_parse_kill(twice)->killmail_id, 2);
+  EXPECT_FALSE(gank_is_gank(json::parse(texts[7])));
+  EXPECT_FALSE(gank_parse_concorded(json::parse(texts[8])));
 }
 
 TEST(IsNpcCorporation, CoversOneToTwoMillion) {
