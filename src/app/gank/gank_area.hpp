@@ -32,6 +32,9 @@ struct GankArea {
   std::map<int64_t, uint32_t> alert;  // live-alert system to jumps; empty when the alert is off
   std::vector<int64_t> regions;  // of `systems`, ascending
   std::string key;  // "v2:{center id}:{jumps}:{days as stored}"
+
+  // Ganks are kept for the watched systems and the live-alert ones.
+  bool keeps_ganks_of(int64_t system) const { return systems.contains(system) || alert.contains(system); }
 };
 
 using HomeGuess = std::function<std::optional<int64_t>()>;

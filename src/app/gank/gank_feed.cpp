@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "app/gank/contact_marking.hpp"
 #include "app/gank/gank_alert_rows.hpp"
@@ -21,12 +22,11 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/build_settings.hpp"
+#include "core/json_dom_reader.hpp"
 #include "core/toast.hpp"
-#include "domain/esi_date.hpp"
 #include "domain/gank/feed_toast.hpp"
-#include "domain/gank/kill_classification.hpp"
+#include "domain/gank/feed_reading.hpp"
 #include "domain/gank/records_json.hpp"
-#include "domain/json_fields.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -58,21 +58,12 @@ void set_progress_time(double at) {
 
 std::string feed_url(std::string_view tail) { return core::service_base_url(core::Service::ZkbFeed) + "/" + std::string(tail); }
 
-// A kill time as the game writes it, made the one form every window compares; none when it
-// doesn't read.
-bool normalise_time(std::string& time) {
-  std::optional<double> at = domain::parse_esi_datetime(time);
-  if (!at) return false;
-  time = domain::iso_utc_from_secs(*at);
-  return true;
-}
-
 // The place in the feed after an attempt to catch up with it.
 int64_t resynchronised(int64_t seq, int64_t threshold) {
   auto answer = zkb_get_json(feed_url("sequence.json"));
   if (!answer || !*answer) return seq;
-  std::optional<int64_t> current = domain::json_integer(**answer, "sequence");
-  if (!current || *current < 1) return seq;
+  std::optional<int64_t> current = domain::read_feed_sequence(**answer);
+  if (!current) return seq;
   // Below the stored place the feed was reset (or the database restored): its number holds.
   if (seq == 0 || *current - seq > threshold || *current < seq) return *current;
   return seq;
@@ -88,33 +79,28 @@ struct FeedHaul {
 
 bool in_alert(const GankArea& area, int64_t system) { return area.alert.contains(system); }
 
-void collect(const json& entry, const GankArea& area, const std::string& cutoff, FeedHaul& haul) {
-  if (domain::gank_is_gank(entry)) {
-    if (auto kill = domain::gank_parse_kill(entry); kill && normalise_time(kill->time)) {
-      bool watched = area.systems.contains(kill->system_id) || in_alert(area, kill->system_id);
-      if (watched && kill->time >= cutoff) haul.ganks.push_back(std::move(*kill));
-    }
+void collect(domain::FeedPackage package, const GankArea& area, const std::string& cutoff, FeedHaul& haul) {
+  if (auto& kill = package.gank; kill && area.keeps_ganks_of(kill->system_id) && kill->time >= cutoff) {
+    haul.ganks.push_back(std::move(*kill));
   }
-  if (auto concorded = domain::gank_parse_concorded(entry);
-      concorded && in_alert(area, concorded->system_id) && normalise_time(concorded->time)) {
-    haul.concorded.push_back(std::move(*concorded));
+  if (package.concorded && in_alert(area, package.concorded->system_id)) {
+    haul.concorded.push_back(std::move(*package.concorded));
   }
-  if (auto fight = domain::gank_parse_fight(entry); fight && in_alert(area, fight->system_id) && normalise_time(fight->time)) {
-    haul.fights.push_back(std::move(*fight));
-  }
+  if (package.fight && in_alert(area, package.fight->system_id)) haul.fights.push_back(std::move(*package.fight));
 }
 
 FeedHaul read_packages(int64_t seq, const GankArea& area, const std::string& cutoff) {
   FeedHaul haul;
   haul.seq = seq;
+  core::JsonDomReader reader;
   for (size_t read = 0; read < FEED_PACKAGES_PER_RUN; ++read) {
-    auto answer = zkb_get_json(feed_url(fmt::format("{}.json", haul.seq)));
+    auto answer = zkb_get_element(feed_url(fmt::format("{}.json", haul.seq)), reader);
     if (!answer) break;
     if (!*answer) {
       haul.end_reached = true;
       break;
     }
-    collect(**answer, area, cutoff, haul);
+    collect(domain::read_feed_package(**answer), area, cutoff, haul);
     ++haul.seq;
     base::clock().sleep_for(FEED_PACKAGE_PAUSE);
   }

@@ -24,10 +24,8 @@
 #include "core/esi/client_builders.hpp"
 #include "core/esi/killmail_fetch.hpp"
 #include "core/esi/static_cache.hpp"
-#include "domain/esi_date.hpp"
-#include "domain/gank/kill_classification.hpp"
+#include "domain/gank/api_page_ganks.hpp"
 #include "domain/gank/records_json.hpp"
-#include "domain/json_fields.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -58,40 +56,23 @@ void stop_progress() {
 
 std::string api_url(const std::string& tail) { return core::service_base_url(core::Service::ZkbApi) + tail; }
 
-// Only a kill zKillboard labels "ganked" or as in high-sec can be a gank worth a request.
-bool may_be_gank(const json& entry) {
-  const json* zkb = domain::json_member(entry, "zkb");
-  const json* labels = zkb ? domain::json_member(*zkb, "labels") : nullptr;
-  if (!labels || !labels->is_array()) return false;
-  return std::ranges::any_of(*labels, [](const json& label) {
-    return label.is_string() && (label == "ganked" || label == "loc:highsec");
-  });
-}
-
 // The killmails of one run, read once each from ESI and kept for good.
 class KillmailReader {
  public:
-  // The entry with its killmail as "esi"; none for an entry without a usable id and hash; the
-  // error when the killmail couldn't be read.
-  std::expected<std::optional<json>, std::string> with_killmail(const json& entry) {
-    std::optional<int64_t> id = domain::json_integer(entry, "killmail_id");
-    const json* zkb = domain::json_member(entry, "zkb");
-    const std::string* hash = zkb ? domain::json_text(*zkb, "hash") : nullptr;
-    if (!id || !hash) return std::nullopt;
+  // The killmail, valid until the next read; none for a hash the fetch refuses unasked.
+  std::expected<std::optional<simdjson::dom::element>, std::string> read(int64_t id, const std::string& hash) {
     if (!fetch_) {
       auto client = core::esi_client_public();
-      if (!client) return std::unexpected(fmt::format("killmail {}: {}", *id, client.error()));
+      if (!client) return std::unexpected(client.error());
       client_.emplace(std::move(*client));
       fetch_.emplace(core::open_static_cache(), *client_);
     }
-    auto killmail = fetch_->read(*id, *hash);
+    auto killmail = fetch_->read(id, hash);
     if (!killmail) {
       if (killmail.error().refused) return std::nullopt;
-      return std::unexpected(fmt::format("killmail {}: {}", *id, killmail.error().message));
+      return std::unexpected(killmail.error().message);
     }
-    json joined = entry;
-    joined["esi"] = json::parse(simdjson::minify(*killmail), nullptr, false);
-    return joined;
+    return *killmail;
   }
 
  private:
@@ -112,27 +93,15 @@ struct Sweep {
 
   // The page's ganks in the area since the cutoff, stored; an error ends the pass.
   std::expected<PageGanks, std::string> store_page(const json& page) {
-    PageGanks counted;
-    if (!page.is_array()) return counted;
-    counted.entries = page.size();
+    auto read = domain::read_api_page_ganks(
+        page, [this](int64_t id, const std::string& hash) { return killmails.read(id, hash); });
+    if (!read) return std::unexpected(read.error());
     std::vector<domain::GankKill> ganks;
-    for (const json& entry : page) {
-      if (!may_be_gank(entry)) continue;
-      auto joined = killmails.with_killmail(entry);
-      if (!joined) return std::unexpected(joined.error());
-      if (!*joined || !domain::gank_is_gank(**joined)) continue;
-      std::optional<domain::GankKill> kill = domain::gank_parse_kill(**joined);
-      if (!kill) continue;
-      std::optional<double> at = domain::parse_esi_datetime(kill->time);
-      if (!at) continue;
-      kill->time = domain::iso_utc_from_secs(*at);
-      bool watched = area.systems.contains(kill->system_id) || area.alert.contains(kill->system_id);
-      if (!watched || kill->time < cutoff) continue;
-      ganks.push_back(std::move(*kill));
+    for (domain::GankKill& kill : read->ganks) {
+      if (area.keeps_ganks_of(kill.system_id) && kill.time >= cutoff) ganks.push_back(std::move(kill));
     }
-    counted.kept = ganks.size();
     gank_insert_kills(ganks);
-    return counted;
+    return PageGanks{read->entries, ganks.size()};
   }
 
   // One page through the back-off: none for a page zKillboard doesn't have; false after an

@@ -126,8 +126,11 @@ std::optional<double> zkb_retry_after(const core::http::Response& response) {
   return base::parse_f64(base::trim_ascii(*value));
 }
 
-ZkbAnswer zkb_get_json(const std::string& url) {
-  std::string_view key = zkb_backoff_key(url);
+namespace {
+
+// The answer to a GET through the key's back-off, asked once more after a dropped connection;
+// the error when none came, which counts against the key.
+std::expected<core::http::Response, std::string> zkb_send(const std::string& url, std::string_view key) {
   if (double wait = gank_backoff_remaining(key); wait > 0) {
     return std::unexpected(
         fmt::format("waiting {:.0f} s before asking again (it was slow or refused)", std::ceil(wait)));
@@ -143,16 +146,44 @@ ZkbAnswer zkb_get_json(const std::string& url) {
     gank_record_outcome(key, ZkbOutcome::failure());
     return std::unexpected(zkb_error_text(answer.error()));
   }
-  ZkbReading reading = read_zkb_answer(*answer);
+  return std::move(*answer);
+}
+
+constexpr std::string_view NOT_JSON = "zKillboard's answer is not JSON";
+
+}  // namespace
+
+ZkbAnswer zkb_get_json(const std::string& url) {
+  std::string_view key = zkb_backoff_key(url);
+  auto response = zkb_send(url, key);
+  if (!response) return std::unexpected(response.error());
+  ZkbReading reading = read_zkb_answer(*response);
   gank_record_outcome(key, reading.outcome);
   return std::move(reading.answer);
+}
+
+ZkbElementAnswer zkb_get_element(const std::string& url, core::JsonDomReader& reader) {
+  std::string_view key = zkb_backoff_key(url);
+  auto response = zkb_send(url, key);
+  if (!response) return std::unexpected(response.error());
+  if (response->status != 200) {
+    // Only a 200 is read as JSON: the rest mean the same for both readings.
+    ZkbReading reading = read_zkb_answer(*response);
+    gank_record_outcome(key, reading.outcome);
+    if (!reading.answer) return std::unexpected(reading.answer.error());
+    return std::nullopt;
+  }
+  auto element = reader.parse(response->body);
+  gank_record_outcome(key, element ? ZkbOutcome::success() : ZkbOutcome::failure());
+  if (!element) return std::unexpected(std::string(NOT_JSON));
+  return *element;
 }
 
 ZkbReading read_zkb_answer(const core::http::Response& response) {
   if (response.status == 200) {
     json body = json::parse(response.body, nullptr, false);
     if (body.is_discarded()) {
-      return {std::unexpected(std::string("zKillboard's answer is not JSON")), ZkbOutcome::failure()};
+      return {std::unexpected(std::string(NOT_JSON)), ZkbOutcome::failure()};
     }
     return {std::optional<json>(std::move(body)), ZkbOutcome::success()};
   }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/http/http_client.hpp"
+#include "core/json_dom_reader.hpp"
 
 namespace brelvix::app {
 
@@ -46,6 +47,11 @@ void zkb_backoff_forget();
 // A JSON answer, none for a page zKillboard doesn't have (404), or the error text.
 using ZkbAnswer = std::expected<std::optional<nlohmann::json>, std::string>;
 ZkbAnswer zkb_get_json(const std::string& url);
+
+// The same GET with a JSON answer read by `reader` (simdjson with nlohmann's acceptance), for
+// the live feed's packages: the element is valid until the reader's next use.
+using ZkbElementAnswer = std::expected<std::optional<simdjson::dom::element>, std::string>;
+ZkbElementAnswer zkb_get_element(const std::string& url, core::JsonDomReader& reader);
 
 // What one answer of zKillboard means, and how it counts for the back-off: a 200 that is
 // JSON and a 404 are successes (the live feed's 404 means caught up), anything else a

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/config.hpp"
+#include "domain/json_access.hpp"
 #include "gank_fixture.hpp"
 
 namespace brelvix::app::testing {
@@ -165,6 +166,47 @@ TEST_F(ZkbAccessTest, ADroppedConnectionIsTriedOnceMoreTwoSecondsLater) {
   EXPECT_EQ(dropping.accepted(), 2);
   EXPECT_EQ(clock_.monotonic_now() - before, seconds(2));
   EXPECT_DOUBLE_EQ(gank_backoff_remaining(ZKB_API_KEY), 60);
+}
+
+TEST_F(ZkbAccessTest, AFeedPackageReadWithSimdjsonAnswersAsTheJsonReading) {
+  struct Case {
+    int status;
+    std::string body;
+    std::optional<int64_t> id;  // of a JSON answer
+    std::string error;  // of a failure, which holds the feed back 30 s
+  };
+  const Case cases[] = {
+      {200, R"({"killmail_id": 7, "zkb": {"labels": ["ganked"]}})", 7, ""},
+      {200, "\xEF\xBB\xBF{\"killmail_id\": 8}", 8, ""},
+      {200, R"({"killmail_id": 9, "big": 123456789012345678901234567890})", 9, ""},
+      {404, "not yet", std::nullopt, ""},
+      {500, "down", std::nullopt, "zKillboard answered 500"},
+      {200, "<html>", std::nullopt, "zKillboard's answer is not JSON"},
+      {200, R"({"killmail_id": 10,})", std::nullopt, "zKillboard's answer is not JSON"},
+  };
+  core::JsonDomReader reader;
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string path = fmt::format("/feed/{}.json", ++n);
+    fake_.on("GET", path, FakeResponse{.status = c.status, .body = c.body});
+    for (bool simdjson : {true, false}) {
+      gank_record_outcome(ZKB_FEED_KEY, ZkbOutcome::success());
+      std::optional<int64_t> id;
+      std::string error;
+      if (simdjson) {
+        auto answer = zkb_get_element(feed_base_ + path.substr(5), reader);
+        if (!answer) error = answer.error();
+        if (answer && *answer) id = domain::JsonAccess<simdjson::dom::element>::integer((**answer)["killmail_id"].value());
+      } else {
+        auto answer = zkb_get_json(feed_base_ + path.substr(5));
+        if (!answer) error = answer.error();
+        if (answer && *answer) id = domain::json_integer(**answer, "killmail_id");
+      }
+      EXPECT_EQ(id, c.id) << c.body << (simdjson ? " (simdjson)" : "");
+      EXPECT_EQ(error, c.error) << c.body << (simdjson ? " (simdjson)" : "");
+      EXPECT_DOUBLE_EQ(gank_backoff_remaining(ZKB_FEED_KEY), c.error.empty() ? 0 : 30) << c.body;
+    }
+  }
 }
 
 }  // namespace
