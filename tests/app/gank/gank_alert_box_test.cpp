@@ -91,5 +91,16 @@ TEST_F(GankAlertBoxTest, TheFeedIsOutOfDateAfterFiveMinutes) {
             std::string::npos);
 }
 
+TEST_F(GankAlertBoxTest, ACampWithoutGanksIsAPossibleCampAndTheLatestAlert) {
+  domain::State state = stored_state();
+  for (int64_t i = 0; i < 3; ++i) state.fights.push_back({9100 + i, time_ago(60 + 300.0 * i), fx::JITA, {2112005555}});
+  store_state(state);
+  std::string html = box();
+  EXPECT_NE(html.find("<div class=\"alert bad\"><b>Possible camp</b> in Jita (0 jumps out): 3 fights"), std::string::npos)
+      << html;
+  EXPECT_NE(html.find("data-latest=\"" + time_ago(60) + "\" data-where=\"Jita\""), std::string::npos);
+  EXPECT_NE(html.find(">camp</span>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brelvix::app::testing

@@ -2,6 +2,9 @@
 // the toasts of fresh ganking.
 #include "app/gank/gank_feed.hpp"
 
+#include <set>
+
+#include "app/gank/gank_area.hpp"
 #include "gank_fixture.hpp"
 
 namespace brelvix::app::testing {
@@ -135,6 +138,55 @@ TEST_F(GankFeedTest, GanksAreStoredWithTheirTimeMadeOneFormAndToasted) {
   EXPECT_EQ(stored_state().toasted, now_text);
   gank_feed_step();
   EXPECT_TRUE(toasts().empty()) << "the same alert is toasted once";
+}
+
+TEST_F(GankFeedTest, FiveFreshSystemsMakeThreeToasts) {
+  domain::Cfg cfg = *load_gank_cfg();
+  cfg.alert_jumps = 10;
+  store_cfg(cfg);
+  auto area = gank_compute_area(cfg);
+  ASSERT_TRUE(area);
+  ASSERT_GE(area->alert.size(), 5u);
+  seq(10);
+  sequence(10);
+  std::set<int64_t> systems;
+  auto system = area->alert.begin();
+  for (int64_t n = 0; n < 5; ++n, ++system) {
+    package(10 + n, gank(600 + n, time_ago(120 - n), system->first));
+    systems.insert(system->first);
+  }
+  gank_feed_step();
+  EXPECT_EQ(gank_kills_since("", systems).size(), 5u);
+  EXPECT_EQ(toasts().size(), 3u);
+  EXPECT_EQ(stored_state().toasted, time_ago(116)) << "the newest of all five";
+}
+
+TEST_F(GankFeedTest, ADayOfConcordKillsIsKeptOnceEachAndAGankBeyondTheDaysIsNotStored) {
+  auto concorded = [this](int64_t id, double seconds_ago) {
+    return domain::Concorded{id, time_ago(seconds_ago), fx::JITA, 2112000777, 98000002, 0};
+  };
+  domain::State state;
+  state.seq = 10;
+  state.concord = {concorded(1, 86400 + 60), concorded(2, 600)};
+  store_state(state);
+  sequence(10);
+  auto concord_kill = [this](int64_t id, double seconds_ago) {
+    return json{{"killmail_id", id},
+                {"killmail_time", time_ago(seconds_ago)},
+                {"solar_system_id", fx::JITA},
+                {"attackers", {{{"corporation_id", 1000125}}}},
+                {"victim", {{"character_id", 2112000777}, {"corporation_id", 98000002}}},
+                {"zkb", {{"labels", {"loc:highsec"}}}}};
+  };
+  package(10, concord_kill(2, 600));
+  package(11, concord_kill(3, 300));
+  package(12, gank(701, time_ago(91 * 86400.0)));
+  gank_feed_step();
+  std::vector<int64_t> kept;
+  for (const domain::Concorded& kill : stored_state().concord) kept.push_back(kill.killmail_id);
+  EXPECT_EQ(kept, (std::vector<int64_t>{2, 3}));
+  EXPECT_TRUE(gank_kills_since("", {fx::JITA}).empty()) << "90 days are kept, not 91";
+  EXPECT_EQ(stored_state().seq, 13);
 }
 
 }  // namespace

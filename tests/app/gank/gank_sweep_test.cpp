@@ -120,5 +120,57 @@ TEST_F(GankSweepTest, WithTheWatchOffOnlyContactsAreBroughtInLine) {
   EXPECT_TRUE(stored_state().sweep_at.empty());
 }
 
+// Entries zKillboard labels as no gank: they count towards a full page without a killmail.
+json plain_entries(int64_t first, size_t count) {
+  json page = json::array();
+  for (size_t i = 0; i < count; ++i) {
+    page.push_back({{"killmail_id", first + static_cast<int64_t>(i)}, {"zkb", {{"hash", hash_of(first)}, {"labels", {"pvp"}}}}});
+  }
+  return page;
+}
+
+TEST_F(GankSweepTest, AFullRegionPageAsksForTheNextAndASystemPageWithAnOldGankDoesNot) {
+  auto area = gank_compute_area(cfg_);
+  ASSERT_TRUE(area);
+  std::string region_page = fmt::format("/api/regionID/{}/highsec/pastSeconds/10800/page/", fx::THE_FORGE);
+  for (size_t entries : {200u, 199u}) {
+    domain::State loaded;
+    loaded.loaded = area->key;
+    store_state(loaded);
+    fake_.clear_requests();
+    fake_.on("GET", region_page + "1/", json_answer(plain_entries(1000, entries).dump()));
+    fake_.on("GET", region_page + "2/", json_answer("[]"));
+    gank_sweep_step();
+    EXPECT_EQ(fake_.count("GET", region_page + "2/"), entries == 200 ? 1u : 0u) << entries;
+  }
+
+  std::vector<int64_t> systems = watched();
+  std::string system_page = fmt::format("/api/systemID/{}/ganked/page/", systems[0]);
+  for (int64_t old : {0, 1}) {
+    store_state(domain::State{});
+    fake_.clear_requests();
+    int64_t first = 5000 + old * 1000;
+    json page = json::array();
+    for (int64_t id = first; id < first + 200; ++id) {
+      page.push_back(entry(id, systems[0], id == first && old ? 100 * 86400.0 : 3600));
+    }
+    fake_.on("GET", system_page + "1/", json_answer(page.dump()));
+    fake_.on("GET", system_page + "2/", json_answer("[]"));
+    gank_sweep_step();
+    EXPECT_EQ(fake_.count("GET", system_page + "2/"), old ? 0u : 1u) << "an old gank on the page: its history is in";
+  }
+}
+
+TEST_F(GankSweepTest, AHandSetZeroDaysKeepsOneDay) {
+  cfg_.days = 0;
+  store_cfg(cfg_);
+  insert_gank(31, 86400 + 60, {{GANKER, 98000001, 0}});
+  insert_gank(32, 86400 - 60, {{GANKER, 98000001, 0}});
+  gank_sweep_step();
+  std::vector<domain::GankKill> kept = gank_kills_since("", {fx::JITA});
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].killmail_id, 32);
+}
+
 }  // namespace
 }  // namespace brelvix::app::testing
