@@ -3,13 +3,28 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, SIGNED_IN_PILOTS, startSignedInServer } from "./dashboard.mjs";
+
+const JITA = 30000142;
+const GANKER = 2112009999;
+const KILL = 130000001;
+const HASH = "0123456789abcdef0123456789abcdef01234567";
 
 let server;
 let browser;
 
 before(async () => {
-  server = await startSignedInServer({ routes: [{ path: "/universe/system_kills", json: [] }] });
+  // The pilots in an NPC corporation with no contacts, so the ranking can confirm their side;
+  // the one answer also serves the ganker's, without a group that would count as the pilots'.
+  const sides = SIGNED_IN_PILOTS.map((pilot) => ({ character_id: pilot.id, corporation_id: 1000167 }))
+    .concat([{ character_id: GANKER }]);
+  server = await startSignedInServer({
+    routes: [
+      { path: "/universe/system_kills", json: [] },
+      { method: "POST", path: "/characters/affiliation", json: sides },
+      ...SIGNED_IN_PILOTS.map((pilot) => ({ path: `/characters/${pilot.id}/contacts`, json: [] })),
+    ],
+  });
   browser = await openBrowser();
 });
 
@@ -46,6 +61,55 @@ test("the page saves its settings and its live box is fetched again every 10 s",
   assert.match(await box.locator(".alert").textContent(), /^Quiet: no ganks within 2 jumps of Jita in the last 2 h\.$/);
   await page.waitForFunction(() => /^updated \d\d:\d\d:\d\d, every 10 s$/.test(document.getElementById("gw-updated").textContent),
     null, { timeout: 15000 });
+  assert.deepEqual(errors, []);
+  await page.context().close();
+});
+
+// Asks for the page every half second until it ranks the ganker (the sweep runs in the background).
+async function untilRanked(page, id, timeout = 30000) {
+  const until = Date.now() + timeout;
+  const ranked = async () => (await (await page.context().request.get(`${server.base}/gankers`)).text())
+    .includes(`data-gw-never="${id}"`);
+  while (!(await ranked())) {
+    if (Date.now() > until) throw new Error(`ganker ${id} not ranked within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+}
+
+test("a ganker the sweep found is ranked, and Never mark takes its row off the list", async () => {
+  const time = new Date(Date.now() - 3600 * 1000).toISOString().replace(/\.\d+Z$/, "Z");
+  await server.fake.on([
+    { path: `/systemID/${JITA}/ganked/page/1/`, json: [{ killmail_id: KILL, zkb: { hash: HASH, labels: ["ganked"], totalValue: 2.5e7 } }] },
+    {
+      path: `/killmails/${KILL}/${HASH}`,
+      json: { killmail_id: KILL, killmail_time: time, solar_system_id: JITA, victim: { character_id: 2112000777 },
+        attackers: [{ character_id: GANKER, corporation_id: 1000166, security_status: -9.2 }] },
+    },
+  ]);
+  const page = await openPage(browser, server, "/gankers");
+  const errors = watchErrors(page);
+  await page.locator('#gw-form input[name="enabled"]').check();
+  await page.locator('#gw-form input[name="center"]').fill("Jita");
+  await page.locator('#gw-form input[name="jumps"]').fill("0");
+  const reloaded = page.waitForEvent("load");
+  await page.getByRole("button", { name: "Save" }).click();
+  await page.waitForFunction(() => document.querySelector("#notice .notice-text")?.textContent ===
+    "Saved. Watching 1 high-sec systems within 0 jumps of Jita.");
+  await reloaded;
+  await untilRanked(page, GANKER);
+  await page.reload();
+  const row = page.locator("tr", { has: page.locator(`[data-gw-never="${GANKER}"]`) });
+  assert.equal(await row.locator("td").nth(2).textContent(), "1");
+  assert.equal(await row.locator("td").nth(3).textContent(), "Orange");
+
+  await row.getByRole("button", { name: "Never mark" }).click();
+  await page.waitForFunction(() => document.querySelector("#notice .notice-text")?.textContent ===
+    "Kept off the list. Its contact is being removed.");
+  await row.waitFor({ state: "detached" });
+  await page.reload();
+  assert.equal(await page.locator(`[data-gw-never="${GANKER}"]`).count(), 0);
+  assert.equal(await page.locator("td.muted[colspan='9']").textContent(), "No gankers on the list yet.");
+  assert.equal(await page.locator(`[data-gw-allow="${GANKER}"]`).textContent(), "Put back");
   assert.deepEqual(errors, []);
   await page.context().close();
 });
