@@ -8,15 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include <simdjson.h>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "domain/gank/party.hpp"
 #include "domain/gank/records.hpp"
-
-// Callers include <simdjson.h> to pass an element.
-namespace simdjson::dom {
-class element;
-}
 
 namespace brelvix::domain {
 
