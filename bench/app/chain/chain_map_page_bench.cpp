@@ -21,13 +21,10 @@
 #include "core/app_db.hpp"
 #include "core/config.hpp"
 #include "core/esi/static_cache.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
-#include "core/sde/universe_save.hpp"
 #include "support/fake_service.hpp"
 #include "support/loopback_home.hpp"
-#include "support/sde_archive_builder.hpp"
+#include "support/synthetic_universe.hpp"
 
 namespace {
 
@@ -45,20 +42,8 @@ struct Fixture : testing::LoopbackHome {
   std::string error;
 
   Fixture() {
-    std::filesystem::path scratch = home.root() / "sde";
-    testing::write_synthetic_sde_archive(home.root() / "sde.zip", scratch);
-    auto archive = core::SdeArchive::open(home.root() / "sde.zip");
-    if (!archive) {
-      error = archive.error();
-      return;
-    }
-    auto data = core::read_sde_zip(*archive);
-    if (!data) {
-      error = data.error();
-      return;
-    }
-    if (auto saved = core::save_universe_db(core::universe_db_path(), 3001, *data); !saved) {
-      error = saved.error();
+    if (auto installed = testing::install_synthetic_universe(core::universe_db_path()); !installed) {
+      error = installed.error();
       return;
     }
     auto built = app::build_star_map(core::universe_db_path());

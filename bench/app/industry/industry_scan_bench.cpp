@@ -28,17 +28,14 @@
 #include "core/config.hpp"
 #include "core/esi/static_cache.hpp"
 #include "core/log.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
-#include "core/sde/universe_save.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 #include "domain/industry/invention.hpp"
 #include "heap_meter.hpp"
 #include "support/fake_service.hpp"
 #include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/sde_archive_builder.hpp"
+#include "support/synthetic_universe.hpp"
 #include "support/temp_home.hpp"
 
 namespace {
@@ -81,18 +78,7 @@ struct Universe {
       path = real;
       return;
     }
-    testing::write_synthetic_sde_archive(dir / "sde.zip", dir / "scratch");
-    auto archive = core::SdeArchive::open(dir / "sde.zip");
-    if (!archive) {
-      error = archive.error();
-      return;
-    }
-    auto data = core::read_sde_zip(*archive);
-    if (!data) {
-      error = data.error();
-      return;
-    }
-    if (auto saved = core::save_universe_db(path, 3001, *data); !saved) error = saved.error();
+    if (auto installed = testing::install_synthetic_universe(path); !installed) error = installed.error();
   }
   ~Universe() { std::filesystem::remove_all(dir); }
 

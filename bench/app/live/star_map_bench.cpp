@@ -9,12 +9,9 @@
 
 #include "app/live/star_map_build.hpp"
 #include "app/live/star_map_holder.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
-#include "core/sde/universe_save.hpp"
 #include "domain/chain/gate_walks.hpp"
 #include "heap_meter.hpp"
-#include "support/sde_archive_builder.hpp"
+#include "support/synthetic_universe.hpp"
 #include "support/temp_home.hpp"
 
 namespace {
@@ -28,18 +25,9 @@ struct Fixture {
   std::string error;
 
   Fixture() {
-    counts = testing::write_synthetic_sde_archive(dir / "sde.zip", dir / "scratch");
-    auto archive = core::SdeArchive::open(dir / "sde.zip");
-    if (!archive) {
-      error = archive.error();
-      return;
-    }
-    auto data = core::read_sde_zip(*archive);
-    if (!data) {
-      error = data.error();
-      return;
-    }
-    if (auto saved = core::save_universe_db(universe, 3001, *data); !saved) error = saved.error();
+    auto installed = testing::install_synthetic_universe(universe);
+    if (installed) counts = *installed;
+    else error = installed.error();
   }
   ~Fixture() { std::filesystem::remove_all(dir); }
 };

@@ -11,15 +11,11 @@
 
 #include "app/missions/level4_agents.hpp"
 #include "core/config.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
-#include "core/sde/universe_save.hpp"
 #include "support/fake_service.hpp"
 #include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/sde_archive_builder.hpp"
-#include "support/temp_home.hpp"
+#include "support/synthetic_universe.hpp"
 
 namespace {
 
@@ -32,16 +28,10 @@ struct Universe : testing::LoopbackHome {
   std::string error;
 
   Universe() {
-    auto scratch = testing::make_temp_dir("brelvix-level4-bench-");
-    testing::write_synthetic_sde_archive(scratch / "sde.zip", scratch / "parts");
-    auto archive = core::SdeArchive::open(scratch / "sde.zip");
-    auto data = archive ? core::read_sde_zip(*archive) : std::unexpected(archive.error());
-    if (!data) {
-      error = data.error();
+    if (auto installed = testing::install_synthetic_universe(core::universe_db_path()); !installed) {
+      error = installed.error();
       return;
     }
-    if (auto saved = core::save_universe_db(core::universe_db_path(), 3001, *data); !saved) error = saved.error();
-    std::filesystem::remove_all(scratch);
     // Ten systems that hold level-4 agents, spread over the map.
     SQLite::Database db(core::universe_db_path().string(), SQLite::OPEN_READONLY);
     SQLite::Statement query(db, "SELECT DISTINCT system_id FROM agents WHERE level = 4 ORDER BY system_id");

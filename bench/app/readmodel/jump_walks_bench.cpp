@@ -8,11 +8,8 @@
 #include "app/readmodel/gate_graph.hpp"
 #include "app/readmodel/jump_walks.hpp"
 #include "core/config.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
-#include "core/sde/universe_save.hpp"
-#include "support/sde_archive_builder.hpp"
+#include "support/synthetic_universe.hpp"
 #include "support/temp_home.hpp"
 
 namespace {
@@ -27,15 +24,12 @@ struct Map {
 
   Map() {
     core::config_reload();
-    std::filesystem::path zip = home.root() / "sde.zip";
     testing::SyntheticSdeSize size{.types = 2000, .fitting_share_percent = 10, .dogma_attributes_per_type = 4,
                                    .systems = 8000, .planets_per_system = 1, .agents = 500, .blueprints = 200};
-    auto counts = testing::write_synthetic_sde_archive(zip, home.root() / "scratch", size);
-    systems = counts.systems;
-    gates = counts.gates;
-    auto archive = core::SdeArchive::open(zip);
-    auto data = core::read_sde_zip(archive.value());
-    if (!data || !core::save_universe_db(core::universe_db_path(), 3001, *data)) std::abort();
+    auto counts = testing::install_synthetic_universe(core::universe_db_path(), size);
+    if (!counts) std::abort();
+    systems = counts->systems;
+    gates = counts->gates;
     SQLite::Database db(core::universe_db_path().string(), SQLite::OPEN_READONLY);
     auto ids = app::collect_highsec_ids(db).value();
     highsec.assign(ids.begin(), ids.end());
