@@ -54,6 +54,10 @@ class Updater : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(update_staging_dir(VERSION), ignored);
   }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(temp, ignored);
+  }
 
   std::string feed_url() const { return fake.base_url() + "/latest.json"; }
 

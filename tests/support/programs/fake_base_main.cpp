@@ -9,12 +9,14 @@
 //
 // --seeded serves the one seeded home of the whole dashboard (support/seeded_home.hpp) in place
 // of the plain signed-in home.
+#include <pthread.h>
 #include <sys/prctl.h>
 
 #include <csignal>
 #include <cstdio>
 #include <future>
 #include <string_view>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,13 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGTERM is taken by a thread below, so that it ends the program the way a stop request does
+  // and the seeded universe's scratch folder is removed on the way out. Blocked before any
+  // thread starts, so every thread inherits the mask.
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
   // The browser test may end without stopping us; nothing must outlive it.
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   nlohmann::json pilot_list = nlohmann::json::array();
@@ -62,9 +71,16 @@ int main(int argc, char** argv) {
   } else {
     testing::answer_for_signed_in_home(fake, *pilots);
   }
-  std::promise<void> stopped;
-  std::once_flag once;
-  testing::serve_fake_control(fake, [&] { std::call_once(once, [&] { stopped.set_value(); }); });
+  // Static: the signal thread may call it while main returns.
+  static std::promise<void> stopped;
+  static std::once_flag once;
+  auto stop = [] { std::call_once(once, [] { stopped.set_value(); }); };
+  testing::serve_fake_control(fake, stop);
+  std::thread([terminate, stop] {
+    int signal = 0;
+    ::sigwait(&terminate, &signal);
+    stop();
+  }).detach();
 
   std::printf("%s\nready\n", fake.base_url().c_str());
   std::fflush(stdout);
