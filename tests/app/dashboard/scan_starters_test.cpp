@@ -70,6 +70,9 @@ class FeatureScanStarters : public ::testing::Test {
     // process's exit); only the industry row's, as a feature sets it, is kept.
     features_.work.scans = {};
     features_.work.scans.industry = [calls = calls_] { calls->record(); };
+    // The last start a star-map thread makes: a test waits for it so that no thread outlives
+    // the test's process.
+    features_.work.scans.lp = [ends = thread_ends_] { ends->record(); };
   }
   ~FeatureScanStarters() override {
     core::install_star_map_refresh(nullptr);
@@ -115,6 +118,7 @@ class FeatureScanStarters : public ::testing::Test {
   ConfigOfThisHome reloaded_;
   DashboardFeatures features_ = dashboard_features();
   std::shared_ptr<StarterCalls> calls_ = std::make_shared<StarterCalls>();
+  std::shared_ptr<StarterCalls> thread_ends_ = std::make_shared<StarterCalls>();
 };
 
 TEST_F(FeatureScanStarters, TheJobDispatcherStartsIt) {
@@ -154,6 +158,7 @@ TEST_F(FeatureScanStarters, TheAccessPagesStarMapThreadsStartIt) {
   forget_star_map();
   EXPECT_FALSE(core::save_eve_application_settings("abc", "pilot@example.com", "").failed);
   ASSERT_TRUE(calls_->wait_past(2)) << "the first download after the saver hook";
+  ASSERT_TRUE(thread_ends_->wait_past(2)) << "the three threads' last starts";
 }
 
 // The industry row's own starter, as the server start hands it to every caller.
