@@ -9,7 +9,10 @@
 namespace brelvix::app {
 namespace {
 
-void nothing() {}
+// A job whose work this build leaves unset does nothing on its tick.
+void run_set(const std::function<void()>& work) {
+  if (work) work();
+}
 
 }  // namespace
 
@@ -18,21 +21,11 @@ size_t sync_count_characters() {
   return pilots ? pilots->size() : size_t{0};
 }
 
-// Each job's work is empty until its owner is part of the build.
+// The owners' work is set by the features (dashboard_features()); this layer only counts pilots
+// and notices a new one.
 JobWork default_job_work() {
   auto hook = std::make_shared<NewPilotHook>(core::config_read()->characters_path, sync_count_characters);
   return {
-      .scans = {},
-      .sync_finances = nothing,       // sync_finances_step (finances)
-      .sync_mining = nothing,         // sync_mining_step (mining)
-      .run_pi_sync = nothing,         // run_pi_sync (planetary industry)
-      .sync_industry_jobs = nothing,  // sync_industry_jobs (industry engine)
-      .notify_alerts = nothing,       // notify_alerts_step (alerts)
-      .run_tracker_tick = nothing,    // run_tracker_tick (chain map and tracking)
-      .gank_feed = nothing,           // gank_feed_step (gank watch)
-      .gank_sweep = nothing,          // gank_sweep_step (gank watch)
-      .check_for_update = nothing,    // check_for_update (updates)
-      .run_site_check = nothing,      // run_site_check (support)
       .count_characters = sync_count_characters,
       .start_scans_on_new_character = [hook](const ScanStarters& scans) { hook->run(scans); },
   };
@@ -40,9 +33,9 @@ JobWork default_job_work() {
 
 void run_background_job(std::string_view name, const JobWork& work) {
   if (name == "finance-sync") {
-    work.sync_finances();
+    run_set(work.sync_finances);
   } else if (name == "mining-sync") {
-    work.sync_mining();
+    run_set(work.sync_mining);
   } else if (name == "flip-scan") {
     // A flip scan needs a pilot's market access.
     if (work.count_characters() > 0) work.scans.flip();
@@ -51,26 +44,26 @@ void run_background_job(std::string_view name, const JobWork& work) {
   } else if (name == "pi-scan") {
     work.scans.pi();
   } else if (name == "pi-sync") {
-    work.run_pi_sync();
+    run_set(work.run_pi_sync);
   } else if (name == "lp-scan") {
     work.scans.lp();
   } else if (name == "industry-sync") {
-    work.sync_industry_jobs();
+    run_set(work.sync_industry_jobs);
   } else if (name == "notifier") {
-    work.notify_alerts();
+    run_set(work.notify_alerts);
   } else if (name == "tracker") {
     work.start_scans_on_new_character(work.scans);
-    work.run_tracker_tick();
+    run_set(work.run_tracker_tick);
   } else if (name == "gank-feed") {
-    work.gank_feed();
+    run_set(work.gank_feed);
   } else if (name == "gank-sweep") {
-    work.gank_sweep();
+    run_set(work.gank_sweep);
   } else if (name == "haul-scan") {
     work.scans.haul();
   } else if (name == "update-check") {
-    work.check_for_update();
+    run_set(work.check_for_update);
   } else if (name == "site-check") {
-    work.run_site_check();
+    run_set(work.run_site_check);
   }
 }
 

@@ -40,7 +40,7 @@ struct JobWork {
 // The number of pilots in the character store; 0 when it can't be read.
 size_t sync_count_characters();
 
-// The owners' functions as far as they are in this build.
+// The counting of pilots and the new-pilot hook; the owners' work is left unset for the features.
 JobWork default_job_work();
 
 // Runs the work of the job with that name; an unknown name does nothing.

@@ -19,5 +19,20 @@ TEST(DashboardJobs, PiSyncRecordsTheColoniesAndSaysWhatStoppedIt) {
   core::config_reload();
 }
 
+TEST(DashboardJobs, EveryJobHasItsOwnersWork) {
+  testing::TempHome home;
+  core::config_reload();
+  const JobWork work = dashboard_features().work;
+  const std::pair<const char*, const std::function<void()>*> jobs[] = {
+      {"finance-sync", &work.sync_finances}, {"mining-sync", &work.sync_mining},
+      {"pi-sync", &work.run_pi_sync},        {"industry-sync", &work.sync_industry_jobs},
+      {"notifier", &work.notify_alerts},     {"tracker", &work.run_tracker_tick},
+      {"gank-feed", &work.gank_feed},        {"gank-sweep", &work.gank_sweep},
+      {"update-check", &work.check_for_update}, {"site-check", &work.run_site_check},
+  };
+  for (const auto& [job, set] : jobs) EXPECT_TRUE(*set) << job;
+  core::config_reload();
+}
+
 }  // namespace
 }  // namespace brelvix::app
