@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reading.outcome.ok != reading.answer.has_value()) __builtin_trap();
   if (reading.answer && reading.answer->has_value() != (response.status == 200)) __builtin_trap();
   if (app::zkb_retry_after(response)) {
-    for (unsigned char c : *response.header("Retry-After")) {
+    // The header's view is taken out of its optional first: the loop would outlive the optional.
+    std::string_view header = response.header("Retry-After").value_or("");
+    for (unsigned char c : header) {
       if ((c < 0x20 || c > 0x7e) && c != '\t') __builtin_trap();
     }
   }
