@@ -37,15 +37,25 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { chromium } from "playwright-core";
 
-export function freePort() {
-  return new Promise((resolve, reject) => {
+// A port for a program the test starts, which binds it later. It comes from below the kernel's
+// ephemeral range, so neither another test's listen(0) nor an outgoing connection can take it
+// in the meantime.
+const SPARE_PORTS = { first: 20000, count: 12000 };
+
+function bindable(port) {
+  return new Promise((resolve) => {
     const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
+    server.once("error", () => resolve(false));
+    server.listen(port, "127.0.0.1", () => server.close(() => resolve(true)));
   });
+}
+
+export async function freePort() {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    const port = SPARE_PORTS.first + Math.floor(Math.random() * SPARE_PORTS.count);
+    if (await bindable(port)) return port;
+  }
+  throw new Error("no free port below the ephemeral range");
 }
 
 // The pilots of the signed-in home: two accounts, a main, a trader and a missions pilot.

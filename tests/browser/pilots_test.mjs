@@ -59,7 +59,8 @@ after(async () => {
   await server?.stop();
 });
 
-const reads = async () => (await server.fake.requests({ method: "GET", path: `/characters/${AVA}/online` })).length;
+// The mail labels, since the location tracker also asks whether Ava is online on its own clock.
+const reads = async () => (await server.fake.requests({ method: "GET", path: `/characters/${AVA}/mail/labels` })).length;
 
 test("Ava's page shows her figures and alerts in the shell, the Assets tab its places, refresh reads again", async () => {
   const page = await openPage(browser, server, `/character/${AVA}`);
