@@ -12,26 +12,7 @@ import { after, before, test } from "node:test";
 import { SEEDED_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
 
 const ARTIFACTS = join(process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts"), "walk");
-const PLACEHOLDER = "This screen is in the shell registry";
 const [ava] = SEEDED_PILOTS;
-
-// Pages whose feature has not landed yet: they still show the placeholder panel, so only their
-// shell is checked. The feature that builds a page takes it out of this list; the list goes
-// when it is empty.
-const NOT_BUILT_YET = new Set([
-  "/alts",
-  "/clones",
-  "/fittings",
-  "/routes",
-  "/search",
-  `/character/${ava.id}`,
-  `/character/${ava.id}/skills`,
-  `/character/${ava.id}/assets`,
-  `/character/${ava.id}/fittings`,
-  `/character/${ava.id}/loyalty`,
-  `/character/${ava.id}/contracts`,
-  `/character/${ava.id}/alerts`,
-]);
 
 const panel = (page, heading) => page.locator("section.panel", { has: page.locator(`h2:text-is("${heading}")`) });
 const kpi = (page, caption) => page.locator(".kpi", { has: page.locator(`h3:text-is("${caption}")`) }).locator(".big");
@@ -70,6 +51,20 @@ const rescanned = (path, content) => ({
 });
 
 const rowsOf = (page, selector) => page.locator(selector).count();
+
+// The pilot tabs, each with what proves its own content.
+const panelText = async (page, heading) => (await panel(page, heading).textContent()) ?? "";
+const PILOT_TABS = {
+  "": async (page) => (await kpi(page, "Ship").textContent()).startsWith("Rifter") &&
+    (await page.locator("main.content").textContent()).includes("2 unread mail."),
+  "/skills": async (page) => (await panel(page, "Skills").locator("tbody tr").count()) > 0,
+  "/assets": async (page) => /in \d+ places/.test(await page.locator("p.summary").textContent()),
+  "/wallet": async (page) => (await kpi(page, "Wallet").textContent()) !== "0",
+  "/fittings": async (page) => (await panelText(page, "Fittings")).includes("Tackle"),
+  "/loyalty": async (page) => (await panelText(page, "Loyalty")).includes("Caldari Navy"),
+  "/contracts": async (page) => (await panelText(page, "Contracts")).includes("Spare Rifter"),
+  "/alerts": async (page) => (await panelText(page, "Alerts")).includes("Skill training complete"),
+};
 
 // Each page: where it is, what proves its own content, and its main action with the notice it
 // answers (a Rescan and a search answer with the content they fill). Pages without an action of
@@ -132,8 +127,8 @@ const PAGES = [
     expect: /Wallet archive updated\./,
     content: async (page) => (await kpi(page, "Last 30 days").textContent()) !== "0",
   },
-  { path: "/alts" },
-  { path: "/clones" },
+  { path: "/alts", content: async (page) => (await panel(page, "What each alt is for").locator("h3").count()) === 3 },
+  { path: "/clones", content: async (page) => (await panel(page, "Jump clones").locator("h3").count()) === 3 },
   {
     path: "/missions",
     action: async (page) => {
@@ -143,7 +138,17 @@ const PAGES = [
     content: async (page) => (await page.locator("main.content").textContent()).includes("The Blockade"),
     notice: false,
   },
-  { path: "/fittings" },
+  {
+    path: "/fittings",
+    // Choosing a hull and a start loads their table.
+    action: async (page) => {
+      await Promise.all([page.waitForURL(/hull=587/), page.locator('select[name="hull"]').selectOption({ label: "Rifter" })]);
+      await Promise.all([page.waitForURL(/start=pvp/),
+        page.locator('select[name="start"]').selectOption({ label: "Popular PvP fit #1 (zKillboard losses)" })]);
+    },
+    notice: false,
+    content: async (page) => (await page.locator("table.lab tbody tr").count()) > 0,
+  },
   {
     path: "/gankers",
     content: async (page) => (await page.locator(".kpi h3").first().textContent()) === "On the list",
@@ -153,7 +158,18 @@ const PAGES = [
     },
     expect: /^Saved\. Watching \d+ high-sec systems within \d+ jumps of Jita\.$/,
   },
-  { path: "/routes" },
+  {
+    path: "/routes",
+    content: async (page) => (await panel(page, "Places").locator("h3").allTextContents()).includes("Trade hubs"),
+    action: async (page) => {
+      const add = page.locator('form[action="/bookmarks/add"]');
+      await add.locator('input[name="name"]').fill("Kisogo market");
+      await add.locator('input[name="location_id"]').fill("60001804");
+      await add.locator('input[name="system_id"]').fill("30000154");
+      await submitBy(page, add.getByRole("button"));
+    },
+    expect: /^Bookmark saved\.$/,
+  },
   {
     path: "/map",
     content: async (page) => (await page.locator(".whtree .node b").allTextContents()).includes("J105443"),
@@ -164,11 +180,16 @@ const PAGES = [
       await submitBy(page, page.getByRole("button", { name: "Import chain" }));
     },
   },
-  { path: "/search" },
-  ...["", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"].map((tab) => ({
-    path: `/character/${ava.id}${tab}`,
-    content: tab === "/wallet" ? async (page) => (await kpi(page, "Wallet").textContent()) !== "0" : undefined,
-  })),
+  {
+    path: "/search",
+    action: async (page) => {
+      await page.locator('main.content input[name="q"]').fill("Rifter");
+      await submitBy(page, page.locator("main.content form button").first());
+    },
+    notice: false,
+    content: async (page) => (await page.locator("main.content table tbody tr").first().textContent()).includes("Rifter"),
+  },
+  ...Object.entries(PILOT_TABS).map(([tab, content]) => ({ path: `/character/${ava.id}${tab}`, content })),
 ];
 
 let server;
@@ -187,7 +208,7 @@ after(async () => {
 
 const shotName = (path) => (path === "/" ? "dashboard" : path.slice(1).replace(/[/?=]/g, "-")) + ".png";
 
-test("every page of the rail and every pilot tab works on the seeded home", async (t) => {
+test("every page of the rail and every pilot tab works on the seeded home", async () => {
   const page = await openPage(browser, server, "/");
   const problems = [];
   page.on("console", (message) => message.type() === "error" && problems.push(`console: ${message.text()}`));
@@ -223,25 +244,22 @@ test("every page of the rail and every pilot tab works on the seeded home", asyn
     const at = `${entry.path}: `;
     await page.goto(server.base + entry.path);
     assert.equal(await page.locator("nav.rail").count(), 1, `${at}inside the shell`);
-    const built = !NOT_BUILT_YET.has(entry.path);
-    if (built) {
-      assert.ok(!(await page.locator("main.content").textContent()).includes(PLACEHOLDER), `${at}its own screen`);
-      if (entry.action) {
-        await entry.action(page);
-        if (entry.notice !== false) {
-          const text = await noticeText(page);
-          if (entry.expect) assert.match(text, entry.expect, at);
-          assert.ok(text.length > 0, `${at}the action's notice`);
-        }
-        if (entry.vaultNote) assert.match(await panel(page, "Vault").textContent(), entry.vaultNote, at);
+    assert.equal(await panel(page, "No such page").count(), 0, `${at}its own screen`);
+    if (entry.action) {
+      await entry.action(page);
+      if (entry.notice !== false) {
+        const text = await noticeText(page);
+        if (entry.expect) assert.match(text, entry.expect, at);
+        assert.ok(text.length > 0, `${at}the action's notice`);
       }
-      if (entry.content) await waitForContent(page, entry.content, `its content`);
+      if (entry.vaultNote) assert.match(await panel(page, "Vault").textContent(), entry.vaultNote, at);
     }
+    if (entry.content) await waitForContent(page, entry.content, `its content`);
     const status = (await page.locator(".statusbar .status-note").textContent()).trim();
     assert.doesNotMatch(status, /fail|error|couldn't|could not|problem/i, `${at}the status bar`);
     const file = shotName(entry.path);
     await page.screenshot({ path: join(ARTIFACTS, file) });
-    shots.push({ path: entry.path, file, built });
+    shots.push({ path: entry.path, file });
     assert.deepEqual(problems, [], at);
   }
 
@@ -249,15 +267,10 @@ test("every page of the rail and every pilot tab works on the seeded home", asyn
   // them). While pages are still to land, their features may ask what it does not answer yet:
   // then the test only reports them.
   const unrouted = (await server.fake.unrouted()).map((r) => `${r.method} ${r.path}?${r.query}`);
-  if (NOT_BUILT_YET.size === 0) {
-    assert.deepEqual(unrouted, [], "requests the seeded home does not answer");
-  } else if (unrouted.length) {
-    t.diagnostic(`the seeded home answers no route for: ${[...new Set(unrouted)].join(", ")}`);
-  }
+  assert.deepEqual([...new Set(unrouted)], [], "requests the seeded home does not answer");
 
-  const figures = shots.map(({ path, file, built }) =>
-    `<figure><a href="${file}"><img src="${file}" alt="${path}" loading="lazy"></a>` +
-    `<figcaption>${path}${built ? "" : " (not built yet)"}</figcaption></figure>`).join("\n");
+  const figures = shots.map(({ path, file }) =>
+    `<figure><a href="${file}"><img src="${file}" alt="${path}" loading="lazy"></a><figcaption>${path}</figcaption></figure>`).join("\n");
   writeFileSync(join(ARTIFACTS, "index.html"), `<!doctype html><meta charset="utf-8"><title>Brelvix, every page</title>
 <style>body{font:14px sans-serif;background:#111;color:#ddd;margin:16px}main{display:grid;grid-template-columns:repeat(auto-fill,minmax(480px,1fr));gap:16px}
 figure{margin:0}img{width:100%;border:1px solid #333}figcaption{padding:4px 0}</style>

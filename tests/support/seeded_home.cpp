@@ -239,10 +239,81 @@ void answer_pilot(FakeService& fake, int64_t pilot, std::vector<FakeResponse> lo
     json ids = json::parse(request.body, nullptr, false);
     return json_answer(ids.is_array() ? ids.dump() : "[]", 201);
   });
-  fake.on_pages("GET", at + "/contracts", pages_of(json::array()));
+  // Ava sells a spare Rifter on contract.
+  json contracts = json::array();
+  if (pilot == AVA) {
+    contracts.push_back({{"contract_id", 70000001}, {"type", "item_exchange"}, {"status", "outstanding"},
+                         {"title", "Spare Rifter"}, {"price", 650000.0}, {"issuer_id", AVA},
+                         {"availability", "public"}, {"for_corporation", false},
+                         {"date_issued", time_text(now_secs() - DAY)}, {"date_expired", time_text(now_secs() + 13 * DAY)},
+                         {"start_location_id", JITA_STATION}, {"end_location_id", JITA_STATION}, {"volume", 2500.0}});
+  }
+  fake.on_pages("GET", at + "/contracts", pages_of(contracts));
 }
 
 json location(int64_t system) { return {{"solar_system_id", system}}; }
+
+// What the character page reads of a pilot beyond the archives: the public record, mail,
+// attributes, clones, fittings saved in game, notifications and the names of assembled ships.
+void answer_pilot_page(FakeService& fake, int64_t pilot, std::string_view name, bool amarr_clone) {
+  std::string at = fmt::format("/characters/{}", pilot);
+  auto put = [&](const std::string& path, const json& body) { fake.on("GET", at + path, json_answer(body.dump())); };
+  put("", {{"name", name}, {"corporation_id", seeded::PILOTS_CORPORATION}, {"birthday", "2015-03-01T10:00:00Z"},
+           {"security_status", 1.8}});
+  put("/mail/labels", {{"labels", json::array()}, {"total_unread_count", 2}});
+  put("/attributes", {{"charisma", 19}, {"intelligence", 24}, {"memory", 21}, {"perception", 23}, {"willpower", 20},
+                      {"bonus_remaps", 1}});
+  json jump_clones = json::array();
+  if (amarr_clone) {
+    jump_clones.push_back({{"jump_clone_id", pilot * 10 + 2}, {"location_id", AMARR_STATION},
+                           {"location_type", "station"}, {"implants", json::array()}});
+  }
+  put("/clones", {{"home_location", {{"location_id", JITA_STATION}, {"location_type", "station"}}},
+                  {"jump_clones", jump_clones}});
+  put("/implants", json::array());
+  put("/fittings", json::array({{{"fitting_id", pilot * 10 + 3}, {"name", "Tackle"}, {"ship_type_id", RIFTER},
+                                 {"description", ""},
+                                 {"items", json::array({{{"type_id", AUTOCANNON}, {"flag", "HiSlot0"}, {"quantity", 1}},
+                                                        {{"type_id", AFTERBURNER}, {"flag", "MedSlot0"}, {"quantity", 1}},
+                                                        {{"type_id", DAMAGE_CONTROL}, {"flag", "LoSlot0"}, {"quantity", 1}}})}}}));
+  put("/notifications", json::array({{{"notification_id", pilot * 10 + 4}, {"type", "SkillTrainingComplete"},
+                                      {"sender_id", 1000125}, {"sender_type", "corporation"},
+                                      {"timestamp", time_text(now_secs() - 2 * 3600)}, {"is_read", false},
+                                      {"text", ""}}}));
+  fake.on_request("POST", at + "/assets/names", [](const ReceivedRequest& request) {
+    json ids = json::parse(request.body, nullptr, false);
+    json names = json::array();
+    if (ids.is_array()) {
+      for (const json& id : ids) names.push_back({{"item_id", id}, {"name", "Little Rust"}});
+    }
+    return json_answer(names.dump());
+  });
+}
+
+// The fixture universe's hulls that the pilot pages judge pilots by (mission hulls and the alts'
+// hulls); each asks for Gunnery III, so every seeded pilot can fly them.
+void answer_judged_hulls(FakeService& fake) {
+  constexpr int64_t REQUIRED_SKILL_1 = 182;
+  constexpr int64_t REQUIRED_SKILL_1_LEVEL = 277;
+  const int64_t HULLS[] = {638,   17636, 32309, 17918, 645,   17728, 17726, 32305, 32311, 17736, 17738,
+                           17740, BARGHEST, 28710, 28661, 28659, 28665, 29984, NOCTIS, 12753, 12731, 12745,
+                           12747, 12733, CRANE, 12743, 12735, 11188, 11192, 11172, 11182};
+  for (int64_t hull : HULLS) {
+    json record = {{"type_id", hull},
+                   {"dogma_attributes", json::array({{{"attribute_id", REQUIRED_SKILL_1}, {"value", GUNNERY}},
+                                                     {{"attribute_id", REQUIRED_SKILL_1_LEVEL}, {"value", 3}}})}};
+    fake.on("GET", fmt::format("/universe/types/{}", hull), json_answer(record.dump()));
+  }
+}
+
+// The systems the pilots stand in, as ESI names them.
+void answer_systems(FakeService& fake) {
+  const std::pair<int64_t, const char*> SYSTEMS[] = {{JITA, "Jita"}, {J105443, "J105443"}, {THERA, "Thera"}};
+  for (const auto& [system, name] : SYSTEMS) {
+    fake.on("GET", fmt::format("/universe/systems/{}", system),
+            json_answer(json{{"system_id", system}, {"name", name}}.dump()));
+  }
+}
 
 json all_skills(int level) {
   json skills = json::array();
@@ -306,6 +377,11 @@ void answer_pilots(FakeService& fake) {
                json::array(), json::array());
   answer_pilot(fake, CY, {json_answer(location(JITA).dump())}, false, json::array(), json::array(), json::array(),
                all_skills(3), json::array(), json::array(), json::array(), json::array());
+  answer_pilot_page(fake, AVA, "Ava Kestrel", true);
+  answer_pilot_page(fake, BO, "Bo Tanaka", false);
+  answer_pilot_page(fake, CY, "Cy Rook", false);
+  answer_systems(fake);
+  answer_judged_hulls(fake);
 }
 
 json extractor(int64_t product) {
@@ -502,7 +578,8 @@ void answer_names(FakeService& fake) {
         {RENS_STATION, "Rens VI - Moon 8 - Brutor Tribe Treasury"},
         {HEK_STATION, "Hek VIII - Moon 12 - Boundless Creation Factory"},
         {CALDARI_NAVY, "Caldari Navy"}, {GURISTAS_PRODUCTION, "Guristas Production"},
-        {AVA, "Ava Kestrel"}, {BO, "Bo Tanaka"}, {CY, "Cy Rook"}, {seeded::SUPPORT_PILOT, "Brelvix Support"}};
+        {AVA, "Ava Kestrel"}, {BO, "Bo Tanaka"}, {CY, "Cy Rook"}, {seeded::SUPPORT_PILOT, "Brelvix Support"},
+        {seeded::PILOTS_CORPORATION, "Kestrel Logistics"}};
     for (const json& id : ids) {
       int64_t value = id.is_number_integer() ? id.get<int64_t>() : 0;
       const char* kind = value >= 98000000       ? "corporation"

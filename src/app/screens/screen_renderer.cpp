@@ -10,9 +10,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr std::string_view PLACEHOLDER_BODY =
-    "<p>This screen is in the shell registry. Its ESI loader is the next piece of the port, so this page does "
-    "not call ESI yet.</p>";
 
 const ScreenRenderer* pilot_tab_renderer(std::span<const FeaturePilotTab> tabs, std::string_view tab) {
   const ScreenRenderer* any = nullptr;
@@ -34,8 +31,7 @@ std::string pilot_pages(const ScreenRequest& request, const PilotSource& pilots,
   ScreenRequest tab_request = request;
   tab_request.tab = request.tab.value_or("overview");
   const ScreenRenderer* render = pilot_tab_renderer(tabs, *tab_request.tab);
-  // Until the pilots feature is in the build, a tab without a row is a screen not built yet.
-  return render ? (*render)(tab_request, pilots) : render_placeholder_screen();
+  return render ? (*render)(tab_request, pilots) : render_no_such_page();
 }
 
 const FeatureScreen* feature_screen(std::span<const FeatureScreen> screens, std::string_view id) {
@@ -45,7 +41,7 @@ const FeatureScreen* feature_screen(std::span<const FeatureScreen> screens, std:
 
 }  // namespace
 
-std::string render_placeholder_screen() { return simple_panel("Screen", PLACEHOLDER_BODY); }
+std::string render_no_such_page() { return simple_panel("No such page", "<p>Nothing here draws this page.</p>"); }
 
 std::string_view query_value(const QueryMap& query, std::string_view key) {
   auto found = query.find(key);
@@ -72,7 +68,7 @@ std::string render_screen(const ScreenRequest& request, const PilotSource& pilot
     return render_note_banner(request.query) + pilot_pages(request, pilots, pilot_tabs);
   }
   const FeatureScreen* screen = feature_screen(screens, request.screen_id);
-  if (!screen) return render_note_banner(request.query) + render_placeholder_screen();
+  if (!screen) return render_note_banner(request.query) + render_no_such_page();
   std::string body = screen->render(request, pilots);
   if (screen->note == NotePlacement::ByScreen) return body;
   return render_note_banner(request.query) + body;

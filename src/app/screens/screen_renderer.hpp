@@ -58,8 +58,8 @@ std::string render_screen(const ScreenRequest& request, const PilotSource& pilot
                           std::span<const FeatureScreen> screens = {},
                           std::span<const FeaturePilotTab> pilot_tabs = {});
 
-// The panel of a screen that is not built yet.
-std::string render_placeholder_screen();
+// The panel of a page id or pilot tab that no screen of the build draws.
+std::string render_no_such_page();
 
 // The banner of the query's `note` (a failure when `bad` is "1"), or the empty text.
 std::string render_note_banner(const QueryMap& query);

@@ -6,9 +6,9 @@
 namespace brelvix::app {
 namespace {
 
-const std::string PLACEHOLDER =
-    R"(<section class="panel"><header><h2>Screen</h2></header><div class="scroll"><p>This screen is in the shell )"
-    R"(registry. Its ESI loader is the next piece of the port, so this page does not call ESI yet.</p></div></section>)";
+const std::string NO_SUCH_PAGE =
+    R"(<section class="panel"><header><h2>No such page</h2></header><div class="scroll"><p>Nothing here draws this )"
+    R"(page.</p></div></section>)";
 
 std::string character_panel(std::string_view body) {
   return R"(<section class="panel"><header><h2>Character</h2></header><div class="scroll">)" + std::string(body) +
@@ -30,10 +30,10 @@ TEST(NoteBanner, ShowsTheTrimmedEscapedNote) {
   for (const auto& c : cases) EXPECT_EQ(render_note_banner(c.query), c.banner) << c.banner;
 }
 
-TEST(RenderScreen, ScreensNotInTheBuildGetThePlaceholderAfterTheBanner) {
+TEST(RenderScreen, ScreensNoFeatureDrawsSayNoSuchPageAfterTheBanner) {
   EXPECT_EQ(render_screen({"lp", std::nullopt, std::nullopt, {{"note", "Hi"}}}),
-            R"(<p class="alert" role="status">Hi</p>)" + PLACEHOLDER);
-  EXPECT_EQ(render_screen({"no-such-screen", std::nullopt, std::nullopt, {}}), PLACEHOLDER);
+            R"(<p class="alert" role="status">Hi</p>)" + NO_SUCH_PAGE);
+  EXPECT_EQ(render_screen({"no-such-screen", std::nullopt, std::nullopt, {}}), NO_SUCH_PAGE);
 }
 
 TEST(RenderScreen, PilotPagesNeedAStoredPilot) {
@@ -48,7 +48,7 @@ TEST(RenderScreen, PilotPagesNeedAStoredPilot) {
       {std::nullopt, two, character_panel("<p>Missing character.</p>")},
       {5, broken, character_panel("<p>Couldn't open the character file.</p>")},
       {6, two, character_panel("<p>That pilot is not logged in on this machine.</p>")},
-      {5, two, PLACEHOLDER},
+      {5, two, NO_SUCH_PAGE},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(render_screen({"character", c.id, "overview", {}}, c.pilots), c.body) << c.body;
@@ -103,9 +103,9 @@ TEST(RenderScreen, PilotTabsGoToTheirFeaturesOnlyForAStoredPilot) {
   EXPECT_EQ(render_screen({"character", 5, "wallet", {{"note", "x"}}}, one, {}, tabs),
             R"(<p class="alert" role="status">x</p><div>wallet 5 wallet</div>)");
   const std::vector<FeaturePilotTab> wallet_only = {{"wallet", drawing("wallet")}};
-  EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, {}, wallet_only), PLACEHOLDER);
+  EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, {}, wallet_only), NO_SUCH_PAGE);
   const std::vector<FeaturePilotTab> page_only = {{ANY_PILOT_TAB, drawing("page")}};
-  EXPECT_EQ(render_screen({"character", 5, "wallet", {}}, one, {}, page_only), PLACEHOLDER)
+  EXPECT_EQ(render_screen({"character", 5, "wallet", {}}, one, {}, page_only), NO_SUCH_PAGE)
       << "the wallet is never the character page's";
   const std::vector<FeatureScreen> road_taken = {{"character", drawing("screen")}};
   EXPECT_EQ(render_screen({"character", 5, "skills", {}}, one, road_taken, tabs), "<div>page 5 skills</div>")
