@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const J105443 = 31000007;
 
@@ -25,13 +25,6 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
-
-function watchErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
 
 function chainText() {
   const now = Math.floor(Date.now() / 1000) - 60;

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const FIT = `[Rifter, Tackle]
 Damage Control I
@@ -57,13 +57,6 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
-
-function watchErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
 
 test("a pasted fit calculated with all skills V", async () => {
   const page = await openPage(browser, server, "/fittings?tab=fit");

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, SIGNED_IN_PILOTS, startSignedInServer } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const JITA = 30000142;
 const GANKER = 2112009999;
@@ -32,13 +32,6 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
-
-function watchErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
 
 test("the page saves its settings and its live box is fetched again every 10 s", async () => {
   const page = await openPage(browser, server, "/gankers");

@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
@@ -78,9 +78,7 @@ async function reloadUntil(page, ready, what) {
 
 test("Settings saves and rescans; Research, Invention and Ledger render from the scan, the invented Wolf priced from the cached history", async () => {
   const page = await openPage(browser, server, "/industry?tab=settings");
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   assert.equal(await page.locator(".tabs .tab.on").textContent(), "Settings");
   assert.equal(await page.locator('select[name="buy_hub"]').inputValue(), "60008494");
   assert.equal(await page.locator('input[name="share_pct"]').inputValue(), "10");

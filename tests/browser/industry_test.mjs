@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
@@ -66,9 +66,7 @@ async function submitBy(page, locator) {
 
 test("Rescan fills What to make; a card opens the Build list, rows swap the inspector in the page, the plan takes runs and a kind hides its rows", async () => {
   const page = await openPage(browser, server, "/industry");
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   assert.equal(await page.locator(".tabs .tab.on").textContent(), "What to make");
   assert.equal(await page.locator(".ind-bar > span").textContent(), "No scan yet: Rescan reads prices and your pilots (about a minute).");
 
@@ -136,9 +134,7 @@ const inMinutes = (minutes) => new Date(Date.now() + minutes * 60000).toISOStrin
 
 test("Slots fills the free slot and counts down to a running job, its form retunes the runs; Supply removes a line, sets a target and copies the multibuy", async () => {
   const page = await openPage(browser, server, "/industry?tab=build", { permissions: ["clipboard-read", "clipboard-write"] });
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   for (const kind of ["Ships", "Modules"]) {
     const box = page.locator(`form[action="/industry/kinds"] input[value="${kind}"][type=checkbox]`);
     if (!(await box.isChecked())) await submitBy(page, box);

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { flip, history, order } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -39,9 +39,7 @@ const rows = (page) => page.locator("tbody tr[data-key]");
 
 test("a rescan fills the Flips tab; filters are remembered, Ordered hides a row, Deals lists the cheap sells", async () => {
   const page = await openPage(browser, server, "/flips");
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   assert.equal(await page.locator(".rail a.on").getAttribute("href"), "/flips");
   assert.equal(await page.locator('select[name="station_id"] option[selected]').textContent(), "Jita");
 

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const TITLE = "The Blockade (Guristas) (Level 4)";
 const PAGE = `{{Missiondetails
@@ -46,13 +46,6 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
-
-function watchErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
 
 test("suggestions while typing, a guide from the wiki, and a Favourite mark", async () => {
   const page = await openPage(browser, server, "/missions");

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const [ava, bo, cy] = SIGNED_IN_PILOTS;
 const today = new Date().toISOString().slice(0, 10);
@@ -43,18 +43,11 @@ after(async () => {
   await server?.stop();
 });
 
-function consoleErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
-
 const kpi = (page, caption) => page.locator(".kpi", { has: page.locator(`h3:text-is("${caption}")`) }).locator(".big");
 
 test("Sync now archives the wallets, and Finances and the fleet overview show them", async () => {
   const page = await openPage(browser, server, "/finances");
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   await page.locator('form[action="/finances/sync"] button').click();
   await page.waitForURL(/\/finances\?note=/);
   assert.match(await page.locator("body").textContent(), /Wallet archive updated\./);
@@ -80,7 +73,7 @@ test("Sync now archives the wallets, and Finances and the fleet overview show th
 
 test("a pilot's Wallet tab shows the archived wallet, worth and month", async () => {
   const page = await openPage(browser, server, `/character/${ava.id}/wallet`);
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   assert.equal(await kpi(page, "Wallet").textContent(), "3.50M");
   assert.equal(await kpi(page, "Worth").textContent(), "3.50M");
   assert.equal(await kpi(page, "30-day net").textContent(), "2.50M");
@@ -92,7 +85,7 @@ test("a pilot's Wallet tab shows the archived wallet, worth and month", async ()
 
 test("Sync now on Mining checks the ledgers and says so", async () => {
   const page = await openPage(browser, server, "/mining");
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   await page.locator('form[action="/mining/sync"] button').click();
   await page.waitForURL(/\/mining\?note=/);
   assert.match(await page.locator("body").textContent(), /Mining ledger checked\./);
@@ -105,7 +98,7 @@ test("Sync now on Mining checks the ledgers and says so", async () => {
 
 test("PLEX invest saves the vault counts and shows their total", async () => {
   const page = await openPage(browser, server, "/plex");
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   assert.match(await page.locator("body").textContent(), /Not enough archived PLEX history yet/);
   const fields = page.locator('form[action="/plex/vault"] input');
   assert.deepEqual(await fields.evaluateAll((inputs) => inputs.map((input) => input.name)), ["vault:Hauler", "vault:Main & Co"]);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const JITA_STATION = 60003760;
 const order = (id, type, price, buy, location = JITA_STATION) => ({
@@ -33,16 +33,9 @@ after(async () => {
   await server?.stop();
 });
 
-function consoleErrors(page) {
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
-  return errors;
-}
-
 test("My orders from the rail shows the outbid order's price to beat, and a re-price mark dims and removes it", async () => {
   const page = await openPage(browser, server);
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   await page.locator('.rail a[href="/flips?tab=orders"]').click();
   const row = page.locator('tr[data-key="1002"]');
   await row.waitFor();
@@ -68,7 +61,7 @@ test("My orders from the rail shows the outbid order's price to beat, and a re-p
 
 test("the staples add box suggests names once typing pauses, and staples are added and removed", async () => {
   const page = await openPage(browser, server, "/flips?tab=staples");
-  const errors = consoleErrors(page);
+  const errors = watchErrors(page);
   const asked = [];
   page.on("request", (request) => request.url().includes("/market/types") && asked.push({ url: request.url(), at: Date.now() }));
   const input = page.locator("form.staple-add input[name=item]");

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 let server;
 let browser;
@@ -22,9 +22,7 @@ after(async () => {
 
 test("the page saves its settings, refuses a bad key and forgets positions only on a second click", async () => {
   const page = await openPage(browser, server, "/previews");
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   await page.reload();
   assert.equal(await page.title(), "Client previews — Brelvix");
   assert.match(await page.locator("tbody").textContent(), /No EVE client is running\./);

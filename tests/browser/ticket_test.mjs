@@ -6,7 +6,7 @@ import { chmodSync, mkdirSync, readFileSync, writeFileSync, existsSync } from "n
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { flip, history } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -41,9 +41,7 @@ after(async () => {
 
 test("Next opens the best flip in the trader's client and copies its price; Mode turns to selling", async () => {
   const page = await openPage(browser, server, "/flips");
-  const errors = [];
-  page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
-  page.on("pageerror", (error) => errors.push(error.message));
+  const errors = watchErrors(page);
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/flips\?tab=flips$/);
   for (let attempt = 0; (await page.locator("tbody tr[data-key]").count()) < 1; attempt++) {
