@@ -5,7 +5,6 @@
 // - the Item search over 10 pilots with 20,000 stacks each (20 pages), once for a name in
 //   every hangar (the search stops at 40 rows) and once for a name in none (every pilot read).
 // Reports the requests each view sends.
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +19,12 @@
 #include "app/places/places_page.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
-#include "core/sde/sde_archive.hpp"
-#include "core/sde/sde_zip.hpp"
 #include "core/sde/universe_db.hpp"
-#include "core/sde/universe_save.hpp"
 #include "core/settings.hpp"
 #include "support/fake_service.hpp"
 #include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
-#include "support/sde_archive_builder.hpp"
+#include "support/synthetic_universe.hpp"
 
 namespace {
 
@@ -64,16 +60,10 @@ struct Universe : testing::LoopbackHome {
   std::string common_name;  // a part of many names, in every hangar
 
   Universe() {
-    auto scratch = testing::make_temp_dir("brelvix-places-bench-");
-    testing::write_synthetic_sde_archive(scratch / "sde.zip", scratch / "parts");
-    auto archive = core::SdeArchive::open(scratch / "sde.zip");
-    auto data = archive ? core::read_sde_zip(*archive) : std::unexpected(archive.error());
-    if (!data) {
-      error = data.error();
+    if (auto installed = testing::install_synthetic_universe(core::universe_db_path()); !installed) {
+      error = installed.error();
       return;
     }
-    if (auto saved = core::save_universe_db(core::universe_db_path(), 3001, *data); !saved) error = saved.error();
-    std::filesystem::remove_all(scratch);
     SQLite::Database db(core::universe_db_path().string(), SQLite::OPEN_READONLY);
     auto stations = stations_of(db, PILOTS * CLONES + SAVED);
     std::vector<int64_t> types = market_type_ids(db);
