@@ -14,6 +14,7 @@
 #include "domain/access/scope_groups.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -74,6 +75,6 @@ class AccessTest : public ::testing::Test {
   testing::ScopedEnv site_{"BRELVIX_SITE_URL", ""};
 };
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using brelvix::testing::contains;
 
 }  // namespace brelvix::app

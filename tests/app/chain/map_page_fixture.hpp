@@ -13,6 +13,7 @@
 #include "chain_fixture.hpp"
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app::testing {
 
@@ -62,10 +63,6 @@ inline std::string between(const std::string& html, std::string_view from, std::
   return html.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-inline size_t occurrences(const std::string& html, std::string_view text) {
-  size_t count = 0;
-  for (size_t at = html.find(text); at != std::string::npos; at = html.find(text, at + text.size())) ++count;
-  return count;
-}
+using brelvix::testing::occurrences;
 
 }  // namespace brelvix::app::testing

@@ -25,13 +25,14 @@
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
 inline constexpr std::chrono::seconds MONEY_NOW{1700000000};
 inline constexpr const char* MONEY_TODAY = "2023-11-14";
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using brelvix::testing::contains;
 
 class MoneyTest : public ::testing::Test {
  protected:

@@ -4,15 +4,12 @@
 
 #include "domain/finance/day_text.hpp"
 #include "money_fixture.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 namespace {
 
-size_t occurrences(const std::string& text, std::string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
+using brelvix::testing::occurrences;
 
 class PlexScreenTest : public MoneyTest {
  protected:

@@ -48,7 +48,7 @@ TEST_F(BuildListTest, TheFirst250VisibleItemsAreListedAndBeyondThemThoseAllFromO
   EXPECT_EQ(keys[249], 260) << "the 250th visible item";
   EXPECT_EQ(keys[250], 290) << "all from own ore, beyond the cap";
   EXPECT_EQ(keys[251], 300);
-  EXPECT_EQ(count_of(tab, "<template data-insp="), 252u);
+  EXPECT_EQ(occurrences(tab, "<template data-insp="), 252u);
   EXPECT_TRUE(contains(tab, R"(<p class="summary">290 profitable items your pilots can build at <b>Jita IV - Moon 4 )"
                             R"(- Caldari Navy Assembly Plant</b>)"))
       << "the count ignores the cap but not the hidden kinds";
@@ -77,7 +77,7 @@ TEST_F(BuildListTest, TheInspectorOpensOnTheAskedItemWhenListedElseTheFirstBuild
   for (const Case& c : cases) {
     std::string tab = render_build_list(result, c.asked);
     EXPECT_TRUE(contains(first_inspector(tab), std::string("<h3>") + c.shown + "</h3>")) << c.asked.value_or(0);
-    EXPECT_EQ(count_of(tab, R"( class="current">)"), 1u);
+    EXPECT_EQ(occurrences(tab, R"( class="current">)"), 1u);
   }
   ASSERT_TRUE(core::pref_put("industry_hidden_kinds", json::array({"Ships", "Ammo and charges"})));
   std::string none = render_build_list(result, 1);

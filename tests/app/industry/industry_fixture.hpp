@@ -28,6 +28,7 @@
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -45,7 +46,7 @@ inline void clear_scan_states() {
   *domain::lock_invention_scan_state() = domain::InventionScanState{};
 }
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using brelvix::testing::contains;
 
 class IndustryTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "app/industry/industry_page.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 #include "industry_fixture.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -51,11 +52,7 @@ inline IndustryScanResult scan_of(std::vector<CostedItem> items) {
   return result;
 }
 
-inline size_t count_of(const std::string& text, std::string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
+using brelvix::testing::occurrences;
 
 class IndustryPageTest : public IndustryTest {
  protected:

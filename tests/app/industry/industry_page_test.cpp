@@ -48,8 +48,8 @@ TEST_F(IndustryPageTest, TheTabComesFromTheAddressAndAnItemOpensTheBuildList) {
   for (const Case& c : cases) {
     std::string shown = page(c.tab, c.type_id);
     EXPECT_EQ(tab_on(shown), c.chosen) << c.tab;
-    EXPECT_EQ(count_of(shown, R"(class="tab on")"), 1u) << c.tab;
-    EXPECT_EQ(count_of(shown, R"(<a class="tab)"), 8u) << c.tab;
+    EXPECT_EQ(occurrences(shown, R"(class="tab on")"), 1u) << c.tab;
+    EXPECT_EQ(occurrences(shown, R"(<a class="tab)"), 8u) << c.tab;
     EXPECT_EQ(hidden_tab(shown), c.chosen) << c.tab << ": the Rescan form holds the chosen id";
     EXPECT_TRUE(contains(shown, c.body)) << c.tab;
   }

@@ -136,9 +136,9 @@ TEST_F(InventionTabTest, AtMostAHundredRowsAndFortyTrainingRowsShowAndAllAreCoun
   for (int i = 0; i < 50; ++i) rows.push_back(row(fmt::format("Trainee {}", i), "", {"Science 5"}));
   invention_state(result_of(std::move(rows)));
   std::string shown = render_invention_tab();
-  EXPECT_EQ(count_of(shown, "<tr><td>Item "), 100u);
+  EXPECT_EQ(occurrences(shown, "<tr><td>Item "), 100u);
   EXPECT_TRUE(contains(shown, "<tr><td>Item 99 "));
-  EXPECT_EQ(count_of(shown, "<tr><td>Trainee "), 40u);
+  EXPECT_EQ(occurrences(shown, "<tr><td>Trainee "), 40u);
   EXPECT_TRUE(contains(shown, R"(<p class="summary"><b>150</b> T2 and T3 items)"));
 }
 

@@ -141,7 +141,7 @@ TEST_F(LedgerTabTest, TheScanGivesTheEstimateAndTheCourierContracts) {
                                   R"(</td><td class="muted">deleted</td></tr>)"));
   EXPECT_TRUE(contains(shown, R"(<td class="num">?</td><td class="num">)" + std::string(NONE) +
                                   R"(</td><td class="muted">outstanding</td></tr>)"));
-  EXPECT_EQ(count_of(shown, "→"), 40u);
+  EXPECT_EQ(occurrences(shown, "→"), 40u);
   // 1M + 2M on the cut-off day + 16M + the 35 listed at 100M; not the older one, the deleted one or those past 40.
   EXPECT_TRUE(contains(shown, R"(<div class="big">3.52B</div><h3>Couriers, 30 days</h3>)"));
 

@@ -20,7 +20,7 @@ std::string best_move(const std::string& tab) {
   return tab.substr(at, tab.find("</p>", at) - at);
 }
 
-size_t rows_of(const std::string& tab) { return count_of(tab, "<tr><td>"); }
+size_t rows_of(const std::string& tab) { return occurrences(tab, "<tr><td>"); }
 
 class MakeTabTest : public IndustryPageTest {
  protected:

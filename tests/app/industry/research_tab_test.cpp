@@ -190,7 +190,7 @@ TEST_F(ResearchTabTest, WhereToResearchListsTheStructuresThenTheSixNearestLabs) 
                               R"(<span class="muted small">NPC lab · 0 jumps · 0.9</span></dt><dd>ME · TE · copy</dd>)"
                               R"(<dt>Bera · )"));
   EXPECT_TRUE(contains(shown, R"(<span class="muted small">NPC lab · 1 jump · 0.5</span>)"));
-  EXPECT_EQ(count_of(shown, "<dt>Bera · "), 1u) << "two lab operations, one entry";
+  EXPECT_EQ(occurrences(shown, "<dt>Bera · "), 1u) << "two lab operations, one entry";
   std::vector<size_t> at;
   for (std::string_view lab : {"<dt>Hala · ", "<dt>Bera · ", "<dt>Abel · Academy<br><span class=\"muted small\">NPC "
                                "lab · 2 jumps · 0.7", "<dt>Cuno · Plant<br><span class=\"muted small\">NPC lab · 2 "

@@ -33,8 +33,8 @@ TEST_F(SettingsTabTest, AFreshHomeShowsEveryDefaultAndNoRemark) {
         std::string("x2.1 in null-sec or wormholes.</p>")}) {
     EXPECT_TRUE(contains(shown, part)) << part << "\n" << shown;
   }
-  EXPECT_EQ(count_of(shown, " selected"), 4u);
-  EXPECT_EQ(count_of(shown, "<option "), 15u);
+  EXPECT_EQ(occurrences(shown, " selected"), 4u);
+  EXPECT_EQ(occurrences(shown, "<option "), 15u);
 }
 
 TEST_F(SettingsTabTest, TheFormShowsWhatTheReaderGivesBack) {
@@ -66,7 +66,7 @@ TEST_F(SettingsTabTest, TheFormShowsWhatTheReaderGivesBack) {
   }
   settings({{"facility", "Raitaru"}, {"me_rig", "t3"}});
   std::string unknown = render_industry_settings_tab(nullptr);
-  EXPECT_EQ(count_of(unknown, " selected"), 2u) << "only the hub and the time rig";
+  EXPECT_EQ(occurrences(unknown, " selected"), 2u) << "only the hub and the time rig";
   EXPECT_TRUE(contains(unknown, R"(<select name="facility"><option value="npc">)"));
 }
 

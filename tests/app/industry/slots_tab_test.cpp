@@ -69,7 +69,7 @@ TEST_F(SlotsTabTest, APilotsRowCountsItsSlotsFreeNowRunningAndFinishTimes) {
                                           now_plus(3600), now_plus(7200))))
       << shown;
   EXPECT_TRUE(contains(shown, R"(<b>Bo &lt;1&gt;</b> <span class="muted small">1 slot · <b>1 free now</b> · 0 running · 0 a day)"));
-  EXPECT_EQ(count_of(shown, "Free: nothing left that this pilot can build and sell within these limits."), 6u);
+  EXPECT_EQ(occurrences(shown, "Free: nothing left that this pilot can build and sell within these limits."), 6u);
   EXPECT_TRUE(contains(shown, "<b>0 of 6</b> slots used · "));
 }
 
@@ -79,7 +79,7 @@ TEST_F(SlotsTabTest, JobsShowTheirBlueprintRunsAndWhatTheyMake) {
   rifter.copies = {{"Ava", 1, -1, 10, 20}};
   rifter.daily_volume = 240;  // 24 a day to share: three slots of 8
   std::string shown = tab();
-  EXPECT_EQ(count_of(shown, R"(<tr data-key="587">)"), 3u);
+  EXPECT_EQ(occurrences(shown, R"(<tr data-key="587">)"), 3u);
   EXPECT_TRUE(contains(shown, R"(<td><span class="good">Ava · BPO</span></td><td class="num">8</td><td class="num">24 h</td>)"
                               R"(<td class="num">8.0</td><td class="num">4.00K</td><td class="num">0%</td>)"
                               R"(<td class="num"><b>3.20K</b></td>)"));
@@ -100,7 +100,7 @@ TEST_F(SlotsTabTest, FillersAreCountedAndMarked) {
   std::string shown = tab();
   EXPECT_TRUE(contains(shown, "<b>1 of 2</b> slots used (1 filled with the next best, marked)"));
   EXPECT_TRUE(contains(shown, R"(fills a free slot · 8% margin</span>)"));
-  EXPECT_EQ(count_of(shown, "Free: nothing left"), 1u);
+  EXPECT_EQ(occurrences(shown, "Free: nothing left"), 1u);
 }
 
 TEST_F(SlotsTabTest, TheFormShowsTheStoredSettingsAndEveryPilotWithIndustry) {

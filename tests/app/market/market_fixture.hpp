@@ -18,6 +18,7 @@
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -47,12 +48,7 @@ class MarketTest : public ::testing::Test {
   JoinedScanThreads threads_;
 };
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-inline size_t occurrences(const std::string& text, std::string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
+using brelvix::testing::contains;
+using brelvix::testing::occurrences;
 
 }  // namespace brelvix::app

@@ -26,6 +26,7 @@
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -50,13 +51,8 @@ inline nlohmann::json type_record_requiring(const std::vector<core::RequiredSkil
   return {{"dogma_attributes", attributes}, {"packaged_volume", 50000}};
 }
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-inline size_t occurrences(const std::string& text, std::string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
+using brelvix::testing::contains;
+using brelvix::testing::occurrences;
 
 class PilotTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
 
@@ -28,7 +29,7 @@ inline std::string pilot_path(int64_t id, std::string_view suffix = "") {
   return "/characters/" + std::to_string(id) + std::string(suffix);
 }
 
-inline bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using brelvix::testing::contains;
 
 class PlacesTest : public ::testing::Test {
  protected:

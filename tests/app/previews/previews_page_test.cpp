@@ -1,5 +1,6 @@
 // The previews page built from inputs handed in: the rows, the summary and the form.
 #include "app/previews/previews_page.hpp"
+#include "support/text_checks.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 namespace brelvix::app {
 namespace {
 
-bool contains(const std::string& html, std::string_view part) { return html.find(part) != std::string::npos; }
+using brelvix::testing::contains;
 
 core::Character pilot(int64_t id, std::string name, std::string account = "", bool main = false) {
   core::Character c;

@@ -16,8 +16,11 @@
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app {
+
+using brelvix::testing::contains;
 
 struct FakeWiki {
   testing::FakeService& fake;
@@ -67,8 +70,6 @@ class WikiTest : public ::testing::Test {
  protected:
   WikiTest() { core::config_reload(); }
   ~WikiTest() override { core::config_reload(); }
-
-  static bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
   testing::TempHome home_;
   testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
