@@ -54,7 +54,7 @@ TEST(Utf8Upper, UppersEveryScriptWithTheMappingsThatGrow) {
 
 TEST(Utf8UpperFirst, OnlyTheFirstCharacterWithTheFullMapping) {
   const std::pair<const char*, const char*> cases[] = {
-      {"barren", "Barren"}, {"ßtorm", "SStorm"}, {"ärger ärger", "Ärger ärger"}, {"", ""}, {"\xFFab", "\xFFab"},
+      {"barren", "Barren"}, {"ßtorm", "SStorm"}, {"ärger ärger", "Ärger ärger"}, {"", ""}, {"\xFF" "ab", "\xFF" "ab"},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(utf8_upper_first(text), want) << text;
 }

@@ -68,7 +68,9 @@ TEST_F(HaulTabTest, TheStatusLineStandsAboveTheResultOrItsAbsence) {
     plant(c.result ? std::optional(scan_with(2)) : std::nullopt, c.running, c.status, c.error);
     std::string tab = render_haul_tab();
     EXPECT_TRUE(tab.starts_with(c.starts)) << c.label << "\n" << tab;
-    if (!c.result) EXPECT_EQ(tab, c.starts) << c.label;
+    if (!c.result) {
+      EXPECT_EQ(tab, c.starts) << c.label;
+    }
   }
 }
 

@@ -97,7 +97,9 @@ TEST_F(MarketHubsPageTest, TheItemIsTheOneNamedTheOnlyOneFoundOrTheOneAskedFor) 
     std::string label;
     for (const auto& [key, value] : c.query) label += key + "=" + value + " ";
     EXPECT_EQ(contains(body, "<h3>"), c.heading.has_value()) << label;
-    if (c.heading) EXPECT_TRUE(contains(body, *c.heading)) << label;
+    if (c.heading) {
+      EXPECT_TRUE(contains(body, *c.heading)) << label;
+    }
   }
   EXPECT_TRUE(contains(page({{"q", "Rifte"}}), R"(<tr><td>Rifter</td><td class="num">587</td><td>)"
                                                R"(<a href="/market?type_id=587">Quote</a></td></tr>)"));

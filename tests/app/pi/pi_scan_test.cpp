@@ -119,7 +119,9 @@ TEST_F(PiScanTest, TheCatalogueHoldsEachSecurityClassesRate) {
     ASSERT_EQ(rows.size(), 1u) << system;
     EXPECT_EQ(rows[0].per_head, rates[system]);
     EXPECT_EQ(rows[0].label, "Fertilizer");
-    if (system < 2) EXPECT_TRUE(result.type_chains.at({system, "Barren"}).empty()) << system;
+    if (system < 2) {
+      EXPECT_TRUE(result.type_chains.at({system, "Barren"}).empty()) << system;
+    }
   }
   EXPECT_EQ(result.planet_chains.at(JITA_I).size(), 1u);
   EXPECT_TRUE(result.planet_chains.at(JITA_II).empty());

@@ -91,8 +91,12 @@ TEST_F(PlacesRoutesTest, EachActionAnswersWithItsOwnWords) {
   for (const Case& c : cases) {
     HttpResponse response = post(c.target, c.body);
     EXPECT_EQ(response.status, c.status) << c.target << " " << c.body;
-    if (c.status == 200) EXPECT_EQ(response.body, c.answer) << c.target << " " << c.body;
-    if (c.status == 303) EXPECT_EQ(response.header("location").value_or(""), c.answer) << c.target << " " << c.body;
+    if (c.status == 200) {
+      EXPECT_EQ(response.body, c.answer) << c.target << " " << c.body;
+    }
+    if (c.status == 303) {
+      EXPECT_EQ(response.header("location").value_or(""), c.answer) << c.target << " " << c.body;
+    }
   }
   // The empty mode set the destination.
   auto posts = esi_.requests("POST", "/ui/autopilot/waypoint");

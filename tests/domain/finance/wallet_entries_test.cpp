@@ -181,7 +181,9 @@ TEST(MarketHistoryDay, ADayWithoutAPriceAboveZeroIsNoDay) {
   for (const Case& c : kCases) {
     std::optional<MarketHistoryDay> day = read_market_history_day(json::parse(c.text));
     ASSERT_EQ(day.has_value(), c.average.has_value()) << c.text;
-    if (day) EXPECT_EQ(day->average, *c.average) << c.text;
+    if (day) {
+      EXPECT_EQ(day->average, *c.average) << c.text;
+    }
   }
   auto full = read_market_history_day(json::parse(kCases[0].text));
   EXPECT_EQ(full->date, "2026-08-17");

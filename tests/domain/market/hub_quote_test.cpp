@@ -119,7 +119,9 @@ TEST(PickBestHubs, TheBestBuyAgainstTheCheapestSellAtAnotherStation) {
   for (const Case& c : cases) {
     std::optional<double> got = pick_best_hubs(c.quotes);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.label;
-    if (got) EXPECT_DOUBLE_EQ(*got, *c.want) << c.label;
+    if (got) {
+      EXPECT_DOUBLE_EQ(*got, *c.want) << c.label;
+    }
   }
 }
 
