@@ -1,4 +1,4 @@
-// What the money tests share: a fresh home with a contact, one fake for ESI and Fuzzwork, a
+// What the money tests share: a loopback home (every outside service on one fake), a
 // manual clock at 2023-11-14T22:13:20Z, pilots signed in without a refresh, the money routes
 // asked in-process with the session cookie, and reading the app database back as text rows.
 #pragma once
@@ -22,6 +22,7 @@
 #include "core/settings.hpp"
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
@@ -37,13 +38,11 @@ using brelvix::testing::contains;
 class MoneyTest : public ::testing::Test {
  protected:
   MoneyTest() {
-    core::config_reload();
     ShellSources shell{.pilots = []() -> PilotList { return std::vector<PilotSummary>{}; },
                        .update_note = [] { return std::string(); },
                        .support_name = [] { return std::optional<std::string>(); }};
     router_ = build_router({.pool = pool_, .shell = shell, .features = {add_finance_routes}, .scans = {}});
   }
-  ~MoneyTest() override { core::config_reload(); }
 
   static core::Character pilot(int64_t id, std::string name, std::string account = "") {
     return testing::signed_in_pilot(id, std::move(name), testing::all_sso_scopes(), std::move(account));
@@ -90,12 +89,10 @@ class MoneyTest : public ::testing::Test {
     return stored && *stored ? (*stored)->dump() : std::string("none");
   }
 
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
   testing::ScopedEnv port_{"BRELVIX_PORT", "8770"};
-  testing::FakeService fake_;
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
+  testing::LoopbackHome loopback_;
+  testing::TempHome& home_ = loopback_.home;
+  testing::FakeService& fake_ = loopback_.fake;
   testing::FakeFuzzwork fuzzwork_{fake_};
   base::ManualClock clock_{std::chrono::system_clock::time_point(MONEY_NOW)};
   base::ScopedClock installed_clock_{clock_};

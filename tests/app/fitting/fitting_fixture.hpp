@@ -1,6 +1,6 @@
-// What the fittings screen's tests share: a home with the fixture universe (its Rifter, the
-// afterburner and its Tech II version, the skills), one fake that ESI, Fuzzwork and zKillboard
-// point at, and a manual clock.
+// What the fittings screen's tests share: a loopback home (every outside service on one fake)
+// with the fixture universe (its Rifter, the afterburner and its Tech II version, the skills),
+// and a manual clock.
 #pragma once
 
 #include <chrono>
@@ -16,6 +16,7 @@
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
@@ -40,10 +41,8 @@ Damage Control I
 class FittingTest : public ::testing::Test {
  protected:
   FittingTest() {
-    core::config_reload();
     EXPECT_TRUE(brelvix::testing::install_fixture_universe(core::universe_db_path()));
   }
-  ~FittingTest() override { core::config_reload(); }
 
   void add_pilots(const std::vector<core::Character>& pilots) { brelvix::testing::write_pilots(home_, pilots); }
   void skills_of(int64_t pilot, nlohmann::json skills) {
@@ -51,13 +50,11 @@ class FittingTest : public ::testing::Test {
              json_answer(nlohmann::json{{"skills", std::move(skills)}, {"total_sp", 1}}.dump()));
   }
 
-  brelvix::testing::TempHome home_;
-  brelvix::testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  brelvix::testing::FakeService fake_;
+  brelvix::testing::LoopbackHome loopback_;
+  brelvix::testing::TempHome& home_ = loopback_.home;
+  brelvix::testing::FakeService& fake_ = loopback_.fake;
   brelvix::testing::FakeFuzzwork fuzzwork_{fake_};
   std::string base_ = fake_.base_url();
-  brelvix::testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", base_.c_str()};
-  brelvix::testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", base_.c_str()};
   base::ManualClock clock_{std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000))};
   base::ScopedClock installed_clock_{clock_};
 };

@@ -99,7 +99,7 @@ TEST_F(BuildListTest, ARowCarriesTheFiltersMarksAndItsCells) {
   std::string tab = render_build_list(result, std::nullopt);
   EXPECT_TRUE(contains(
       tab, R"(<tr data-key="587" data-copyv="Rifter &amp; Co" data-can="1" data-own="1" data-daily="12" )"
-           R"(data-cat="Ship" data-kinds="2" data-ore="50" class="current"><td><img src="https://images.evetech.net/)"
+           R"(data-cat="Ship" data-kinds="2" data-ore="50" class="current"><td><img src=")" + fake_.base_url() + R"(/)"
            R"(types/587/icon?size=32" width="20" height="20" alt="" loading="lazy"> Rifter &amp; Co <span class="badge )"
            R"(warn" title="Your blueprint is ME 7: research it to cut materials">ME 7</span></td><td class="good">Ava )"
            R"(· BPC 3 runs</td><td class="num">600</td><td class="num">1.00K</td><td class="num good">400</td>)"

@@ -1,5 +1,5 @@
-// What the industry app tests share: a fresh home with a contact, one fake for ESI and
-// Fuzzwork, a clock at midday UTC of a new day for every test (so the process-wide Fuzzwork
+// What the industry app tests share: a loopback home (every outside service on one
+// fake), a clock at midday UTC of a new day for every test (so the process-wide Fuzzwork
 // cache of one test is stale for the next), scan threads the test joins, empty scan states,
 // the fixture universe and the signed-in pilot fixtures. /universe/names answers nothing.
 #pragma once
@@ -25,6 +25,7 @@
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
@@ -51,7 +52,6 @@ using brelvix::testing::contains;
 class IndustryTest : public ::testing::Test {
  protected:
   IndustryTest() {
-    core::config_reload();
     clear_scan_states();
     fake_.on("POST", "/universe/names", testing::json_answer("[]"));
     EXPECT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 1}, {"sales_tax_pct", 4}}));
@@ -59,7 +59,6 @@ class IndustryTest : public ::testing::Test {
   ~IndustryTest() override {
     threads_.join();
     clear_scan_states();
-    core::config_reload();
   }
 
   void universe() { ASSERT_TRUE(testing::install_fixture_universe(core::universe_db_path())); }
@@ -94,12 +93,10 @@ class IndustryTest : public ::testing::Test {
 
   size_t history_requests() { return fake_.count("GET", "/markets/10000002/history"); }
 
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake_;
+  testing::LoopbackHome loopback_;
+  testing::TempHome& home_ = loopback_.home;
+  testing::FakeService& fake_ = loopback_.fake;
   testing::FakeFuzzwork fuzzwork_{fake_};
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
   base::ManualClock clock_{next_industry_test_day()};
   base::ScopedClock installed_clock_{clock_};
   JoinedScanThreads threads_;

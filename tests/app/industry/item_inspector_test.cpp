@@ -97,7 +97,7 @@ TEST_F(IndustryPageTest, TheInspectorShowsProfitOreBuildersAndThePlanForm) {
   item.material_efficiency = 8;
   item.time_efficiency = 16;
   std::string shown = inspect(item, scan_of({item}), 0.25);
-  EXPECT_TRUE(contains(shown, R"(<div class="insp-head"><img src="https://images.evetech.net/types/587/icon?size=64" )"
+  EXPECT_TRUE(contains(shown, R"(<div class="insp-head"><img src=")" + fake_.base_url() + R"(/types/587/icon?size=64" )"
                               R"(width="44" height="44" alt=""><div><h3>Rifter</h3><p class="muted small">Frigate · 1 )"
                               R"(per run · 60 min a run · ME 8 / TE 16</p></div></div>)"));
   EXPECT_TRUE(contains(shown, R"(<dt><b>Profit</b></dt><dd class="good">0 (0.0%)</dd>)")) << "costs what it earns";

@@ -1,6 +1,6 @@
-// What the LP tests share: the market tests' home, fake ESI and clock, with Fuzzwork on the
-// same fake, the fixture universe, the trader's fees, pilots with the loyalty scope and a store
-// of Caldari Navy's in the fake's answers.
+// What the LP tests share: the market tests' loopback home and clock, the fixture universe,
+// the trader's fees, pilots with the loyalty scope and a store of Caldari Navy's in the fake's
+// answers.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +70,6 @@ class LpTest : public MarketTest {
   }
   size_t asked(const std::string& path) const { return fake_.count("GET", path); }
 
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
   testing::FakeFuzzwork fuzzwork_{fake_};
 };
 

@@ -116,7 +116,6 @@ class HaulScanTest : public MarketTest {
 
   WatchedClock watched_{std::chrono::system_clock::time_point(TEST_NOW)};
   base::ScopedClock watched_installed_{watched_};
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
   testing::FakeFuzzwork fuzzwork_{fake_};
   core::StaticCacheDb cache_ = core::open_static_cache();
 };

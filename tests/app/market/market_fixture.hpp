@@ -1,4 +1,4 @@
-// What the market tests share: a fresh home with a contact, a fake ESI the clients point at,
+// What the market tests share: a loopback home (every outside service on one fake),
 // a manual clock in August 2026, scan threads the test joins, and an empty flip-scan slot.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 #include "support/text_checks.hpp"
@@ -29,20 +30,15 @@ inline void clear_flip_scan_slot() { lock_flip_scan().state = FlipScanState{}; }
 
 class MarketTest : public ::testing::Test {
  protected:
-  MarketTest() {
-    core::config_reload();
-    clear_flip_scan_slot();
-  }
+  MarketTest() { clear_flip_scan_slot(); }
   ~MarketTest() override {
     threads_.join();
     clear_flip_scan_slot();
-    core::config_reload();
   }
 
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake_;
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
+  testing::LoopbackHome loopback_;
+  testing::TempHome& home_ = loopback_.home;
+  testing::FakeService& fake_ = loopback_.fake;
   base::ManualClock clock_{std::chrono::system_clock::time_point(TEST_NOW)};
   base::ScopedClock installed_clock_{clock_};
   JoinedScanThreads threads_;

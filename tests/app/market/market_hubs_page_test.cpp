@@ -74,7 +74,6 @@ class MarketHubsPageTest : public MarketTest {
     fake_.on_query("GET", fmt::format("/markets/{}/history", region), {{"type_id", "34"}}, json_answer(days.dump()));
   }
 
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
   testing::FakeFuzzwork fuzzwork_{fake_};
 };
 

@@ -1,4 +1,4 @@
-// What the pilot pages' tests share: a fresh home with a contact, one fake for ESI and Fuzzwork,
+// What the pilot pages' tests share: a loopback home (every outside service on one fake),
 // a manual clock in August 2026, signed-in pilots written in clear, and the answers of a pilot
 // whose every snapshot read succeeds. The snapshot cache is process-wide, so each test starts
 // and ends with its pilots forgotten.
@@ -23,6 +23,7 @@
 #include "core/pilots/character.hpp"
 #include "support/fake_service.hpp"
 #include "support/fixture_universe.hpp"
+#include "support/loopback_home.hpp"
 #include "support/pilot_fixtures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
@@ -57,12 +58,10 @@ using brelvix::testing::occurrences;
 class PilotTest : public ::testing::Test {
  protected:
   PilotTest() {
-    core::config_reload();
     forget_test_pilots();
   }
   ~PilotTest() override {
     forget_test_pilots();
-    core::config_reload();
   }
 
   static void forget_test_pilots() {
@@ -136,11 +135,9 @@ class PilotTest : public ::testing::Test {
 
   size_t pilot_reads(int64_t id) const { return fake_.count("GET", pilot_path(id, "/online")); }
 
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake_;
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
+  testing::LoopbackHome loopback_;
+  testing::TempHome& home_ = loopback_.home;
+  testing::FakeService& fake_ = loopback_.fake;
   base::ManualClock clock_{std::chrono::system_clock::time_point(PILOT_TEST_NOW)};
   base::ScopedClock installed_clock_{clock_};
 };

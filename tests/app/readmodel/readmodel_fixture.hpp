@@ -1,5 +1,5 @@
-// What the read model's tests share: a fresh home folder with a contact, one fake that ESI and
-// Fuzzwork point at, a manual clock whose start moves on with every test (so the
+// What the read model's tests share: a loopback home (every outside service on one
+// fake), a manual clock whose start moves on with every test (so the
 // process-wide price cache of one test is stale for the next), and a small universe database.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include "core/sde/universe_db.hpp"
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
+#include "support/loopback_home.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -29,17 +30,12 @@ inline std::chrono::system_clock::time_point next_test_start() {
 
 class ReadmodelTest : public ::testing::Test {
  protected:
-  ReadmodelTest() { core::config_reload(); }
-  ~ReadmodelTest() override { core::config_reload(); }
-
   double now() { return base::unix_seconds(clock_.now()); }
 
-  testing::TempHome home_;
-  testing::ScopedEnv contact_{"EVE_CONTACT", "pilot@example.com"};
-  testing::FakeService fake_;
+  testing::LoopbackHome loopback_;
+  testing::TempHome& home_ = loopback_.home;
+  testing::FakeService& fake_ = loopback_.fake;
   testing::FakeFuzzwork fuzzwork_{fake_};
-  testing::ScopedEnv fuzzwork_url_{"BRELVIX_FUZZWORK_URL", fake_.base_url().c_str()};
-  testing::ScopedEnv esi_url_{"BRELVIX_ESI_URL", fake_.base_url().c_str()};
   base::ManualClock clock_{next_test_start()};
   base::ScopedClock installed_clock_{clock_};
 };
