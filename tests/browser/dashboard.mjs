@@ -111,7 +111,7 @@ function withoutUnset(variables) {
 
 // Runs `brelvix serve` with the variables and waits for /health.
 async function serve(home, variables, stopAlso = async () => {}) {
-  const child = spawn(programNear(), ["serve"], { env: withoutUnset(variables), stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(programNear(), ["serve"], { env: withoutUnset(variables), stdio: ["ignore", "pipe", "inherit"] });
   const token = await new Promise((resolve, reject) => {
     let printed = "";
     child.stdout.on("data", (chunk) => {

@@ -152,7 +152,7 @@ std::expected<void, std::string> archive_plex_history(const std::filesystem::pat
     // Each day commits by itself: the days stored before a failing one stay.
     SQLite::Statement insert(*db, "INSERT OR REPLACE INTO market_history VALUES (?1,?2,?3,?4,?5,?6,?7,?8)");
     for (const nlohmann::json& element : *body) {
-      std::optional<domain::MarketHistoryDay> day = domain::read_market_history_day(element);
+      std::optional<domain::ArchivedMarketDay> day = domain::read_market_history_day(element);
       if (!day) continue;
       insert.bind(1, domain::PLEX_REGION_ID);
       insert.bind(2, domain::PLEX_TYPE_ID);

@@ -174,9 +174,9 @@ double asset_value(std::span<const NetworthAsset> assets, const std::unordered_m
 
 double wallet_balance(const json& body) { return json_number(&body).value_or(0); }
 
-std::optional<MarketHistoryDay> read_market_history_day(const json& element) {
+std::optional<ArchivedMarketDay> read_market_history_day(const json& element) {
   using Access = JsonAccess<json>;
-  MarketHistoryDay day;
+  ArchivedMarketDay day;
   std::optional<double> average;
   Access::each_member(element, [&](std::string_view key, const json& value) {
     if (key == "date") {

@@ -108,7 +108,9 @@ double asset_value(std::span<const NetworthAsset> assets, const std::unordered_m
 // The body when it is a JSON number, else 0.
 double wallet_balance(const nlohmann::json& body);
 
-struct MarketHistoryDay {
+// One day of ESI market history as the `market_history` table keeps it (the market scans read
+// days into the market library's `MarketHistoryDay`, a record of another shape).
+struct ArchivedMarketDay {
   std::string date;
   double average = 0;
   std::optional<double> highest;
@@ -118,6 +120,6 @@ struct MarketHistoryDay {
 };
 
 // None for a day without an average above 0: it has no price to advise on.
-std::optional<MarketHistoryDay> read_market_history_day(const nlohmann::json& element);
+std::optional<ArchivedMarketDay> read_market_history_day(const nlohmann::json& element);
 
 }  // namespace brelvix::domain

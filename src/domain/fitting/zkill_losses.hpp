@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "domain/fitting/dogma_tables.hpp"
+#include "domain/zkb_kill_ref.hpp"
 
 namespace simdjson::dom {
 class element;
@@ -53,10 +54,6 @@ std::vector<const nlohmann::json*> zkb_skip_npc_kills(std::span<const nlohmann::
 std::vector<const nlohmann::json*> zkb_only_npc_kills(std::span<const nlohmann::json* const> entries, size_t limit);
 
 // The killmail an entry names; none for an id of 0 or no hash text.
-struct ZkbKillRef {
-  int64_t killmail_id = 0;
-  std::string hash;
-};
 std::optional<ZkbKillRef> zkb_kill_ref(const nlohmann::json& entry);
 
 // None when the victim's ship type doesn't read. The killmail as ESI's answer was read, or as

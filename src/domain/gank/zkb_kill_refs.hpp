@@ -3,21 +3,13 @@
 // ESI. This reads those two out of a list. Pure.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "domain/zkb_kill_ref.hpp"
+
 namespace brelvix::domain {
-
-struct ZkbKillRef {
-  int64_t killmail_id = 0;
-  // As zKillboard sent it; whether it can go into an ESI path is the fetch's to judge.
-  std::string hash;
-
-  friend bool operator==(const ZkbKillRef&, const ZkbKillRef&) = default;
-};
 
 // The entries with a positive integer "killmail_id" and a "zkb" object holding a text "hash",
 // newest first (by id, descending), each id once; nothing for anything but an array.

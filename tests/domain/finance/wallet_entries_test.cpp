@@ -163,7 +163,7 @@ TEST(NetworthValues, TheWalletIsTheBodyWhenItIsANumber) {
   EXPECT_EQ(wallet_balance(json::parse(R"({"balance": 5})")), 0);
 }
 
-TEST(MarketHistoryDay, ADayWithoutAPriceAboveZeroIsNoDay) {
+TEST(ArchivedMarketDay, ADayWithoutAPriceAboveZeroIsNoDay) {
   struct Case {
     const char* text;
     std::optional<double> average;
@@ -179,7 +179,7 @@ TEST(MarketHistoryDay, ADayWithoutAPriceAboveZeroIsNoDay) {
       {R"({"average": 7})", 7},
   };
   for (const Case& c : kCases) {
-    std::optional<MarketHistoryDay> day = read_market_history_day(json::parse(c.text));
+    std::optional<ArchivedMarketDay> day = read_market_history_day(json::parse(c.text));
     ASSERT_EQ(day.has_value(), c.average.has_value()) << c.text;
     if (day) {
       EXPECT_EQ(day->average, *c.average) << c.text;

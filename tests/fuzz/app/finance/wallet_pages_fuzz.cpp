@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (joined.is_array()) {
     for (const nlohmann::json& element : joined) {
-      std::optional<domain::MarketHistoryDay> day = domain::read_market_history_day(element);
+      std::optional<domain::ArchivedMarketDay> day = domain::read_market_history_day(element);
       if (day && !(day->average > 0)) std::abort();
     }
   }
