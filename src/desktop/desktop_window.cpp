@@ -118,8 +118,9 @@ std::expected<void, std::string> build_desktop_window(const WindowSettings& sett
   return {};
 }
 
-std::expected<int, std::string> open_desktop_window(uint16_t port) {
+std::expected<int, std::string> open_desktop_window(uint16_t port, const std::function<void()>& once_built) {
   if (auto built = build_desktop_window(dashboard_window_settings(port)); !built) return std::unexpected(built.error());
+  once_built();
   gtk_main();
   return 0;
 }

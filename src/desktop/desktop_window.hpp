@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,9 @@ WindowSettings dashboard_window_settings(uint16_t port);
 // The error is "window: …" or "webview: …".
 std::expected<void, std::string> build_desktop_window(const WindowSettings& settings);
 
-// Builds the window and runs its event loop until it is closed; the exit code is 0.
-std::expected<int, std::string> open_desktop_window(uint16_t port);
+// Builds the window, runs `once_built`, then runs the event loop until the window is closed;
+// the exit code is 0.
+std::expected<int, std::string> open_desktop_window(uint16_t port, const std::function<void()>& once_built);
 
 // Any thread: loads that dashboard path ("/…") in the window and brings the window to the
 // front. Does nothing before the window's event loop exists.

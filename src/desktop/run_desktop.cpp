@@ -51,8 +51,10 @@ std::expected<int, std::string> run_desktop() {
   }
   // The keys are grabbed before the previews and the window use the display.
   start_ticket_hotkeys();
-  app::start_preview_threads();
-  return open_desktop_window(port);
+  // The previews open their own display connection once GTK has opened its own. GTK grabs the
+  // X server while it sets up and, still holding it, takes Xlib's global lock, which a thread
+  // in the middle of opening a display holds while it waits for that server: both stalled.
+  return open_desktop_window(port, app::start_preview_threads);
 }
 
 }  // namespace brelvix::desktop

@@ -128,6 +128,8 @@ TEST(DesktopWindow, OutsideLinksGoToTheBrowserAndPostedPathsLoadInTheView) {
   }).join();
   EXPECT_TRUE(pump_until([&] { return view_uri() == dashboard.base_url() + "/next?x=1"; }, seconds(10))) << view_uri();
   EXPECT_TRUE(pump_until([&] { return !(gdk_window_get_state(surface) & GDK_WINDOW_STATE_ICONIFIED); }, seconds(5)));
+  // The address changes when the load starts; the request reaches the dashboard a moment later.
+  EXPECT_TRUE(pump_until([&] { return dashboard.count("GET", "/next") >= 1; }, seconds(10)));
   EXPECT_EQ(dashboard.count("GET", "/next"), 1u);
 }
 
