@@ -54,7 +54,6 @@ class FittingTest : public ::testing::Test {
   brelvix::testing::TempHome& home_ = loopback_.home;
   brelvix::testing::FakeService& fake_ = loopback_.fake;
   brelvix::testing::FakeFuzzwork fuzzwork_{fake_};
-  std::string base_ = fake_.base_url();
   base::ManualClock clock_{std::chrono::system_clock::time_point(std::chrono::seconds(1'900'000'000))};
   base::ScopedClock installed_clock_{clock_};
 };

@@ -54,7 +54,6 @@ TEST_F(FittingsScreenTest, TheStoredFitIsShownAsStored) {
 
 
 TEST_F(FittingsScreenTest, PopularFitsFindTheHullAsTypedAmongTheShips) {
-  brelvix::testing::ScopedEnv zkb_url{"BRELVIX_ZKB_API_URL", base_.c_str()};
   fake_.on("GET", "/losses/shipTypeID/638/", FakeResponse{.status = 404});
   std::string empty = render_fittings_screen("popular", "", {});
   EXPECT_TRUE(has(empty, R"(<option value="Raven"><option value="Raven Navy Issue">)")) << empty;

@@ -81,7 +81,6 @@ class MiningTabTest : public FittingTest {
     return paths;
   }
 
-  brelvix::testing::ScopedEnv zkb_url_{"BRELVIX_ZKB_API_URL", base_.c_str()};
   brelvix::testing::ScopedEnv zkb_site_{"BRELVIX_ZKB_SITE_URL", "https://zkb.example"};
   std::mutex jobs_mutex_;
   std::vector<std::function<void()>> jobs_;

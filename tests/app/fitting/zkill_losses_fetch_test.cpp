@@ -48,7 +48,6 @@ class ZkillLossesTest : public FittingTest {
   }
 
   static constexpr const char* LIST_PATH = "/losses/shipTypeID/587/";
-  brelvix::testing::ScopedEnv zkb_url_{"BRELVIX_ZKB_API_URL", base_.c_str()};
 };
 
 TEST_F(ZkillLossesTest, NoLossesIsAnEmptyListKeptAnHour) {

@@ -73,7 +73,6 @@ TEST_F(AltsPage, FiveFlyableHullsNameFourAndAFailingPilotIsOneLine) {
   auto bo = pilot(BO, "Bo");
   bo.expires_at = 0;  // no SSO answers the refresh
   sign_in({pilot(AVA, "Ava"), bo});
-  testing::ScopedEnv sso{"BRELVIX_SSO_URL", fake_.base_url().c_str()};
   answer_full_pilot(AVA);
   answer_skills(AVA, {{GUNNERY, 1}});
   std::string html = render_alts_page();

@@ -46,7 +46,6 @@ TEST_F(JumpClonesPage, APilotWhoseSnapshotFailsIsOneLine) {
   auto bo = pilot(BO, "Bo <B>");
   bo.expires_at = 0;  // no SSO answers the refresh
   sign_in({pilot(AVA, "Ava"), bo});
-  testing::ScopedEnv sso{"BRELVIX_SSO_URL", fake_.base_url().c_str()};
   answer_full_pilot(AVA);
   std::string html = render_jump_clones_page();
   EXPECT_TRUE(contains(html, "<h3>Ava</h3>"));

@@ -125,7 +125,6 @@ TEST_F(PilotTabs, AFailureIsItsTextInABadParagraphOfThePanel) {
   auto expired = pilot(BO, "Bo");
   expired.expires_at = 0;  // the refresh goes to an SSO that answers nothing
   sign_in({pilot(AVA, "Ava"), expired});
-  testing::ScopedEnv sso{"BRELVIX_SSO_URL", fake_.base_url().c_str()};
   testing::ScopedEnv client_id{"EVE_CLIENT_ID", "client"};
   core::config_reload();
   fake_.on("GET", pilot_path(AVA, "/notifications"), testing::json_answer(R"({"error":"forbidden"})", 403));
