@@ -17,6 +17,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/sde/universe_db.hpp"
+#include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/form_choices.hpp"
 
 namespace brelvix::app {
@@ -130,15 +131,15 @@ std::string popular_content(const domain::DogmaTables& tables, std::string_view 
   if (hull_text.empty()) {
     return R"(<p class="muted">Pick a hull to see the fits people actually fly it with, from their recent losses on zKillboard: PvP losses (killed by players) and PvE losses (killed by NPCs: missions, ratting, sites).</p>)";
   }
-  auto found = tables.types_by_name.find(base::ascii_lower(hull_text));
-  auto group = found == tables.types_by_name.end() ? std::nullopt : tables.type_group(found->second);
+  std::optional<int64_t> found = domain::lookup_type_by_name(tables, hull_text);
+  auto group = found ? tables.type_group(*found) : std::nullopt;
   if (!group || group->category_id != SHIP_CATEGORY) {
     return fmt::format(R"(<p class="bad">{}</p>)",
                        escape_html(fmt::format("No ship called \"{}\". Pick one from the list as you type.", hull_text)));
   }
-  auto name = tables.type_name(found->second);
+  auto name = tables.type_name(*found);
   std::string shown(name ? *name : hull_text);
-  auto losses = fetch_zkill_losses(tables, found->second, true);
+  auto losses = fetch_zkill_losses(tables, *found, true);
   if (!losses) return fmt::format(R"(<p class="bad">{}</p>)", escape_html(losses.error()));
   std::string note;
   if (losses->missing > 0) {

@@ -13,7 +13,6 @@
 #include "app/fitting/own_ships.hpp"
 #include "app/fitting/pilot_fit_skills.hpp"
 #include "base/format.hpp"
-#include "base/text.hpp"
 #include "core/sde/universe_db.hpp"
 #include "core/settings.hpp"
 #include "domain/fitting/eft_text.hpp"
@@ -70,8 +69,7 @@ std::vector<LabSetup> starting_setups(const domain::DogmaTables& tables, int64_t
   }
   const std::string pasted = load_fitting_last().eft;
   if (auto fit = domain::parse_eft_fit(pasted)) {
-    auto type = tables.types_by_name.find(base::ascii_lower(fit->ship));
-    if (type != tables.types_by_name.end() && type->second == hull) {
+    if (domain::lookup_type_by_name(tables, fit->ship) == hull) {
       setups.push_back({"pasted", fmt::format("The Fit tab's fit ({})", fit->name), pasted});
     }
   }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text.hpp"
+#include "base/unicode.hpp"
 #include "domain/market/market_numbers.hpp"
 
 namespace brelvix::domain {
@@ -198,7 +199,7 @@ std::optional<FlipPick> apply_flip_filters(const FlipFilters& filters, const std
   if (isk_per_day < filters.min_day * 1e6) return std::nullopt;
   if (filters.hide_bait && row.bait) return std::nullopt;
   if (!filters.cat.empty() && row.category != filters.cat) return std::nullopt;
-  if (!lowered_search.empty() && base::ascii_lower(row.name).find(lowered_search) == std::string::npos) {
+  if (!lowered_search.empty() && base::utf8_lower(row.name).find(lowered_search) == std::string::npos) {
     return std::nullopt;
   }
 
@@ -212,7 +213,7 @@ std::optional<FlipPick> apply_flip_filters(const FlipFilters& filters, const std
 std::vector<FlipPick> filter_flip_rows(std::span<const FlipRow> rows, const FlipFilters& filters,
                                        std::string_view search, std::optional<double> wallet,
                                        const std::unordered_set<int64_t>& mine) {
-  const std::string lowered = base::ascii_lower(base::trim(search));
+  const std::string lowered = base::utf8_lower(base::trim(search));
   std::optional<double> budget;
   if (wallet && *wallet > 0 && filters.wallet_cap > 0) budget = *wallet * filters.wallet_cap / 100;
   std::vector<FlipPick> picks;

@@ -67,6 +67,10 @@ TEST_F(FittingsScreenTest, PopularFitsFindTheHullAsTypedAmongTheShips) {
   EXPECT_TRUE(has(raven, "No recent PvE losses with modules."));
   EXPECT_FALSE(has(raven, "warnc"));
 
+  fake_.on("GET", "/losses/shipTypeID/22544/", FakeResponse{.status = 404});
+  std::string hulk = render_fittings_screen("popular", "HUL\xE2\x84\xAA", {});  // the Kelvin sign lower-cases to k
+  EXPECT_TRUE(has(hulk, R"(<h3>Hulk <span class="muted small">0 recent losses on zKillboard</span></h3>)")) << hulk;
+
   EXPECT_TRUE(has(render_fittings_screen("popular", "Damage Control I", {}),
                   R"(<p class="bad">No ship called &quot;Damage Control I&quot;. Pick one from the list as you type.</p>)"));
 }

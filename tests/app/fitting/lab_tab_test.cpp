@@ -92,6 +92,13 @@ TEST_F(LabTabTest, TheFitTabsFitIsOfferedForItsOwnHull) {
   EXPECT_TRUE(has(html, R"(<option value="pve:1" selected>)"));
 }
 
+TEST_F(LabTabTest, TheFitTabsHullIsFoundInAnyLetterCase) {
+  // The Kelvin sign lower-cases to k, as the type names are keyed.
+  ASSERT_TRUE(core::pref_put("fitting_last", {{"eft", "[HUL\xE2\x84\xAA, Strip]\nDamage Control I"}}));
+  std::string html = render_lab_form({{"hull", std::to_string(fx::HULK)}});
+  EXPECT_TRUE(has(html, R"(<option value="pasted" selected>The Fit tab&#39;s fit (Strip)</option>)")) << html;
+}
+
 TEST_F(LabTabTest, TheTableComparesPlainTechTwoWithEachFactionsSet) {
   auto html = lab(form("pasted"), pasted(RIFTER_FIT));
   ASSERT_TRUE(html) << html.error();

@@ -243,5 +243,23 @@ TEST(FilterFlipRows, TrimsTheSearchAndOrdersByIskADay) {
             (std::vector<std::string>{"Pyerite", "Tritanium Bar", "Tritanium", "Trit Ore"}));
 }
 
+// Letters beyond ASCII fold as the type names do for their lookup by name.
+TEST(FilterFlipRows, SearchesNamesInAnyLetterCase) {
+  struct Case { const char* name; const char* search; bool found; };
+  const Case kCases[] = {
+      {"Hulk", "HUL\xE2\x84\xAA", true},  // the Kelvin sign lower-cases to k
+      {"\xC3\x86gis Fleet", "\xC3\xA6gis", true},  // Æ and æ
+      {"\xC3\xA6gis Fleet", "\xC3\x86GIS", true},
+      {"Hulk", "hulks", false},
+  };
+  for (const Case& c : kCases) {
+    FlipRow row = passing_row();
+    row.name = c.name;
+    const FlipRow rows[] = {row};
+    EXPECT_EQ(filter_flip_rows(rows, FlipFilters{}, c.search, std::nullopt, {}).size(), c.found ? 1u : 0u)
+        << c.name << " / " << c.search;
+  }
+}
+
 }  // namespace
 }  // namespace brelvix::domain
