@@ -24,14 +24,12 @@ void add_form(Router& router, const std::shared_ptr<const ServerState>& state, s
 }  // namespace
 
 void add_pi_routes(Router& router, const std::shared_ptr<const ServerState>& state) {
-  // Reads no body: the start returns at once, and a start during a scan changes nothing.
-  router.add(
-      "POST", "/pi/rescan",
-      [state](HttpRequest&) {
-        await_task(state->pool, [] { start_pi_scan(); return true; }, false);
-        return redirect_with_note("/pi", "", true);
-      },
-      BodyKind::Form);
+  // Reads no body, so any body and content type will do: the start returns at once, and a
+  // start during a scan changes nothing.
+  router.add("POST", "/pi/rescan", [state](HttpRequest&) {
+    await_task(state->pool, [] { start_pi_scan(); return true; }, false);
+    return redirect_with_note("/pi", "", true);
+  });
   add_form(router, state, "/pi/settings", change_pi_settings);
   add_form(router, state, "/pi/systems", change_pi_systems);
   add_form(router, state, "/pi/terms", change_pi_terms);

@@ -44,13 +44,14 @@ class PiRoutesTest : public PiTest {
     *lock_pi_scan_state() = {};
   }
 
-  // The redirect's target, after the rescan's start (the running flag is cleared again).
+  // The redirect's target, after the rescan's start (the running flag is cleared again). An
+  // empty type sends no content type.
   std::string post(std::string_view path, std::string body, std::string type = "application/x-www-form-urlencoded") {
     HttpRequest request = HttpRequest::from_target("POST", path);
     request.headers.emplace_back("host", "127.0.0.1:8770");
     request.headers.emplace_back("origin", "http://127.0.0.1:8770");
     request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
-    request.headers.emplace_back("content-type", std::move(type));
+    if (!type.empty()) request.headers.emplace_back("content-type", std::move(type));
     request.body = std::move(body);
     HttpResponse answer = router_.handle(std::move(request));
     status_ = answer.status;
@@ -156,6 +157,32 @@ TEST_F(PiRoutesTest, RescanStartsAScanUnlessOneRunsAndFormsMustBeForms) {
   post("/pi/settings", "tax_pct=12", "text/plain");
   EXPECT_EQ(status_, 415);
   EXPECT_EQ(stored(), STORED);
+}
+
+TEST_F(PiRoutesTest, RescanReadsNoBodySoAnyBodyAndTypeWill) {
+  struct Case {
+    const char* body;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"", ""}, {"x", "text/plain"}, {R"({"tab":1})", "application/json"}, {"%zz&&==", "multipart/form-data"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(post("/pi/rescan", c.body, c.type), "/pi") << c.type;
+    EXPECT_EQ(status_, 303) << c.type;
+    EXPECT_TRUE(started_) << c.type;
+  }
+  // The guard still wants this dashboard's origin and its session.
+  const std::string session = "brelvix_token=" + session_token();
+  for (auto [origin, cookie] : {std::pair<std::string, std::string>{"http://127.0.0.1:8770", ""},
+                                {"http://evil.example", session}}) {
+    HttpRequest request = HttpRequest::from_target("POST", "/pi/rescan");
+    request.headers.emplace_back("host", "127.0.0.1:8770");
+    request.headers.emplace_back("origin", origin);
+    request.headers.emplace_back("cookie", cookie);
+    EXPECT_EQ(router_.handle(std::move(request)).status, 403) << origin;
+  }
+  EXPECT_TRUE(parked_.empty());
 }
 
 }  // namespace
