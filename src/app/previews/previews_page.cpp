@@ -106,7 +106,7 @@ std::string client_row(const PreviewsPageInputs& in, const domain::ClientWindow&
 std::string summary_html(const PreviewsPageInputs& in) {
   std::string summary;
   if (!in.previews_running) {
-    summary = R"(<span class="warnc">Thumbnails only run in the desktop app (Brelvix from the Start menu). Settings saved here apply there.</span>)";
+    summary = R"(<span class="warnc">Thumbnails only run in the desktop app (the Brelvix program). Settings saved here apply there.</span>)";
   } else if (!in.settings.enabled) {
     summary = R"(<span class="warnc">Previews are switched off.</span>)";
   } else {

@@ -115,7 +115,7 @@ TEST(PreviewsPage, TheSummarySaysWhereThePreviewsRunAndWhichKeysAreTaken) {
   in.failed_hotkeys = {"Ctrl+Alt+F6"};
   std::string html = previews_page_html(in);
   EXPECT_TRUE(contains(html, R"(<tr><td colspan="9" class="muted">No EVE client is running. Start one with Play in the pilot strip above.</td></tr>)"));
-  EXPECT_TRUE(contains(html, R"(<p class="summary"><span class="warnc">Thumbnails only run in the desktop app (Brelvix from the Start menu). Settings saved here apply there.</span> · <span class="bad">Ctrl+Alt+F6 is taken by another program</span></p>)"));
+  EXPECT_TRUE(contains(html, R"(<p class="summary"><span class="warnc">Thumbnails only run in the desktop app (the Brelvix program). Settings saved here apply there.</span> · <span class="bad">Ctrl+Alt+F6 is taken by another program</span></p>)"));
   EXPECT_TRUE(contains(html, R"(Not logged in: <a href="/character/91">Alpha</a>)"));
 
   in.previews_running = true;
