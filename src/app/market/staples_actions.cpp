@@ -1,5 +1,7 @@
 #include "app/market/staples_actions.hpp"
 
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "app/market/staples_evaluation.hpp"
@@ -35,13 +37,17 @@ std::string staple_name_of(const StapleForm& form, int64_t type_id) {
   return std::to_string(type_id);
 }
 
-std::expected<void, std::string> change_staple(int64_t type_id, std::optional<std::string_view> name) {
-  double now = base::unix_now();
+std::expected<void, std::string> change_staples(const std::function<core::Json(const core::Json&)>& change) {
   auto stored = core::pref_update(STAPLES_PREF, [&](const core::Json& current) -> std::expected<core::Json, std::string> {
-    return staples_update(current, type_id, name, now);
+    return change(current);
   });
   if (!stored) return std::unexpected(stored.error());
   return {};
+}
+
+std::expected<void, std::string> change_staple(int64_t type_id, std::optional<std::string_view> name) {
+  double now = base::unix_now();
+  return change_staples([&](const core::Json& current) { return staples_update(current, type_id, name, now); });
 }
 
 }  // namespace
@@ -55,6 +61,9 @@ std::expected<std::string, std::string> handle_staples_add(const StapleForm& for
 }
 
 std::expected<void, std::string> handle_staples_remove(const StapleForm& form) {
+  if (!form.key.empty()) {
+    return change_staples([&](const core::Json& current) { return staples_without_member(current, form.key); });
+  }
   return change_staple(form.type_id, std::nullopt);
 }
 

@@ -21,12 +21,14 @@ struct StapleForm {
   int64_t type_id = 0;
   std::string item;  // a typed item name or type id
   std::string name;  // the item's name as the page knows it
+  std::string key;   // removing: a stored member name that reads as no type id
 };
 
 // "{name} added to your staples.", or the refusal or the store's error.
 std::expected<std::string, std::string> handle_staples_add(const StapleForm& form);
 
-// Removing a type that isn't a staple still succeeds.
+// Removes the member named `key` when one is given, else every member that reads as the
+// type id. Removing a type that isn't a staple still succeeds.
 std::expected<void, std::string> handle_staples_remove(const StapleForm& form);
 
 // The keys of the preference object that are whole signed 64-bit numbers.

@@ -15,13 +15,15 @@ namespace {
 
 constexpr std::string_view STAPLES_TAB = "/flips?tab=staples";
 
-constexpr std::array<FormField, 3> STAPLE_FORM = {
-    {{"type_id", FieldKind::Integer, false}, {"item", FieldKind::Text, false}, {"name", FieldKind::Text, false}}};
+constexpr std::array<FormField, 4> STAPLE_FORM = {{{"type_id", FieldKind::Integer, false},
+                                                   {"item", FieldKind::Text, false},
+                                                   {"name", FieldKind::Text, false},
+                                                   {"key", FieldKind::Text, false}}};
 
 std::expected<StapleForm, HttpResponse> read_staple_form(std::string_view body) {
   auto form = TypedForm::read(body, STAPLE_FORM);
   if (!form) return std::unexpected(form.error());
-  return StapleForm{form->integer("type_id").value_or(0), form->text("item"), form->text("name")};
+  return StapleForm{form->integer("type_id").value_or(0), form->text("item"), form->text("name"), form->text("key")};
 }
 
 HttpResponse handle_staples_add_action(const ServerState& state, const HttpRequest& request) {

@@ -47,6 +47,19 @@ std::string staple_row(const domain::StapleRow& row) {
       row.type_id);
 }
 
+// A member no item can be priced for (a hand-edited key that is no number), removed by its
+// member name.
+std::string unreadable_staple_row(const std::string& member, const std::string& name) {
+  std::string why = fmt::format("\"{}\" isn't a type id, so it can't be priced. Remove it and add the item again.",
+                                member);
+  return fmt::format(
+      R"(<tr><td>{}</td><td class="bad">no type id</td><td class="num">—</td><td class="num">—</td>)"
+      R"(<td class="num">—</td><td>{}</td><td class="acts"><form method="post" action="/staples/remove" )"
+      R"(class="inline"><input type="hidden" name="key" value="{}"><button class="btn sm">Remove</button>)"
+      R"(</form></td></tr>)",
+      base::escape_html(name), base::escape_html(why), base::escape_html(member));
+}
+
 std::string suggestion_form(const StapleSuggestion& suggestion) {
   std::string name = base::escape_html(suggestion.name);
   return fmt::format(
@@ -90,7 +103,10 @@ std::string render_staples_tab() {
   }
   std::string body;
   for (const domain::StapleRow& row : *rows) body += staple_row(row);
-  if (rows->empty()) body = R"(<tr><td colspan="7">No staples yet. Add a type id, or pin one of the suggestions.</td></tr>)";
+  for (const auto& [member, name] : staples_without_type_id(core::pref_get(STAPLES_PREF))) {
+    body += unreadable_staple_row(member, name);
+  }
+  if (body.empty()) body = R"(<tr><td colspan="7">No staples yet. Add a type id, or pin one of the suggestions.</td></tr>)";
   return fmt::format(
       "<section class=\"panel\"><header><h2>Staples</h2></header><div class=\"scroll\">\n        "
       "<p class=\"muted small\">Kept on buy while the price stays within 10% of what you paid and the margin stays "

@@ -37,6 +37,15 @@ std::expected<void, std::string> update_bookmarks(const std::function<std::vecto
 
 Json object_or_empty(const Json& value) { return value.is_object() ? value : Json::object(); }
 
+// The entry's text "name", else its member name as it stands.
+std::string entry_name(std::string_view member, const Json& value) {
+  if (value.is_object()) {
+    auto it = value.find("name");
+    if (it != value.end() && it->is_string()) return it->get<std::string>();
+  }
+  return std::string(member);
+}
+
 // Blanks and thousands commas are how people type counts.
 std::string without_blanks_and_commas(std::string_view text) {
   std::string kept;
@@ -89,11 +98,16 @@ std::expected<void, std::string> saved_place_remove(int64_t location_id) {
 std::optional<std::pair<int64_t, std::string>> staple_entry_name(std::string_view member, const Json& value) {
   auto type_id = base::parse_i64(member);
   if (!type_id) return std::nullopt;
-  if (value.is_object()) {
-    auto it = value.find("name");
-    if (it != value.end() && it->is_string()) return std::pair{*type_id, it->get<std::string>()};
+  return std::pair{*type_id, entry_name(member, value)};
+}
+
+std::vector<std::pair<std::string, std::string>> staples_without_type_id(const Json& staples) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!staples.is_object()) return entries;
+  for (const auto& [member, value] : staples.items()) {
+    if (!base::parse_i64(member)) entries.emplace_back(member, entry_name(member, value));
   }
-  return std::pair{*type_id, std::string(member)};
+  return entries;
 }
 
 std::vector<std::pair<int64_t, std::string>> staples_by_name(const Json& staples) {
@@ -110,12 +124,18 @@ std::vector<std::pair<int64_t, std::string>> staples_by_name(const Json& staples
 
 Json staples_update(const Json& current, int64_t type_id, std::optional<std::string_view> name, double added) {
   Json staples = object_or_empty(current);
-  std::string member = std::to_string(type_id);
-  if (name) {
-    staples[member] = Json{{"name", std::string(*name)}, {"added", added}};
-  } else {
-    staples.erase(member);
+  std::vector<std::string> same_type;
+  for (const auto& item : staples.items()) {
+    if (base::parse_i64(item.key()) == type_id) same_type.push_back(item.key());
   }
+  for (const std::string& member : same_type) staples.erase(member);
+  if (name) staples[std::to_string(type_id)] = Json{{"name", std::string(*name)}, {"added", added}};
+  return staples;
+}
+
+Json staples_without_member(const Json& current, std::string_view member) {
+  Json staples = object_or_empty(current);
+  staples.erase(std::string(member));
   return staples;
 }
 

@@ -30,8 +30,15 @@ std::expected<void, std::string> saved_place_remove(int64_t location_id);
 
 // Staples: member name = type id in decimal; value = {added, name}.
 std::vector<std::pair<int64_t, std::string>> staples_by_name(const Json& staples);
+// Every member whose name reads as the type id goes, a hand-edited "+34" as well as "34";
+// with a name the type's one member "34" is then set.
 Json staples_update(const Json& current, int64_t type_id, std::optional<std::string_view> name, double added);
 std::optional<std::pair<int64_t, std::string>> staple_entry_name(std::string_view member, const Json& value);
+// The members whose name reads as no type id, (member name, entry name) in member order: no
+// item can be priced for them, but the player sees them and can remove them.
+std::vector<std::pair<std::string, std::string>> staples_without_type_id(const Json& staples);
+// Without the member of exactly that name.
+Json staples_without_member(const Json& current, std::string_view member);
 
 Json mission_marks_update(const Json& current, std::string_view mission_key, std::string_view mark,
                           std::string_view note, std::string_view date);

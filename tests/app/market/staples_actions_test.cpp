@@ -129,12 +129,24 @@ TEST_F(StaplesActionsTest, RemovingAnswersAPlainRedirectOrTheStoresError) {
   EXPECT_EQ(staple_names(), "35=Pyerite;");
 }
 
+TEST_F(StaplesActionsTest, RemovingTakesEveryKeyOfTheTypeOrTheOneKeyThatIsNoNumber) {
+  const json stored = json::parse(R"({"+34": {"name": "Tritanium"}, "034": {"name": "Tritanium"},
+                                      "35": {"name": "Pyerite"}, "abc": {"name": "Old note"}, " 36": {}})");
+  ASSERT_TRUE(core::pref_put("staples", stored));
+  EXPECT_EQ(location(ask("POST", "/staples/remove", "type_id=34")), "/flips?tab=staples");
+  EXPECT_EQ(staple_names(), " 36=?;35=Pyerite;abc=Old note;");
+  EXPECT_EQ(location(ask("POST", "/staples/remove", "key=abc")), "/flips?tab=staples");
+  EXPECT_EQ(location(ask("POST", "/staples/remove", "key=%2036")), "/flips?tab=staples");
+  EXPECT_EQ(location(ask("POST", "/staples/remove", "key=gone")), "/flips?tab=staples") << "not a staple";
+  EXPECT_EQ(staple_names(), "35=Pyerite;");
+}
+
 TEST_F(StaplesActionsTest, QuickAddsFromManyThreadsAllStay) {
   std::vector<std::thread> threads;
   for (int64_t first : {1000, 2000, 3000, 4000}) {
     threads.emplace_back([first] {
       for (int64_t type_id = first; type_id < first + 10; ++type_id) {
-        EXPECT_TRUE(handle_staples_add({type_id, "", "Item"})) << type_id;
+        EXPECT_TRUE(handle_staples_add({type_id, "", "Item", ""})) << type_id;
       }
     });
   }

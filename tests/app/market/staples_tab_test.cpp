@@ -93,6 +93,20 @@ TEST_F(StaplesTabTest, EachStapleShowsItsStatusPriceMarginProfitAndAdvice) {
       << "the frame shows the tab";
 }
 
+TEST_F(StaplesTabTest, AKeyThatIsNoTypeIdShowsWithItsRemoveButton) {
+  ASSERT_TRUE(core::pref_put("staples", json::parse(R"({"abc": {"name": "Old <note>"}, " 7\"": 1})")));
+  std::string body = render_staples_tab();
+  EXPECT_FALSE(contains(body, "No staples yet"));
+  EXPECT_TRUE(contains(
+      body, R"(<tr><td>Old &lt;note&gt;</td><td class="bad">no type id</td><td class="num">—</td><td class="num">—</td>)"
+            R"(<td class="num">—</td><td>&quot;abc&quot; isn&#39;t a type id, so it can&#39;t be priced. Remove it and )"
+            R"(add the item again.</td><td class="acts"><form method="post" action="/staples/remove" class="inline">)"
+            R"(<input type="hidden" name="key" value="abc"><button class="btn sm">Remove</button></form></td></tr>)"))
+      << body;
+  EXPECT_TRUE(contains(body, R"(<tr><td> 7&quot;</td>)"));
+  EXPECT_TRUE(contains(body, R"(<input type="hidden" name="key" value=" 7&quot;">)"));
+}
+
 TEST_F(StaplesTabTest, AtMostEightSuggestionsWithTheirNamesEscaped) {
   universe_sql(R"(UPDATE market_types SET name = 'Tritanium "Pure"' WHERE id = 34)");
   int64_t types[] = {34, 35, 36, 37, 11399, 1230, 44992, 587, 11371, 670, 2873, 439};

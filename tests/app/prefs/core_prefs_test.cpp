@@ -79,6 +79,26 @@ TEST(Staples, ListByLowerCasedNameKeepingMemberOrderOnTies) {
   EXPECT_EQ(staples_update(added, 34, std::nullopt, 0), Json::object());
 }
 
+TEST(Staples, ATypeIsEveryMemberThatReadsAsItsIdAndOtherMembersAreListedAsTheyStand) {
+  Json staples = Json::parse(R"({"+34": {"name": "Tritanium"}, "034": 1, "35": {"name": "Pyerite"},
+                                 "abc": {"name": "Old note"}, " 36": 7, "1e3": {}})");
+  EXPECT_EQ(staples_update(staples, 34, std::nullopt, 0),
+            Json::parse(R"({"35": {"name": "Pyerite"}, "abc": {"name": "Old note"}, " 36": 7, "1e3": {}})"));
+  Json added = staples_update(staples, 34, "Tritanium", 2);
+  EXPECT_EQ(added["34"], Json::parse(R"({"added": 2, "name": "Tritanium"})"));
+  EXPECT_FALSE(added.contains("+34"));
+  EXPECT_FALSE(added.contains("034"));
+  EXPECT_EQ(staples_update(staples, 36, std::nullopt, 0), staples) << "\" 36\" reads as no number";
+
+  using Members = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(staples_without_type_id(staples), (Members{{" 36", " 36"}, {"1e3", "1e3"}, {"abc", "Old note"}}));
+  EXPECT_TRUE(staples_without_type_id(Json::array()).empty());
+  Json without = staples_without_member(staples, "abc");
+  EXPECT_FALSE(without.contains("abc"));
+  EXPECT_EQ(without.size(), staples.size() - 1);
+  EXPECT_EQ(staples_without_member(staples, "nothing"), staples);
+}
+
 TEST(MissionMarks, KeepsSkipOrFavWithANoteOfAtMost300Characters) {
   std::string note = "  " + std::string(400, 'n') + "  ";
   Json marks = mission_marks_update(nullptr, "The Blockade", "skip", note, "2026-12-21");
