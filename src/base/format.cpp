@@ -76,6 +76,12 @@ std::string format_compact_number(double value) {
   return format_grouped_number(value, 0);
 }
 
+std::string format_whole_number(double value) {
+  if (!std::isfinite(value)) return std::string(NON_FINITE_TEXT);
+  // Adding zero turns the -0 that rounds out of (-0.5, 0) into 0.
+  return fmt::format("{:.0f}", std::round(value) + 0.0);
+}
+
 double unix_now() { return unix_seconds(clock().now()); }
 
 CivilDate civil_from_days(int64_t days) {

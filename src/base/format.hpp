@@ -23,6 +23,10 @@ std::string format_grouped_number(double value, unsigned decimals);
 // Two decimals with a K, M, B or T suffix from a thousand up; whole numbers below.
 std::string format_compact_number(double value);
 
+// Rounded to a whole number with halves away from zero (2.5 gives "3", -2.5 "-3"), plain
+// digits, never "-0". Not-a-number and the infinities show as NON_FINITE_TEXT.
+std::string format_whole_number(double value);
+
 // Seconds since 1970 with the fraction, from the clock seam; 0.0 before 1970.
 double unix_now();
 

@@ -49,6 +49,21 @@ TEST(FormatCompactNumber, PicksTheSuffixFromTheUnroundedValue) {
   EXPECT_EQ(format_compact_number(std::numeric_limits<double>::infinity()), NON_FINITE_TEXT);
 }
 
+struct WholeCase {
+  double value;
+  const char* want;
+};
+constexpr WholeCase kWhole[] = {
+    {2.5, "3"},   {3.5, "4"},   {-2.5, "-3"},          {36.5, "37"},   {2.4999999999999996, "2"},
+    {-0.4, "0"},  {0, "0"},     {1234567.5, "1234568"}, {1e15, "1000000000000000"},
+};
+
+TEST(FormatWholeNumber, RoundsHalvesAwayFromZeroWithoutGrouping) {
+  for (const auto& c : kWhole) EXPECT_EQ(format_whole_number(c.value), c.want) << c.value;
+  EXPECT_EQ(format_whole_number(std::numeric_limits<double>::infinity()), NON_FINITE_TEXT);
+  EXPECT_EQ(format_whole_number(std::nan("")), NON_FINITE_TEXT);
+}
+
 struct DateCase {
   double t;
   const char* want;

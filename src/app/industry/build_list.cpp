@@ -51,6 +51,7 @@ document.addEventListener("DOMContentLoaded",function(){if(selected)mark(selecte
 })();</script>)~";
 
 std::string compact(double value) { return base::format_compact_number(value); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 // The kinds left visible, numbered; the first BUILD_LIST_CAP and those all from own ore.
 std::vector<const CostedItem*> listed_items(const IndustryScanResult& result, const domain::TextSet& hidden) {
@@ -111,19 +112,19 @@ std::string row(const CostedItem& item, const IndustryScanResult& result, bool c
   std::string who = item.builders.empty() ? std::string(R"(<span class="bad small">nobody</span>)")
                                           : R"(<div class="ind-who">)" + render_builder_chips(item.builders) + "</div>";
   return fmt::format(
-      R"(<tr data-key="{}" data-copyv="{}" data-can="{}" data-own="{}" data-daily="{:.0f}" data-cat="{}" )"
-      R"(data-kinds="{}" data-ore="{:.0f}"{}><td>{} {}{}</td>)"
+      R"(<tr data-key="{}" data-copyv="{}" data-can="{}" data-own="{}" data-daily="{}" data-cat="{}" )"
+      R"(data-kinds="{}" data-ore="{}"{}><td>{} {}{}</td>)"
       R"(<td{}>{}</td><td class="num">{}</td><td class="num">{}</td><td class="num {}">{}</td><td class="num">{:.1f}%</td>)"
-      R"(<td class="num" title="{}">{}</td><td class="num{}">{:.0f}%</td><td class="num">{}</td>)"
+      R"(<td class="num" title="{}">{}</td><td class="num{}">{}%</td><td class="num">{}</td>)"
       R"(<td class="num"><b>{}</b></td><td>{}</td></tr>)",
-      item.blueprint.product_id, name, item.builders.empty() ? 0 : 1, item.copies.empty() ? 0 : 1, item.daily_volume,
-      base::escape_html(item.category_name), cost.lines.size(), ore, current ? R"( class="current")" : "",
+      item.blueprint.product_id, name, item.builders.empty() ? 0 : 1, item.copies.empty() ? 0 : 1, whole(item.daily_volume),
+      base::escape_html(item.category_name), cost.lines.size(), whole(ore), current ? R"( class="current")" : "",
       type_icon_img(item.blueprint.product_id, 32, 20, true), name, badge,
       blueprint.css_class.empty() ? std::string() : fmt::format(R"( class="{}")", blueprint.css_class),
       base::escape_html(blueprint.text), compact(total / units), compact(item.unit_price),
       total > cost.output_value ? "bad" : "good", compact((cost.output_value - total) / units),
       domain::margin_of(cost) * 100, material_names(item, result), cost.lines.size(),
-      item.all_from_ore ? " good" : "", ore, base::format_grouped_number(item.daily_volume, 0),
+      item.all_from_ore ? " good" : "", whole(ore), base::format_grouped_number(item.daily_volume, 0),
       compact(item.isk_per_day), who);
 }
 
@@ -145,11 +146,11 @@ std::string summary(const IndustryScanResult& result, size_t profitable, double 
   const std::string hub = base::escape_html(result.hub.name);
   return fmt::format(
       R"(<p class="summary">{} profitable items your pilots can build at <b>{}</b>, ranked by ISK a day: one job slot )"
-      R"(running all day, never more than {:.0f}% of what {} sells. <span class="muted">Materials at {} sell price; )"
+      R"(running all day, never more than {}% of what {} sells. <span class="muted">Materials at {} sell price; )"
       R"(products at {}'s lowest ask, never above the 30-day average; fees {:.2f}%; job fee {:.2f}% of EIV; courier )"
       R"({} a jump × {} jumps per {} m³ (or per {} collateral).</span></p>)",
       profitable, base::escape_html(domain::scan_name_or(result, result.home_station, std::to_string(result.home_station))),
-      share * 100, hub, base::escape_html(domain::scan_name_or(result, result.materials_hub_station, "")), hub,
+      whole(share * 100), hub, base::escape_html(domain::scan_name_or(result, result.materials_hub_station, "")), hub,
       result.sales_fee * 100, (result.cost_index + result.facility_tax + 0.04) * 100, compact(result.per_jump),
       result.hub_jumps, base::format_grouped_number(result.load_m3, 0), compact(result.collateral_cap));
 }

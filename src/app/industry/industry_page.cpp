@@ -94,8 +94,8 @@ std::string status_line(const ScanSnapshot& scan) {
   if (!scan.last) {
     return R"(<span class="muted">No scan yet: Rescan reads prices and your pilots (about a minute).</span>)";
   }
-  return fmt::format(R"(<span class="muted small">Scanned {} · {:.0f}s</span>)",
-                     base::format_ymd_date(scan.last->finished_at), scan.last->elapsed);
+  return fmt::format(R"(<span class="muted small">Scanned {} · {}s</span>)",
+                     base::format_ymd_date(scan.last->finished_at), base::format_whole_number(scan.last->elapsed));
 }
 
 std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::string_view note) {

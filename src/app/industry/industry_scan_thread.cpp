@@ -11,6 +11,7 @@
 #include "app/market/scan_runner.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/universe_lookups.hpp"
+#include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/log.hpp"
 #include "domain/industry/industry_scan_state.hpp"
@@ -46,7 +47,7 @@ void industry_scan_thread_main() { run_industry_scan_thread(run_industry_scan); 
 void run_industry_scan_thread(const IndustryScanEngine& engine) {
   finish_scan(domain::lock_industry_scan_state, INDUSTRY_SCAN_TEXTS, engine,
               [](domain::IndustryScanState& state, domain::IndustryScanResult result) {
-                state.status = fmt::format("Finished in {:.0f}s.", result.elapsed);
+                state.status = fmt::format("Finished in {}s.", base::format_whole_number(result.elapsed));
                 state.last = std::make_shared<const domain::IndustryScanResult>(std::move(result));
                 // Still under the industry lock, which is always taken before the invention one.
                 start_invention_scan();

@@ -1,6 +1,5 @@
 #include "app/industry/invention_tab.hpp"
 
-#include <cmath>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -23,8 +22,7 @@ constexpr std::string_view LINE = "\n        ";
 constexpr std::string_view TRAINING_LINE = "\n            ";
 
 std::string compact(double value) { return base::format_compact_number(value); }
-// Halves away from zero, as every whole figure on the page.
-std::string whole(double value) { return fmt::format("{:.0f}", std::round(value)); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 std::string decryptor_name(const domain::InventionOption& option) {
   return option.decryptor ? base::escape_html(*option.decryptor) : "none";

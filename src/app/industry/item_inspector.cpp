@@ -43,7 +43,8 @@ std::string material_list(const CostedItem& item, const IndustryScanResult& resu
 
 std::string ore_line(const CostedItem& item) {
   if (item.all_from_ore) return "All of it can come from your own high-sec ore.";
-  return fmt::format("{:.0f}% of the material cost can come from your own high-sec ore.", domain::ore_percent(item));
+  return base::format_whole_number(domain::ore_percent(item)) +
+         "% of the material cost can come from your own high-sec ore.";
 }
 
 std::string limited_by(const CostedItem& item, const IndustryScanResult& result) {
@@ -106,9 +107,10 @@ std::string render_industry_inspector(const CostedItem& item, const IndustryScan
   auto out = std::back_inserter(html);
   fmt::format_to(out,
                  R"(<div class="insp-head">{}<div><h3>{}</h3>)"
-                 R"(<p class="muted small">{} · {} per run · {:.0f} min a run · ME {} / TE {}</p></div></div>)",
+                 R"(<p class="muted small">{} · {} per run · {} min a run · ME {} / TE {}</p></div></div>)",
                  type_icon_img(item.blueprint.product_id, 64, 44, false), base::escape_html(item.name),
-                 base::escape_html(item.group_name), cost.units, item.run_time / 60, item.material_efficiency,
+                 base::escape_html(item.group_name), cost.units, base::format_whole_number(item.run_time / 60),
+                 item.material_efficiency,
                  item.time_efficiency);
   fmt::format_to(out, R"({}<section><h4>One run <span>{} unit{}</span></h4><dl class="kv">)", LINE, cost.units,
                  cost.units == 1 ? "" : "s");
@@ -128,7 +130,8 @@ std::string render_industry_inspector(const CostedItem& item, const IndustryScan
   fmt::format_to(out, R"({}<section><h4>Market</h4><dl class="kv">)", LINE);
   fmt::format_to(out, "{}<dt>{} sold a day (30 days)</dt><dd>{}</dd>", LINE, hub,
                  base::format_grouped_number(item.daily_volume, 0));
-  fmt::format_to(out, "{}<dt>Your share ({:.0f}%)</dt><dd>{:.1f} a day</dd>", LINE, share * 100, item.units_per_day);
+  fmt::format_to(out, "{}<dt>Your share ({}%)</dt><dd>{:.1f} a day</dd>", LINE, base::format_whole_number(share * 100),
+                 item.units_per_day);
   fmt::format_to(out, "{}<dt>Limited by</dt><dd>{}</dd>", LINE, limited_by(item, result));
   fmt::format_to(out, "{}<dt>Blueprint</dt><dd>{}</dd></dl></section>", LINE,
                  base::escape_html(format_blueprint_badge(item).text));

@@ -44,6 +44,7 @@ struct Ranked {
 
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string grouped(double value) { return base::format_grouped_number(value, 0); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 std::string upper_first(std::string text) {
   char32_t first = 0;
@@ -79,11 +80,11 @@ std::string controls(const IndustryScanResult& result, const domain::MakeSetting
          fmt::format(
              R"(<form method="post" action="/industry/make" class="filterbar"><label title="Thinner margins don't )"
              R"(make the list: a small price dip would wipe them out">Margin ≥ <input type="number" )"
-             R"(name="min_margin_pct" value="{:.0f}" min="0" max="100" style="width:4em">%</label><label>{} sells ≥ )"
-             R"(<input type="number" name="min_daily" value="{:.0f}" min="0" style="width:4em">/day</label><label>Show )"
+             R"(name="min_margin_pct" value="{}" min="0" max="100" style="width:4em">%</label><label>{} sells ≥ )"
+             R"(<input type="number" name="min_daily" value="{}" min="0" style="width:4em">/day</label><label>Show )"
              R"(<input type="number" name="shown" value="{}" min="5" max="250" style="width:4em"> items</label>)"
              R"(<button class="btn sm">Update</button></form>)",
-             bar.min_margin * 100, base::escape_html(result.hub.name), bar.min_daily, bar.shown);
+             whole(bar.min_margin * 100), base::escape_html(result.hub.name), whole(bar.min_daily), bar.shown);
 }
 
 std::string blueprint_phrase(const CostedItem& item) {
@@ -111,8 +112,8 @@ std::string best_move(const Ranked& top, const IndustryScanResult& result) {
                             compact(top.capital));
   }
   return base::escape_html(fmt::format(
-      "{}: build {} run{} of {} a day, about {} a day at {:.0f}% margin. {}; {}. {} sells {}/day.",
-      item.builders.front(), runs, runs == 1 ? "" : "s", item.name, compact(item.isk_per_day), top.margin * 100,
+      "{}: build {} run{} of {} a day, about {} a day at {}% margin. {}; {}. {} sells {}/day.",
+      item.builders.front(), runs, runs == 1 ? "" : "s", item.name, compact(item.isk_per_day), whole(top.margin * 100),
       upper_first(blueprint_phrase(item)), materials, result.hub.name, grouped(item.daily_volume)));
 }
 
@@ -134,15 +135,15 @@ std::string card(std::string_view label, const Ranked& r, const std::string& val
   const CostedItem& item = *r.item;
   return fmt::format(
       R"(<a class="make-card" href="/industry?tab=build&amp;type_id={}"><span class="muted small">{}</span>)"
-      R"(<span class="make-name">{} {}</span><b>{}</b><span class="muted small">{} a day · {:.0f}% · {} mats</span></a>)",
+      R"(<span class="make-name">{} {}</span><b>{}</b><span class="muted small">{} a day · {}% · {} mats</span></a>)",
       item.blueprint.product_id, label, icon(item, false), base::escape_html(item.name), base::escape_html(value),
-      compact(item.isk_per_day), r.margin * 100, r.materials);
+      compact(item.isk_per_day), whole(r.margin * 100), r.materials);
 }
 
 std::string cards(const std::vector<Ranked>& ranked) {
   std::string html = card("Most ISK a day", ranked.front(), compact(ranked.front().item->isk_per_day));
   const Ranked* margin = best_by(ranked, [](const Ranked& r) { return r.margin; });
-  html += card("Best margin", *margin, fmt::format("{:.0f}%", margin->margin * 100));
+  html += card("Best margin", *margin, whole(margin->margin * 100) + "%");
   const Ranked* simplest = best_by(ranked, [](const Ranked& r) {
     return r.item->isk_per_day - FIRST_MEASURE_WEIGHT * static_cast<double>(r.materials);
   });
@@ -150,7 +151,7 @@ std::string cards(const std::vector<Ranked>& ranked) {
   const Ranked* ore = best_by(ranked, [](const Ranked& r) {
     return std::round(100 * r.item->ore_share) * FIRST_MEASURE_WEIGHT + r.item->isk_per_day;
   });
-  html += card("Most from your ore", *ore, fmt::format("{:.0f}% ore", domain::ore_percent(*ore->item)));
+  html += card("Most from your ore", *ore, whole(domain::ore_percent(*ore->item)) + "% ore");
   const Ranked* ready = best_by(ranked, [](const Ranked& r) -> std::optional<double> {
     if (r.on_hand < 1) return std::nullopt;
     return r.item->isk_per_day;
@@ -158,7 +159,7 @@ std::string cards(const std::vector<Ranked>& ranked) {
   if (ready) html += card("Ready now", *ready, fmt::format("{} runs on hand", ready->on_hand));
   auto return_on_isk = [](const Ranked& r) { return r.item->isk_per_day / std::max(1.0, r.capital); };
   const Ranked* returns = best_by(ranked, return_on_isk);
-  html += card("Best return on ISK", *returns, fmt::format("{:.0f}% a day", return_on_isk(*returns) * 100));
+  html += card("Best return on ISK", *returns, whole(return_on_isk(*returns) * 100) + "% a day");
   return html;
 }
 
@@ -178,10 +179,10 @@ std::string reasons(const Ranked& r) {
   if (item.all_from_ore) {
     html += chip("all from your own ore");
   } else if (item.ore_share >= ORE_REASON_SHARE) {
-    html += chip(fmt::format("{:.0f}% from your own ore", domain::ore_percent(item)));
+    html += chip(whole(domain::ore_percent(item)) + "% from your own ore");
   }
   if (r.materials < FEW_MATERIALS) html += chip(fmt::format("only {} materials", r.materials));
-  if (r.margin >= GOOD_MARGIN) html += chip(fmt::format("{:.0f}% margin", r.margin * 100));
+  if (r.margin >= GOOD_MARGIN) html += chip(whole(r.margin * 100) + "% margin");
   if (item.daily_volume >= BRISK_DAILY) html += chip(fmt::format("sells {}/day", grouped(item.daily_volume)));
   if (r.capital <= SMALL_CAPITAL) html += chip(compact(r.capital) + " of materials a day");
   return html;
@@ -204,11 +205,11 @@ std::string row(const Ranked& r) {
   const CostedItem& item = *r.item;
   return fmt::format(
       R"(<tr><td>{} <a href="/industry?tab=build&amp;type_id={}">{}</a><div class="make-why">{}</div></td><td>{}</td>)"
-      R"(<td class="num"><b>{}</b></td><td class="num">{:.0f}%</td><td class="num">{}</td><td class="num{}">{:.0f}%</td>)"
+      R"(<td class="num"><b>{}</b></td><td class="num">{}%</td><td class="num">{}</td><td class="num{}">{}%</td>)"
       R"(<td class="num">{}</td><td class="num">{}</td><td>{}</td><td class="num">{}</td></tr>)",
       icon(item, true), item.blueprint.product_id, base::escape_html(item.name), reasons(r),
-      base::escape_html(item.builders.front()), compact(item.isk_per_day), r.margin * 100, r.materials,
-      item.all_from_ore ? " good" : "", domain::ore_percent(item),
+      base::escape_html(item.builders.front()), compact(item.isk_per_day), whole(r.margin * 100), r.materials,
+      item.all_from_ore ? " good" : "", whole(domain::ore_percent(item)),
       r.on_hand < 1 ? std::string("-") : fmt::format("{} runs", r.on_hand), compact(r.capital), blueprint_cell(item),
       grouped(item.daily_volume));
 }
@@ -223,10 +224,10 @@ std::string render_make_tab(const IndustryScanResult& result) {
   const std::vector<Ranked> ranked = ranked_items(result, bar, bp_max, hidden);
   if (ranked.empty()) {
     return fmt::format(
-        R"(<section class="panel">{}<div class="body"><p>Nothing passes the bar right now ({:.0f}% margin, {:.0f} a )"
+        R"(<section class="panel">{}<div class="body"><p>Nothing passes the bar right now ({}% margin, {} a )"
         R"(day in {}, a blueprint you own or can buy). Lower the bar above, or see the Build list for everything )"
         R"(that makes a profit.</p></div></section>)",
-        controls(result, bar, hidden), bar.min_margin * 100, bar.min_daily, hub);
+        controls(result, bar, hidden), whole(bar.min_margin * 100), whole(bar.min_daily), hub);
   }
   const double share = load_industry_settings().share;
   std::string rows;
@@ -234,9 +235,9 @@ std::string render_make_tab(const IndustryScanResult& result) {
   return fmt::format(
       R"(<section class="panel"><header><h2>What to make</h2><span class="sub">the best items to build now, and )"
       R"(why</span></header>{}<div class="lp-best"><span class="muted small">Best move</span><p>{}</p></div>)"
-      R"(<div class="make-cards">{}</div><p class="summary"><b>{}</b> items pass the bar: at least {:.0f}% margin, )"
-      R"({} sells {:.0f}+ a day, one of your pilots can build it, and you own the blueprint or it costs under {} )"
-      R"((Slots tab). Ranked by ISK a day from one job slot at your {:.0f}% share of {}. <span class="muted">Prices )"
+      R"(<div class="make-cards">{}</div><p class="summary"><b>{}</b> items pass the bar: at least {}% margin, )"
+      R"({} sells {}+ a day, one of your pilots can build it, and you own the blueprint or it costs under {} )"
+      R"((Slots tab). Ranked by ISK a day from one job slot at your {}% share of {}. <span class="muted">Prices )"
       R"(are from the last scan; "on hand" counts your home hangars only. Capital is the materials one slot uses in )"
       R"(a day.</span></p><div class="scroll"><table class="sortable" id="make-list"><thead><tr><th>Item and why</th>)"
       R"(<th>Builder</th><th class="num">ISK/day</th><th class="num">Margin</th><th class="num">Mats</th>)"
@@ -244,7 +245,7 @@ std::string render_make_tab(const IndustryScanResult& result) {
       R"(day">Capital/day</th><th>Blueprint</th><th class="num">{} sold/day</th></tr></thead><tbody>{}</tbody>)"
       R"(</table></div></section>)",
       controls(result, bar, hidden), best_move(ranked.front(), result), cards(ranked), ranked.size(),
-      bar.min_margin * 100, hub, bar.min_daily, compact(bp_max), share * 100, hub, hub, rows);
+      whole(bar.min_margin * 100), hub, whole(bar.min_daily), compact(bp_max), whole(share * 100), hub, hub, rows);
 }
 
 }  // namespace brelvix::app

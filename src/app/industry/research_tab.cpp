@@ -1,7 +1,6 @@
 #include "app/industry/research_tab.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <iterator>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "app/readmodel/sql_reading.hpp"
 #include "base/format.hpp"
 #include "domain/industry/blueprint_effects.hpp"
+#include "domain/industry/item_figures.hpp"
 #include "domain/industry/job_time.hpp"
 
 namespace brelvix::app {
@@ -122,12 +122,12 @@ std::string next_step(const IndustryScanResult& result, const PilotBlueprint& bl
     double seconds = domain::research_time(found->second.time, te, TE_TARGET, 2,
                                            reduction_of(result, researcher, domain::ResearchKind::time));
     return fmt::format(R"(<span class="badge">TE {} → 20</span> <span class="muted small">about {}</span>)", te,
-                       research_duration_text(seconds));
+                       domain::hours_text(seconds / 3600));
   }
   double seconds = domain::research_time(found->second.material, me, ME_TARGET, 1,
                                          reduction_of(result, researcher, domain::ResearchKind::material));
   return fmt::format(R"(<span class="badge warn">ME {} → 10</span> <span class="muted small">about {}</span>)", me,
-                     research_duration_text(seconds));
+                     domain::hours_text(seconds / 3600));
 }
 
 std::string original_rows(const IndustryScanResult& result, const std::vector<OriginalRow>& kept,
@@ -216,13 +216,6 @@ std::string places(const IndustryScanResult& result) {
 }
 
 }  // namespace
-
-std::string research_duration_text(double seconds) {
-  const double hours = seconds / 3600;
-  if (hours >= 48) return fmt::format("{:.0f} days", std::round(hours / 24));
-  if (hours >= 1) return fmt::format("{:.0f} h", std::round(hours));
-  return fmt::format("{:.0f} min", std::round(seconds / 60));
-}
 
 std::string render_research_tab(const IndustryScanResult& result) {
   const std::vector<const IndustryPilot*> researchers = researchers_of(result);

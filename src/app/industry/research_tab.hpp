@@ -13,7 +13,4 @@ namespace brelvix::app {
 // only the structures.
 std::string render_research_tab(const domain::IndustryScanResult& result);
 
-// "2 days" from 48 hours up, "{n} h" from an hour, else "{n} min".
-std::string research_duration_text(double seconds);
-
 }  // namespace brelvix::app

@@ -1,7 +1,6 @@
 #include "app/industry/settings_tab.hpp"
 
 #include <array>
-#include <cmath>
 #include <iterator>
 #include <string_view>
 
@@ -65,8 +64,7 @@ std::string last_scan_remark(const IndustryScanResult* result) {
                      facility.time, facility.cost);
 }
 
-// Halves away from zero.
-std::string whole(double value) { return fmt::format("{:.0f}", std::round(value)); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 // Twelve significant digits at most: the tax is stored in percent and read back as a fraction,
 // so 7 would come back as 7.000000000000001.

@@ -43,6 +43,7 @@ constexpr const char* RUNNING_JOBS =
     "SELECT character_id, end_date FROM industry_jobs WHERE activity = 1 AND status = 'active' AND end_date > ?1";
 
 std::string compact(double value) { return base::format_compact_number(value); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 struct ActiveJobRow {
   int64_t character_id = 0;
@@ -121,14 +122,14 @@ std::string filler_chip(const CostedItem& item, SlotClass slot_class) {
     case SlotClass::MostlyOre:
     case SlotClass::OutsideMaterials:
       return fmt::format(R"( <span class="chip" title="Outside your Materials filter: it fills a slot that would sit )"
-                         R"(idle">fills a free slot · {:.0f}% ore</span>)",
-                         domain::ore_percent(item));
+                         R"(idle">fills a free slot · {}% ore</span>)",
+                         whole(domain::ore_percent(item)));
     case SlotClass::UnderMargin:
       break;
   }
   return fmt::format(R"( <span class="chip" title="Under your minimum margin: it fills a slot that would sit idle">)"
-                     R"(fills a free slot · {:.0f}% margin</span>)",
-                     domain::margin_of(item.cost) * 100);
+                     R"(fills a free slot · {}% margin</span>)",
+                     whole(domain::margin_of(item.cost) * 100));
 }
 
 std::string job_row(const SlotJob& job, const SlotPlan& plan) {
@@ -138,7 +139,7 @@ std::string job_row(const SlotJob& job, const SlotPlan& plan) {
   return fmt::format(
       R"(<tr data-key="{0}"><td>{1} <a href="/industry?tab=build&amp;type_id={0}">{2}</a>{3}</td><td>{4}</td>)"
       R"(<td class="num">{5}</td><td class="num">{6}</td><td class="num">{7}</td><td class="num">{8}</td>)"
-      R"(<td class="num{9}">{10:.0f}%</td><td class="num"><b>{11}</b></td><td class="acts"><form method="post" )"
+      R"(<td class="num{9}">{10}%</td><td class="num"><b>{11}</b></td><td class="acts"><form method="post" )"
       R"(action="/industry/plan" class="inline"><input type="hidden" name="type_id" value="{0}"><input )"
       R"(type="hidden" name="action" value="add"><input type="hidden" name="runs" value="{5}"><input type="hidden" )"
       R"(name="builder" value="{12}"><button class="btn sm" title="Add these runs to the Supply plan">+ Plan</button>)"
@@ -146,7 +147,7 @@ std::string job_row(const SlotJob& job, const SlotPlan& plan) {
       item.blueprint.product_id, type_icon_img(item.blueprint.product_id, 32, 20, true), base::escape_html(item.name),
       filler_chip(item, planned.slot_class), blueprint_cell(job.blueprint), job.runs, domain::hours_text(job.job_seconds / 3600),
       base::format_grouped_number(units, units < 10 ? 1 : 0), compact(job.materials_a_day),
-      item.all_from_ore ? " good" : "", domain::ore_percent(item), compact(job.assignment.isk_per_day),
+      item.all_from_ore ? " good" : "", whole(domain::ore_percent(item)), compact(job.assignment.isk_per_day),
       base::escape_html(plan.pilots[job.assignment.pilot]->name));
 }
 
@@ -189,16 +190,17 @@ std::string table_body(const SlotPlan& plan, const std::unordered_map<int64_t, s
 std::string settings_form(const IndustryScanResult& result, const domain::SlotSettings& settings) {
   return fmt::format(
       R"(<form method="post" action="/industry/slots" class="filterbar"><label>Blueprints up to <input )"
-      R"(type="number" name="bp_max_m" value="{:.0f}" min="0" step="5" style="width:5em">M</label><label>{} sells ≥ )"
-      R"(<input type="number" name="min_daily" value="{:.0f}" min="0" style="width:4em">/day</label><label )"
+      R"(type="number" name="bp_max_m" value="{}" min="0" step="5" style="width:5em">M</label><label>{} sells ≥ )"
+      R"(<input type="number" name="min_daily" value="{}" min="0" style="width:4em">/day</label><label )"
       R"(title="Items with a thinner margin than this don't get a slot: a small price dip would wipe them out">)"
-      R"(Margin ≥ <input type="number" name="min_margin_pct" value="{:.0f}" min="0" max="100" style="width:4em">%)"
+      R"(Margin ≥ <input type="number" name="min_margin_pct" value="{}" min="0" max="100" style="width:4em">%)"
       R"(</label><label>Materials <select name="ore_pct">{}</select></label><label title="Each job gets enough runs )"
       R"(to keep its slot busy this long: set it to the time until you're next in game">Queue for <input )"
-      R"(type="number" name="away_hours" value="{:.0f}" min="1" max="720" style="width:4em"> h</label><span )"
+      R"(type="number" name="away_hours" value="{}" min="1" max="720" style="width:4em"> h</label><span )"
       R"(class="muted small">Pilots:</span> {}<button class="btn sm primary">Update</button></form>)",
-      settings.bp_max / 1'000'000, base::escape_html(result.hub.name), settings.min_daily, settings.min_margin * 100,
-      render_ore_share_options(settings.ore_pct), settings.away_hours, render_slot_pilot_checkboxes(result, settings));
+      whole(settings.bp_max / 1'000'000), base::escape_html(result.hub.name), whole(settings.min_daily),
+      whole(settings.min_margin * 100), render_ore_share_options(settings.ore_pct), whole(settings.away_hours),
+      render_slot_pilot_checkboxes(result, settings));
 }
 
 }  // namespace
@@ -238,8 +240,8 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(<section class="panel"><header><h2>Slot plan</h2><span class="sub">every job slot filled with what earns )"
       R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> slots used{} · <b )"
       R"(class="good">{}</b> a day · materials <b>{}</b> a day · blueprints to buy <b>{}</b>. <span class="muted">A )"
-      R"(slot gets what your {:.0f}% share of {} leaves, so two slots on one item split it. Runs keep each slot busy )"
-      R"(for {:.0f} hours (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
+      R"(slot gets what your {}% share of {} leaves, so two slots on one item split it. Runs keep each slot busy )"
+      R"(for {} hours (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
       R"(than it has left. "Free now" counts slots with no running job; the times are when running jobs finish. )"
       R"(Each builder needs the blueprint and materials in their own hangar at home, and must be docked there to )"
       R"(start the job.</span></p><div class="scroll"><table id="slot-plan"><thead><tr><th>Build</th>)"
@@ -248,7 +250,8 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(</thead><tbody>{}</tbody></table></div></section>)",
       render_kinds_filter(result.items, "slots", hidden), settings_form(result, settings), plan.assignments.size(),
       slots, fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers),
-      compact(isk), compact(materials), compact(blueprints), share * 100, hub, settings.away_hours, body);
+      compact(isk), compact(materials), compact(blueprints), whole(share * 100), hub, whole(settings.away_hours),
+      body);
 }
 
 }  // namespace brelvix::app

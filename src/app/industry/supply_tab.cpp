@@ -37,6 +37,7 @@ constexpr const char* PRODUCTS_BUILT =
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string grouped(double value) { return base::format_grouped_number(value, 0); }
 std::string grouped(int64_t value) { return grouped(static_cast<double>(value)); }
+std::string whole(double value) { return base::format_whole_number(value); }
 
 template <class Map>
 auto value_in(const Map& map, int64_t key, typename Map::mapped_type fallback) {
@@ -266,7 +267,7 @@ std::string kpi(std::string_view value, std::string_view label, std::string_view
 }  // namespace
 
 std::string render_copy_button(double value, std::string_view title) {
-  return fmt::format(R"(<button type="button" class="mini" data-copy="{:.0f}" title="{}">{}</button>)", value,
+  return fmt::format(R"(<button type="button" class="mini" data-copy="{}" title="{}">{}</button>)", whole(value),
                      base::escape_html(title), compact(value));
 }
 
@@ -336,7 +337,7 @@ std::string render_supply_tab(const IndustryScanResult& result) {
   page += kpi(compact(totals.to_buy), "To buy at " + hub_word(result));
   page += kpi(grouped(totals.to_haul) + " m³",
               "To haul home" + (result.home_to_materials_hub_jumps ? " (" + jumps + " jumps)" : std::string()));
-  page += kpi(fmt::format("{:.0f} h", totals.slot_hours), "Slot time");
+  page += kpi(whole(totals.slot_hours) + " h", "Slot time");
   page += "</div>";
   page += R"(<div class="grid2 even">)";
   page += panel("Build plan", "add items from the Build list", "",

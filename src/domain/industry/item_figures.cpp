@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/format.hpp"
 #include "base/numeric.hpp"
 
 namespace brelvix::domain {
@@ -61,9 +62,9 @@ int64_t runs_to_plan(const CostedItem& item) {
 }
 
 std::string hours_text(double hours) {
-  if (hours >= 48) return fmt::format("{:.0f} days", hours / 24);
-  if (hours >= 1) return fmt::format("{:.0f} h", hours);
-  return fmt::format("{:.0f} min", hours * 60);
+  if (hours >= 48) return base::format_whole_number(hours / 24) + " days";
+  if (hours >= 1) return base::format_whole_number(hours) + " h";
+  return base::format_whole_number(hours * 60) + " min";
 }
 
 std::optional<std::string> payback_time(const CostedItem& item) {

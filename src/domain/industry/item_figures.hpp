@@ -36,7 +36,8 @@ int64_t runs_a_day(const CostedItem& item);
 // the best owned copy's runs left.
 int64_t runs_to_plan(const CostedItem& item);
 
-// "2 days" from 48 hours, "47 h" from one hour, else "30 min".
+// "2 days" from 48 hours, "47 h" from one hour, else "30 min"; each rounded with halves away
+// from zero, as every industry tab rounds (60 hours are "3 days", 36.5 "37 h").
 std::string hours_text(double hours);
 
 // The blueprint's price over its ISK a day, as hours_text; none without a price or without

@@ -123,5 +123,15 @@ TEST_F(BuildListTest, APageReadsTheSettingsOnceWhateverItLists) {
   EXPECT_LE(one, 2u) << "the hidden kinds and the industry settings";
 }
 
+TEST_F(BuildListTest, TheInspectorsMinutesAndShareRoundHalvesAwayFromZero) {
+  CostedItem rifter = costed(587, "Rifter", 1'500'000);
+  rifter.run_time = 150;  // 2.5 minutes
+  IndustryScanResult result = scan_of({rifter});
+  ASSERT_TRUE(core::pref_put("industry", json{{"share_pct", 12.5}}));
+  std::string inspector = first_inspector(render_build_list(result, std::nullopt));
+  EXPECT_TRUE(contains(inspector, " · 3 min a run · ")) << inspector;
+  EXPECT_TRUE(contains(inspector, "<dt>Your share (13%)</dt>")) << inspector;
+}
+
 }  // namespace
 }  // namespace brelvix::app

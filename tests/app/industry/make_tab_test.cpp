@@ -1,6 +1,8 @@
 // The What to make tab: the bar, the ranking, the "Best move" sentence, the cards and the rows.
 #include "app/industry/make_tab.hpp"
 
+#include <fmt/format.h>
+
 #include "core/settings.hpp"
 #include "industry_page_fixture.hpp"
 
@@ -144,6 +146,27 @@ TEST_F(MakeTabTest, RowsGiveTheirReasonsAndTheBlueprintCell) {
   EXPECT_TRUE(contains(tab, R"(<td>buy 47.00K <span class="muted small">· 47 h back</span></td>)"));
   EXPECT_TRUE(contains(tab, R"(<td class="num good">100%</td>)"));
   EXPECT_TRUE(contains(tab, R"(<td class="num">-</td>)")) << "nothing on hand";
+}
+
+TEST_F(MakeTabTest, PaybackTimesAndMarginsRoundHalvesAwayFromZero) {
+  struct Case {
+    double hours;
+    const char* text;
+  };
+  for (Case c : {Case{60, "3 days"}, {36.5, "37 h"}}) {
+    CostedItem bought = costed(587, "Rifter", 24'000);
+    bought.copies.clear();
+    bought.blueprint_price = 1'000 * c.hours;
+    std::string tab = tab_of({bought});
+    EXPECT_TRUE(contains(best_move(tab), fmt::format("(pays back in {});", c.text))) << c.hours << ": " << tab;
+    EXPECT_TRUE(contains(tab, fmt::format(R"(<span class="chip">blueprint pays back in {}</span>)", c.text))) << c.hours;
+    EXPECT_TRUE(contains(tab, fmt::format(R"(<span class="muted small">· {} back</span>)", c.text))) << c.hours;
+  }
+  CostedItem thin = costed(587, "Rifter", 24'000);
+  thin.cost.material_cost = 775;  // costs 875 of 1,000: a 12.5% margin
+  std::string tab = tab_of({thin});
+  EXPECT_TRUE(contains(best_move(tab), "at 13% margin.")) << best_move(tab);
+  EXPECT_TRUE(contains(tab, R"(<td class="num"><b>24.00K</b></td><td class="num">13%</td>)")) << tab;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/industry_sde.hpp"
+#include "domain/industry/item_figures.hpp"
 #include "domain/industry/job_time.hpp"
 #include "industry_page_fixture.hpp"
 
@@ -99,8 +100,9 @@ TEST_F(ResearchTabTest, DurationsReadInDaysHoursOrMinutes) {
     const char* text;
   };
   const Case cases[] = {{48 * 3600, "2 days"}, {47.9 * 3600, "48 h"}, {3600, "1 h"},       {59 * 60, "59 min"},
-                        {60 * 3600, "3 days"}, {90 * 60, "2 h"},      {0, "0 min"}};
-  for (const Case& c : cases) EXPECT_EQ(research_duration_text(c.seconds), c.text) << c.seconds;
+                        {60 * 3600, "3 days"}, {90 * 60, "2 h"},      {0, "0 min"},        {36.5 * 3600, "37 h"},
+                        {150, "3 min"}};
+  for (const Case& c : cases) EXPECT_EQ(domain::hours_text(c.seconds / 3600), c.text) << c.seconds;
 }
 
 TEST_F(ResearchTabTest, WithoutResearchersTheNoteNamesAnUntrainedPilotAndTheTableIsEmpty) {
@@ -114,7 +116,7 @@ TEST_F(ResearchTabTest, WithoutResearchersTheNoteNamesAnUntrainedPilotAndTheTabl
   double base = domain::research_time(10500, 0, 10, 1, 0);
   EXPECT_TRUE(contains(shown, fmt::format(R"(<span class="badge warn">ME 0 → 10</span> <span class="muted small">)"
                                           R"(about {}</span>)",
-                                          research_duration_text(base))));
+                                          domain::hours_text(base / 3600))));
   EXPECT_FALSE(contains(shown, "Hiding"));
 }
 
@@ -133,7 +135,7 @@ TEST_F(ResearchTabTest, TheBestResearcherIsTheLaterOfEqualsAndSetsTheReduction) 
                               R"(</td><td class="num">2</td><td class="num">4 / 8</td></tr>)"));
   EXPECT_FALSE(contains(shown, "<td>Cy</td>"));
   double reduced = domain::research_time(3000, 2, 10, 1, 0.03 * 5 + 0.05 * 4);
-  EXPECT_TRUE(contains(shown, "ME 2 → 10</span> <span class=\"muted small\">about " + research_duration_text(reduced)));
+  EXPECT_TRUE(contains(shown, "ME 2 → 10</span> <span class=\"muted small\">about " + domain::hours_text(reduced / 3600)));
 }
 
 TEST_F(ResearchTabTest, OriginalsAreListedByWhatIsLeftToResearchOwnerAndME) {

@@ -124,5 +124,29 @@ TEST_F(SlotsTabTest, TheFormShowsTheStoredSettingsAndEveryPilotWithIndustry) {
   EXPECT_FALSE(contains(stored, "<b>Bo</b>")) << "a skipped pilot leaves the table";
 }
 
+TEST_F(SlotsTabTest, JobTimesAndTheQueueRoundHalvesAwayFromZero) {
+  struct Case {
+    double away_hours;
+    int64_t blueprint_time;  // 0.8 of it a run at Industry 5
+    const char* queue;
+    const char* job;
+  };
+  const Case cases[] = {
+      {60, 13500, "60", R"(<td class="num">20</td><td class="num">3 days</td>)"},  // 20 runs of 3 h
+      {36.5, 164250, "37", R"(<td class="num">1</td><td class="num">37 h</td>)"},  // one run of 36.5 h
+  };
+  pilot(91, "Ava", 0);
+  for (const Case& c : cases) {
+    result_.items.clear();
+    item(587, "Rifter", {"Ava"}).blueprint.time = c.blueprint_time;
+    ASSERT_TRUE(core::pref_put("industry_slots", json{{"away_hours", c.away_hours}}));
+    std::string shown = tab();
+    EXPECT_TRUE(contains(shown, fmt::format(R"(name="away_hours" value="{}")", c.queue))) << c.away_hours;
+    EXPECT_TRUE(contains(shown, fmt::format("Runs keep each slot busy for {} hours (Queue for)", c.queue)))
+        << c.away_hours;
+    EXPECT_TRUE(contains(shown, c.job)) << c.away_hours << ": " << shown;
+  }
+}
+
 }  // namespace
 }  // namespace brelvix::app

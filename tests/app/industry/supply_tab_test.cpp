@@ -136,5 +136,18 @@ TEST_F(SupplyTabTest, NoRouteGivesNoRewardAndNoProductsSaySo) {
   EXPECT_TRUE(contains(tab(), R"(data-copy="0" title="Copy the reward">0</button>)"));
 }
 
+TEST_F(SupplyTabTest, SlotTimeRoundsHalvesAwayFromZero) {
+  struct Case {
+    int64_t runs;
+    double run_time;
+    const char* hours;
+  };
+  for (Case c : {Case{60, 3600, "60 h"}, {1, 36.5 * 3600, "37 h"}}) {
+    result_.items[0].run_time = c.run_time;
+    plan(json::array({{{"type_id", 587}, {"runs", c.runs}}}));
+    EXPECT_EQ(kpi_values(tab()).back(), c.hours) << c.runs;
+  }
+}
+
 }  // namespace
 }  // namespace brelvix::app

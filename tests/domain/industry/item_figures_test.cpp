@@ -75,6 +75,7 @@ TEST(ItemFigures, PaybackReadsInMinutesHoursOrDays) {
   };
   const Case cases[] = {
       {47, 24, "47 h"}, {48, 24, "2 days"}, {0.5, 24, "30 min"}, {1, 24, "1 h"}, {10, 0, std::nullopt},
+      {60, 24, "3 days"}, {36.5, 24, "37 h"}, {0.025, 24, "2 min"},  // halves away from zero
   };
   for (const Case& c : cases) {
     CostedItem made;
