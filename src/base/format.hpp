@@ -23,6 +23,13 @@ std::string format_grouped_number(double value, unsigned decimals);
 // Two decimals with a K, M, B or T suffix from a thousand up; whole numbers below.
 std::string format_compact_number(double value);
 
+// The word a count of things takes: `singular` for exactly one, else `plural` (the singular
+// with "s" when none is given). Works for verbs as well: noun_for(n, "needs", "need").
+std::string noun_for(int64_t count, std::string_view singular, std::string_view plural = {});
+
+// The count and its noun: "1 pilot", "2 pilots", "0 pilots".
+std::string format_count(int64_t count, std::string_view singular, std::string_view plural = {});
+
 // Seconds since 1970 with the fraction, from the clock seam; 0.0 before 1970.
 double unix_now();
 
