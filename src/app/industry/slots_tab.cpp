@@ -16,6 +16,7 @@
 #include "app/industry/kinds_filter.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/sql_reading.hpp"
+#include "app/screens/screen_renderer.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
@@ -106,8 +107,8 @@ std::string blueprint_cell(const SlotBlueprint& blueprint) {
     case SlotBlueprint::Source::Original:
       return fmt::format(R"(<span class="good">{} · BPO</span>)", base::escape_html(blueprint.owner));
     case SlotBlueprint::Source::Copy:
-      return fmt::format(R"(<span class="good">{} · BPC {} runs</span>)", base::escape_html(blueprint.owner),
-                         blueprint.runs_left);
+      return fmt::format(R"(<span class="good">{} · BPC {}</span>)", base::escape_html(blueprint.owner),
+                         base::format_count(blueprint.runs_left, "run"));
     case SlotBlueprint::Source::Bought:
       break;
   }
@@ -205,11 +206,7 @@ std::string settings_form(const IndustryScanResult& result, const domain::SlotSe
 
 std::string render_finish_times(std::span<const std::string> end_dates) {
   std::string times;
-  for (const std::string& end : end_dates) {
-    std::string escaped = base::escape_html(end);
-    fmt::format_to(std::back_inserter(times), R"({}<span data-until="{}">{}</span>)", times.empty() ? "" : ", ",
-                   escaped, escaped);
-  }
+  for (const std::string& end : end_dates) times += (times.empty() ? "" : ", ") + render_time_until(end);
   return times;
 }
 
@@ -236,7 +233,7 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
   const std::string hub = base::escape_html(result.hub.name);
   return fmt::format(
       R"(<section class="panel"><header><h2>Slot plan</h2><span class="sub">every job slot filled with what earns )"
-      R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> slots used{} · <b )"
+      R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> {} used{} · <b )"
       R"(class="good">{}</b> a day · materials <b>{}</b> a day · blueprints to buy <b>{}</b>. <span class="muted">A )"
       R"(slot gets what your {:.0f}% share of {} leaves, so two slots on one item split it. Runs keep each slot busy )"
       R"(for {:.0f} hours (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
@@ -247,7 +244,7 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(<th class="num">Materials/day</th><th class="num">Ore</th><th class="num">ISK/day</th><th></th></tr>)"
       R"(</thead><tbody>{}</tbody></table></div></section>)",
       render_kinds_filter(result.items, "slots", hidden), settings_form(result, settings), plan.assignments.size(),
-      slots, fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers),
+      slots, base::noun_for(static_cast<int64_t>(slots), "slot"), fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers),
       compact(isk), compact(materials), compact(blueprints), share * 100, hub, settings.away_hours, body);
 }
 
