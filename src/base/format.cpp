@@ -51,6 +51,11 @@ std::string format_count(int64_t count, std::string_view singular, std::string_v
   return fmt::format("{} {}", count, noun_for(count, singular, plural));
 }
 
+std::string format_whole_count(double value, std::string_view singular, std::string_view plural) {
+  const std::string whole = fmt::format("{:.0f}", value);
+  return whole + " " + noun_for(whole == "1" ? 1 : 2, singular, plural);
+}
+
 std::string format_grouped_number(double value, unsigned decimals) {
   if (!std::isfinite(value)) return std::string(NON_FINITE_TEXT);
   // fmt rounds the exact binary value, ties to even, as correctly rounded printf does.

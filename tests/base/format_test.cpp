@@ -53,6 +53,11 @@ TEST(FormatCount, TakesTheSingularForExactlyOne) {
     EXPECT_EQ(format_count(c.count, c.singular, c.plural), c.want) << c.want;
     EXPECT_EQ(fmt::format("{} {}", c.count, noun_for(c.count, c.singular, c.plural)), c.want) << c.want;
   }
+  // A measure takes the noun of the whole number it is written as.
+  EXPECT_EQ(format_whole_count(0.6, "day"), "1 day");
+  EXPECT_EQ(format_whole_count(1.5, "day"), "2 days");
+  EXPECT_EQ(format_whole_count(0.5, "day"), "0 days");
+  EXPECT_EQ(format_whole_count(7, "day"), "7 days");
 }
 
 struct CompactCase {

@@ -236,7 +236,7 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> {} used{} · <b )"
       R"(class="good">{}</b> a day · materials <b>{}</b> a day · blueprints to buy <b>{}</b>. <span class="muted">A )"
       R"(slot gets what your {:.0f}% share of {} leaves, so two slots on one item split it. Runs keep each slot busy )"
-      R"(for {:.0f} hours (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
+      R"(for {} (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
       R"(than it has left. "Free now" counts slots with no running job; the times are when running jobs finish. )"
       R"(Each builder needs the blueprint and materials in their own hangar at home, and must be docked there to )"
       R"(start the job.</span></p><div class="scroll"><table id="slot-plan"><thead><tr><th>Build</th>)"
@@ -245,7 +245,8 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(</thead><tbody>{}</tbody></table></div></section>)",
       render_kinds_filter(result.items, "slots", hidden), settings_form(result, settings), plan.assignments.size(),
       slots, base::noun_for(static_cast<int64_t>(slots), "slot"), fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers),
-      compact(isk), compact(materials), compact(blueprints), share * 100, hub, settings.away_hours, body);
+      compact(isk), compact(materials), compact(blueprints), share * 100, hub,
+      base::format_whole_count(settings.away_hours, "hour"), body);
 }
 
 }  // namespace brelvix::app

@@ -227,15 +227,15 @@ std::string offers_view(const LpScanResult& result, std::optional<int64_t> key) 
   return fmt::format(
       R"(<div class="pv-split ind"><section class="panel"><div class="filterbar"><label><input type="checkbox" data-f="can" checked> Only what they can afford now</label>)"
       R"(<label>{} sells ≥ <input type="number" data-f="daily" value="1" step="0.5" style="width:4em">/day</label><input type="search" class="filter" data-f="q" placeholder="Filter items"></div>)"
-      R"({}<p class="summary"><b data-lp-count>{}</b> shown of {} that make a profit in the stores where your pilots hold points, ranked by ISK per LP when listed in {}.)"
+      R"({}<p class="summary"><b data-lp-count>{}</b> shown of {} {} a profit in the stores where your pilots hold points, ranked by ISK per LP when listed in {}.)"
       R"( <span class="muted">{} price is the lowest ask, never above the 30-day average; fees {:.2f}%; hand-in items at {}'s lowest ask; courier at your Industry rate per high-sec jump from the store to {}. "A week" is your {}% share of {} sales for 7 days. Blueprint copies aren't valued (they don't sell on the market).</span></p>)"
       R"({}<div class="scroll"><table class="sortable" id="lp-list" data-lp-table><thead><tr><th>Item</th><th>Corporation</th><th class="num">LP</th>)"
       R"(<th class="num" title="ISK paid to the store, plus items handed in">+ ISK</th><th class="num" title="Profit per LP, listing in {}">ISK/LP</th>)"
       R"(<th class="num" title="Profit per LP, selling to {} buy orders now">Instant</th><th class="num">{} sold/day</th>)"
       R"(<th class="num" title="Redemptions your share of {} takes in a week">A week</th><th>Can buy</th><th>Nearest store</th></tr></thead>)"
       R"(<tbody>{}</tbody></table></div></section><aside class="inspector" id="lp-insp">{}</aside></div>{}{}{})",
-      hub, render_lp_filter_bar(result), result.offers.size(),
-      base::format_count(static_cast<int64_t>(result.offers.size()), "offer"), hub, hub,
+      hub, render_lp_filter_bar(result), result.offers.size(), result.offers.size(),
+      base::noun_for(static_cast<int64_t>(result.offers.size()), "offer that makes", "offers that make"), hub, hub,
       result.listing_fee * 100, hub, hub, lp_whole(result.share * 100), hub, warnings, hub, hub, hub, hub, rows,
       inspector, templates, LP_INSPECTOR_SCRIPT, LP_FILTER_SCRIPT);
 }

@@ -38,7 +38,7 @@ std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& resul
     auto recipe = result.recipes.find(schematic_id);
     if (recipe != result.recipes.end()) factories.push_back(fmt::format("{} × {}", count, recipe->second.name));
   }
-  const std::string visit = pi_whole_count(settings.visit_days, "day");
+  const std::string visit = base::format_whole_count(settings.visit_days, "day");
   const double daily_m3 = row.units * row.volume;
   const std::string steps[] = {
       fmt::format("Plant the command center and upgrade it to level {}.", result.max_cc_level),
@@ -60,7 +60,7 @@ std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& resul
                   visit),
       fmt::format("Export whenever you want the ISK: the launchpad holds about {} of {} ({} m³ a day), so a "
                   "trip once a month is plenty.",
-                  pi_whole_count(LAUNCHPAD_M3 / std::max(daily_m3, LEAST_DAILY_M3), "day"), row.label,
+                  base::format_whole_count(LAUNCHPAD_M3 / std::max(daily_m3, LEAST_DAILY_M3), "day"), row.label,
                   base::format_grouped_number(daily_m3, 1)),
   };
   std::string list = "<ol class=\"pi-steps\">";

@@ -55,7 +55,7 @@ BestMove best_move(const PiScanResult& result, const PiSettings& settings) {
         "the extractors every {} (remotely); export whenever you like: a month makes about {} m³ ({}).",
         planet->display_name, planet->planet_type, row->label, row->tier, base::format_grouped_number(row->units, 1),
         base::format_compact_number(move.net), result.hub_name, describe_pi_chain(*row, result),
-        pi_whole_count(settings.visit_days, "day"), base::format_grouped_number(row->units * 30 * row->volume, 0),
+        base::format_whole_count(settings.visit_days, "day"), base::format_grouped_number(row->units * 30 * row->volume, 0),
         base::format_compact_number(move.net * 30));
   }
   if (result.auto_plan) {

@@ -13,12 +13,6 @@ namespace brelvix::app {
 inline std::string pi_one_decimal(double x) { return fmt::format("{:.1f}", x); }
 inline std::string pi_whole(double x) { return fmt::format("{:.0f}", x); }
 
-// A whole count and its noun, singular when the count reads "1": "1 day", "7 days".
-inline std::string pi_whole_count(double x, std::string_view singular) {
-  const std::string whole = pi_whole(x);
-  return fmt::format("{} {}{}", whole, singular, whole == "1" ? "" : "s");
-}
-
 inline std::string pi_joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string text;
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "app/pilot/snapshot_answers.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -219,8 +218,8 @@ std::vector<PilotAlert> snapshot_alerts(const PilotSnapshot& snapshot) {
   } else if (snapshot.queue_paused) {
     alerts.push_back({"bad", "Skill queue is paused."});
   } else if (snapshot.queue_minutes_left > 0 && snapshot.queue_minutes_left < MINUTES_WORTH_A_WARNING) {
-    const auto minutes = static_cast<int64_t>(std::nearbyint(snapshot.queue_minutes_left));
-    alerts.push_back({"warn", fmt::format("Skill queue runs out in {}.", base::format_count(minutes, "minute"))});
+    alerts.push_back(
+        {"warn", fmt::format("Skill queue runs out in {}.", base::format_whole_count(snapshot.queue_minutes_left, "minute"))});
   }
   if (snapshot.unallocated_sp > 0) {
     alerts.push_back({"warn", base::format_grouped_number(static_cast<double>(snapshot.unallocated_sp), 0) +

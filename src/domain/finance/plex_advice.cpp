@@ -198,9 +198,11 @@ std::string cycle_note(const std::vector<PlexSwing>& swings) {
   };
   auto rises = mean_of("rise");
   if (!rises) return "";
-  std::string note = fmt::format("Cycle: rises bigger than the fees have lasted ~{:.0f} days ({:+.0f}%)",
-                                 rises->first, rises->second);
-  if (auto falls = mean_of("fall")) note += fmt::format(", falls ~{:.0f} days ({:+.0f}%)", falls->first, falls->second);
+  std::string note = fmt::format("Cycle: rises bigger than the fees have lasted ~{} ({:+.0f}%)",
+                                 base::format_whole_count(rises->first, "day"), rises->second);
+  if (auto falls = mean_of("fall")) {
+    note += fmt::format(", falls ~{} ({:+.0f}%)", base::format_whole_count(falls->first, "day"), falls->second);
+  }
   note += ": the usual hold from buying near a low to selling near a high.";
   return note;
 }

@@ -141,6 +141,12 @@ TEST_F(LpPageTest, WhatToBuySpendsEachBalanceAndSaysTheBestMove) {
   EXPECT_TRUE(contains(html, R"(data-faction="Caldari State" data-has="|Ava|" data-afford="|Ava|" data-can="1")"));
 }
 
+TEST_F(LpPageTest, AllOffersCountsItsOffers) {
+  EXPECT_TRUE(contains(page("offers"), "</b> shown of 2 offers that make a profit in the stores"));
+  result_.offers.pop_back();
+  EXPECT_TRUE(contains(page("offers"), "</b> shown of 1 offer that makes a profit in the stores"));
+}
+
 TEST_F(LpPageTest, TheBestMoveNamesACorporationWhoseDetailsDidntRead) {
   result_.corporations[NAVY].name.clear();
   std::string html = page("buy");
