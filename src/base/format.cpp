@@ -42,6 +42,20 @@ std::string escape_html(std::string_view text) { return escape_with(text, "&#39;
 
 std::string escape_html_for_template(std::string_view text) { return escape_with(text, "&#x27;", true); }
 
+std::string noun_for(int64_t count, std::string_view singular, std::string_view plural) {
+  if (count == 1) return std::string(singular);
+  return plural.empty() ? std::string(singular) + "s" : std::string(plural);
+}
+
+std::string format_count(int64_t count, std::string_view singular, std::string_view plural) {
+  return fmt::format("{} {}", count, noun_for(count, singular, plural));
+}
+
+std::string format_whole_count(double value, std::string_view singular, std::string_view plural) {
+  const std::string whole = fmt::format("{:.0f}", value);
+  return whole + " " + noun_for(whole == "1" ? 1 : 2, singular, plural);
+}
+
 std::string format_grouped_number(double value, unsigned decimals) {
   if (!std::isfinite(value)) return std::string(NON_FINITE_TEXT);
   // fmt rounds the exact binary value, ties to even, as correctly rounded printf does.

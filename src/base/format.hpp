@@ -27,6 +27,17 @@ std::string format_compact_number(double value);
 // digits, never "-0". Not-a-number and the infinities show as NON_FINITE_TEXT.
 std::string format_whole_number(double value);
 
+// The word a count of things takes: `singular` for exactly one, else `plural` (the singular
+// with "s" when none is given). Works for verbs as well: noun_for(n, "needs", "need").
+std::string noun_for(int64_t count, std::string_view singular, std::string_view plural = {});
+
+// The count and its noun: "1 pilot", "2 pilots", "0 pilots".
+std::string format_count(int64_t count, std::string_view singular, std::string_view plural = {});
+
+// A measure in whole units as "{:.0f}" writes it (ties to even), with the noun that number takes:
+// 0.6 days reads "1 day", 1.5 days "2 days".
+std::string format_whole_count(double value, std::string_view singular, std::string_view plural = {});
+
 // Seconds since 1970 with the fraction, from the clock seam; 0.0 before 1970.
 double unix_now();
 

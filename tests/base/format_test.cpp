@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "base/clock.hpp"
@@ -33,6 +34,30 @@ constexpr GroupedCase kGrouped[] = {
 TEST(FormatGroupedNumber, RoundsTiesToEvenAndNeverShowsMinusZero) {
   for (const auto& c : kGrouped) EXPECT_EQ(format_grouped_number(c.value, c.decimals), c.want) << c.value;
   EXPECT_EQ(format_grouped_number(std::nan(""), 2), NON_FINITE_TEXT);
+}
+
+struct CountCase {
+  int64_t count;
+  const char* singular;
+  const char* plural;
+  const char* want;
+};
+constexpr CountCase kCounts[] = {
+    {1, "pilot", "", "1 pilot"},       {2, "pilot", "", "2 pilots"},     {0, "pilot", "", "0 pilots"},
+    {-1, "jump", "", "-1 jumps"},      {1, "class", "classes", "1 class"}, {3, "class", "classes", "3 classes"},
+    {1, "needs", "need", "1 needs"},   {5, "needs", "need", "5 need"},
+};
+
+TEST(FormatCount, TakesTheSingularForExactlyOne) {
+  for (const auto& c : kCounts) {
+    EXPECT_EQ(format_count(c.count, c.singular, c.plural), c.want) << c.want;
+    EXPECT_EQ(fmt::format("{} {}", c.count, noun_for(c.count, c.singular, c.plural)), c.want) << c.want;
+  }
+  // A measure takes the noun of the whole number it is written as.
+  EXPECT_EQ(format_whole_count(0.6, "day"), "1 day");
+  EXPECT_EQ(format_whole_count(1.5, "day"), "2 days");
+  EXPECT_EQ(format_whole_count(0.5, "day"), "0 days");
+  EXPECT_EQ(format_whole_count(7, "day"), "7 days");
 }
 
 struct CompactCase {

@@ -43,7 +43,7 @@ test("the page saves its settings and its live box is fetched again every 10 s",
   await page.locator('#gw-form input[name="center"]').fill("Jita");
   await page.locator('#gw-form input[name="alert_jumps"]').fill("2");
   await page.getByRole("button", { name: "Save" }).click();
-  await page.waitForFunction(() => /^Saved\. Watching \d+ high-sec systems within \d+ jumps of Jita\.$/
+  await page.waitForFunction(() => /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/
     .test(document.querySelector("#notice .notice-text")?.textContent || ""));
   await page.waitForLoadState("load");
   await page.waitForFunction(() => document.querySelector("#gw-live h2")?.textContent === "Ganking near Jita");
@@ -87,7 +87,7 @@ test("a ganker the sweep found is ranked, and Never mark takes its row off the l
   const reloaded = page.waitForEvent("load");
   await page.getByRole("button", { name: "Save" }).click();
   await page.waitForFunction(() => document.querySelector("#notice .notice-text")?.textContent ===
-    "Saved. Watching 1 high-sec systems within 0 jumps of Jita.");
+    "Saved. Watching 1 high-sec system within 0 jumps of Jita.");
   await reloaded;
   await untilRanked(page, GANKER);
   await page.reload();

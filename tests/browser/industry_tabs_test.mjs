@@ -109,7 +109,7 @@ test("Settings saves and rescans; Research, Invention and Ledger render from the
   assert.equal(await wolf.nth(1).textContent(), "Ava Kestrel");
   assert.equal(await wolf.nth(7).textContent(), "50.00M", "the ask capped at the cached month's mean");
   assert.equal(await wolf.nth(9).textContent(), "20");
-  assert.match(await page.locator("p.summary").first().textContent(), /^1 T2 and T3 items make a profit to invent and build, out of 1 that Jita trades\./);
+  assert.match(await page.locator("p.summary").first().textContent(), /^1 T2 or T3 item makes a profit to invent and build, out of 1 that Jita trades\./);
 
   execFileSync("sqlite3", [join(server.home, "data", "brelvix.db"),
     `INSERT INTO industry_jobs VALUES (78, ${AVA}, 1, 691, ${RIFTER}, 2, 2, 1000000, 9000000, 60003760, '2026-01-01T00:00:00Z', '2026-01-02T00:00:00Z', 'delivered'); ` +

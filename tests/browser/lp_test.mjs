@@ -94,6 +94,7 @@ test("after a scan the LP store shows its three tabs, filters by faction and pil
   await page.getByRole("button", { name: "None", exact: true }).click();
   assert.equal(await best.textContent(), "Nothing to buy for this pilot and these factions.");
   assert.equal(await page.locator("[data-lp-count]").textContent(), "0");
+  assert.match(await page.locator("p.summary:has([data-lp-count])").textContent(), /^0 purchases · /);
   await page.getByRole("button", { name: "All", exact: true }).click();
 
   await page.getByRole("link", { name: "All offers" }).click();

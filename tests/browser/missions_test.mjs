@@ -55,13 +55,18 @@ test("suggestions while typing, a guide from the wiki, and a Favourite mark", as
   assert.equal(await page.locator('input[name="level"]').inputValue(), "4");
 
   const box = page.locator('input[name="q"]');
+  const suggestions = page.locator("#mission-suggest-line");
+  assert.equal(await suggestions.isVisible(), false, "no lead-in without suggestions");
+  assert.equal(await page.locator("main.content p.muted.small").first().innerText(), "Type at least 3 characters.");
   await box.pressSequentially("th");
   await page.waitForTimeout(500);
   assert.equal(await page.locator("#mission-suggest").textContent(), "");
+  assert.equal(await suggestions.isVisible(), false);
   assert.equal((await server.fake.requests({ path: "/api.php" })).length, 0, "two letters ask nothing");
   await box.pressSequentially("e");
   await page.waitForFunction(() => document.getElementById("mission-suggest").textContent !== "");
   assert.equal(await page.locator("#mission-suggest").textContent(), "The Blockade, The Score");
+  assert.equal((await suggestions.innerText()).trim(), "Suggestions: The Blockade, The Score");
 
   await box.fill("The Blockade");
   await page.getByRole("button", { name: "Look up" }).click();
@@ -69,6 +74,7 @@ test("suggestions while typing, a guide from the wiki, and a Favourite mark", as
   assert.equal(await page.locator(".panel h3").first().textContent(), TITLE);
   assert.match(await page.locator("table").first().textContent(), /ObjectiveKill the commander/);
   assert.match(await page.locator("h3:text('Blitz') + ul").textContent(), /Kill the Dire Pithi Wrecker and warp out\./);
+  assert.doesNotMatch(await page.locator("h3:text('Blitz') + ul").textContent(), /\u2022/, "the list item is the bullet");
   assert.deepEqual(await page.locator("h4:text('Initial group') + ol li").allTextContents(), [
     "Frigate Pithi Arrogator — first: warp scrambles, Warp Disruptor",
     "Frigate Pithi Despoiler — ",

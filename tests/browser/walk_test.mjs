@@ -58,7 +58,7 @@ const PILOT_TABS = {
   "": async (page) => (await kpi(page, "Ship").textContent()).startsWith("Rifter") &&
     (await page.locator("main.content").textContent()).includes("2 unread mail."),
   "/skills": async (page) => (await panel(page, "Skills").locator("tbody tr").count()) > 0,
-  "/assets": async (page) => /in \d+ places/.test(await page.locator("p.summary").textContent()),
+  "/assets": async (page) => /in \d+ places?,/.test(await page.locator("p.summary").textContent()),
   "/wallet": async (page) => (await kpi(page, "Wallet").textContent()) !== "0",
   "/fittings": async (page) => (await panelText(page, "Fittings")).includes("Tackle"),
   "/loyalty": async (page) => (await panelText(page, "Loyalty")).includes("Caldari Navy"),
@@ -156,7 +156,7 @@ const PAGES = [
       await page.locator('#gw-form input[name="center"]').fill("Jita");
       await page.getByRole("button", { name: "Save" }).click();
     },
-    expect: /^Saved\. Watching \d+ high-sec systems within \d+ jumps of Jita\.$/,
+    expect: /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/,
   },
   {
     path: "/routes",

@@ -17,7 +17,7 @@ std::expected<std::string, std::string> save_dscan(const ChainSources& sources, 
   if (auto stored = store_dscan(sources.app_db, system_id, text, base::unix_now()); !stored) {
     return std::unexpected(stored.error());
   }
-  return fmt::format("D-scan saved: {} objects.", rows);
+  return fmt::format("D-scan saved: {}.", base::format_count(static_cast<int64_t>(rows), "object"));
 }
 
 }  // namespace brelvix::app

@@ -27,7 +27,8 @@ size_t permission_gaps() {
 
 std::string permission_warning(size_t gaps) {
   if (gaps == 0) return {};
-  return fmt::format(R"(<p class="warnc"><a href="/access">EVE access</a> is incomplete for {} pilots.</p>)", gaps);
+  return fmt::format(R"(<p class="warnc"><a href="/access">EVE access</a> is incomplete for {}.</p>)",
+                     base::format_count(static_cast<int64_t>(gaps), "pilot"));
 }
 
 std::string worth_of(const std::optional<domain::FinanceFlows>& flows, int64_t character_id) {

@@ -73,8 +73,8 @@ std::string advice_part(const domain::PlexAdvice& advice) {
   for (const std::string& note : advice.notes) notes += "<li>" + escape_html(note) + "</li>";
   body += fmt::format(
       R"(<section class="panel fit"><header><h2>{}</h2></header><div class="scroll"><ul>{}</ul>)"
-      R"(<p class="muted small">{} days of history, {} to {}. This is the range the archive has seen, not a forecast.</p></div></section>)",
-      escape_html(advice.advice), notes, advice.days, escape_html(advice.first_date), escape_html(advice.last_date));
+      R"(<p class="muted small">{} of history, {} to {}. This is the range the archive has seen, not a forecast.</p></div></section>)",
+      escape_html(advice.advice), notes, base::format_count(advice.days, "day"), escape_html(advice.first_date), escape_html(advice.last_date));
   return body + price_chart(advice);
 }
 

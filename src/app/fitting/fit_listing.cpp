@@ -77,8 +77,8 @@ std::string render_fit_listing(const domain::DogmaTables& tables, std::string_vi
         kill_site, fit.example.killmail_id);
   }
   return fmt::format(
-      R"(<h3>{} <span class="muted small">{} &middot; {} losses read</span></h3>{}<table><thead><tr><th class="num">#</th><th class="num">Losses</th><th class="num">Loss value</th><th class="num">DPS</th><th class="num">EHP</th><th>Looks like</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
-      label, subtitle, losses.size(), "\n        ", rows);
+      R"(<h3>{} <span class="muted small">{} &middot; {} read</span></h3>{}<table><thead><tr><th class="num">#</th><th class="num">Losses</th><th class="num">Loss value</th><th class="num">DPS</th><th class="num">EHP</th><th>Looks like</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
+      label, subtitle, base::format_count(static_cast<int64_t>(losses.size()), "loss", "losses"), "\n        ", rows);
 }
 
 }  // namespace brelvix::app

@@ -173,8 +173,8 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
   std::string summary;
   if (!plan.applied.empty()) {
     summary = fmt::format(R"(<p class="good"><b>{} swap{} for {} make this fit {} better</b> for {}: {}</p>)",
-                          plan.applied.size(), plan.applied.size() == 1 ? "" : "s",
-                          base::format_compact_number(plan.spent), percent_change(plan.gain),
+                          plan.applied.size(), plan.applied.size() == 1 ? "" : "s", plan_cost_text(plan),
+                          percent_change(plan.gain),
                           escape_html(activity_text), render_stat_cell(suggestions.base_stats, plan.stats));
   } else {
     summary = fmt::format(
@@ -194,6 +194,15 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
 }
 
 }  // namespace
+
+// A swap nobody sells or prices adds nothing to `spent`, so the sum alone would understate it.
+std::string plan_cost_text(const domain::BudgetUpgrade& plan) {
+  const auto priced =
+      std::ranges::count_if(plan.applied, [](const domain::ModuleUpgrade& swap) { return swap.price.has_value(); });
+  if (priced == 0) return "an unknown price";
+  const std::string spent = base::format_compact_number(plan.spent);
+  return static_cast<size_t>(priced) == plan.applied.size() ? spent : spent + " plus modules without a price";
+}
 
 std::string type_label(const domain::DogmaTables& tables, int64_t type_id) {
   auto name = tables.type_name(type_id);

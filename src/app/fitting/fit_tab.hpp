@@ -16,6 +16,7 @@
 #include "domain/fitting/dogma_tables.hpp"
 #include "domain/fitting/fit_stats.hpp"
 #include "domain/fitting/fit_upgrades.hpp"
+#include "domain/fitting/fit_upgrades.hpp"
 #include "domain/fitting/fitting_last.hpp"
 
 namespace brelvix::app {
@@ -49,6 +50,10 @@ std::string render_layer_row(std::string_view label, const domain::LayerStats& l
 // The price of `multiplier` modules, compact, "~" in front of an average price; "no market
 // price" when there is none.
 std::string format_module_price(const MarkedPriceMap& prices, int64_t type_id, double multiplier);
+
+// What the plan's swaps cost, compact; "an unknown price" when no swap has a price, and the
+// priced sum "plus modules without a price" when only some have one.
+std::string plan_cost_text(const domain::BudgetUpgrade& plan);
 
 // "Name level" per missing skill, ascending by skill id, joined with ", "; escaped.
 std::string format_missing_skills(const domain::DogmaTables& tables, const std::map<int64_t, int32_t>& missing);

@@ -189,11 +189,12 @@ std::string fit_row(const domain::DogmaTables& tables, const MiningFitRow& row, 
   std::string hold = row.ore_hold > 0 ? fmt::format("{} m&sup3;", base::format_grouped_number(row.ore_hold, 0)) : "";
   std::string_view verdict_class = row.fits && row.missing_skills == 0 ? "good" : "bad";
   std::string verdict = !row.fits                ? std::string("doesn't fit")
-                        : row.missing_skills > 0 ? fmt::format("{} skills missing", row.missing_skills)
+                        : row.missing_skills > 0 ? base::format_count(row.missing_skills, "skill") + " missing"
                                                  : std::string("can fly");
   return fmt::format(
-      R"(<tr><td><b>{}</b><div class="muted small">{} losses &middot; {}</div></td><td class="num"><b>{}</b></td><td class="num">{}</td><td class="num">{}</td><td class="num">{:.1f} s</td><td class="{}">{}</td><td class="small">{}</td><td class="acts-always">{} <a class="btn sm" href="{}/kill/{}/" target="_blank" rel="noopener">Example loss</a></td></tr>)",
-      escape_html(type_label(tables, row.ship_type_id)), row.count, base::format_compact_number(row.median_value), yield,
+      R"(<tr><td><b>{}</b><div class="muted small">{} &middot; {}</div></td><td class="num"><b>{}</b></td><td class="num">{}</td><td class="num">{}</td><td class="num">{:.1f} s</td><td class="{}">{}</td><td class="small">{}</td><td class="acts-always">{} <a class="btn sm" href="{}/kill/{}/" target="_blank" rel="noopener">Example loss</a></td></tr>)",
+      escape_html(type_label(tables, row.ship_type_id)), base::format_count(row.count, "loss", "losses"),
+      base::format_compact_number(row.median_value), yield,
       hold, base::format_grouped_number(row.ehp, 0), row.align, verdict_class, verdict, module_listing(tables, row.example),
       open_in_fittings_form(row.eft, pilot), kill_site, row.example.killmail_id);
 }

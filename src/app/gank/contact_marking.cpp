@@ -115,7 +115,8 @@ void mark_pilot(const core::Character& pilot, std::span<const domain::GankerEntr
   }
   if (!sent) return failed(sent.error().display_text());
   if (plan.skipped > 0) {
-    run.messages.push_back(fmt::format("{}: contact list full, {} gankers left off.", pilot.name, plan.skipped));
+    run.messages.push_back(fmt::format("{}: contact list full, {} left off.", pilot.name,
+                                       base::format_count(static_cast<int64_t>(plan.skipped), "ganker")));
   }
 }
 
@@ -220,7 +221,8 @@ std::expected<std::string, std::string> gank_apply_contacts(bool quiet) {
   if (!quiet && had_marks && !run.added_now.empty()) toast_new_marks(gankers, run.added_now);
 
   std::string summary =
-      fmt::format("{} contacts added, {} standings changed, {} removed.", run.added, run.changed, run.removed);
+      fmt::format("{} added, {} changed, {} removed.", base::format_count(static_cast<int64_t>(run.added), "contact"),
+                  base::format_count(static_cast<int64_t>(run.changed), "standing"), run.removed);
   if (!notes.empty()) summary += fmt::format(" {}", fmt::join(notes, " "));
   if (!notes.empty() && run.added == 0 && run.changed == 0 && run.removed == 0) return std::unexpected(summary);
   return summary;

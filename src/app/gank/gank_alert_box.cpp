@@ -36,8 +36,6 @@ constexpr size_t WHO_SHOWN = 3;
 constexpr size_t KILLS_SHOWN = 8;
 constexpr std::string_view SYSTEM_KILLS_KEY = "gankwatch:system_kills";
 
-std::string_view plural(uint64_t count) { return count == 1 ? "" : "s"; }
-
 bool is_active(const GankAlertRow& row) { return row.ganks + row.concord_kills > 0; }
 
 std::string join(const std::vector<std::string>& pieces, std::string_view separator) {
@@ -60,7 +58,8 @@ const domain::StarSystem* system_of(const BoxContext& box, int64_t id) {
 
 std::string place(const BoxContext& box, const GankAlertRow& row) {
   const domain::StarSystem* system = system_of(box, row.system_id);
-  return fmt::format("{} ({} jump{} out)", system ? escape_html(system->name) : "", row.jumps, plural(row.jumps));
+  return fmt::format("{} ({} out)", system ? escape_html(system->name) : std::to_string(row.system_id),
+                     base::format_count(row.jumps, "jump"));
 }
 
 std::string feed_status(const domain::State& state, double now) {
@@ -83,9 +82,9 @@ std::string verdict(const BoxContext& box, const std::vector<GankAlertRow>& rows
   }
   if (camp != rows.end() && camp->last >= box.fresh_from) {
     return fmt::format(
-        "<div class=\"alert bad\"><b>Possible camp</b> in {}: {} fights, the same pilots on 3+ kills within 30 "
+        "<div class=\"alert bad\"><b>Possible camp</b> in {}: {}, the same pilots on 3+ kills within 30 "
         "minutes. Last {}.</div>",
-        place(box, *camp), camp->fights, domain::gank_time_ago_text(camp->last, box.now));
+        place(box, *camp), base::format_count(static_cast<int64_t>(camp->fights), "fight"), domain::gank_time_ago_text(camp->last, box.now));
   }
   if (active != rows.end() || camp != rows.end()) {
     return fmt::format("<div class=\"alert warn\">Ganks or a camp {} in the last {} h. Nothing in the last 15 "
@@ -95,9 +94,8 @@ std::string verdict(const BoxContext& box, const std::vector<GankAlertRow>& rows
   uint64_t fights = 0;
   for (const GankAlertRow& row : rows) fights += row.fights;
   if (fights > 0) {
-    return fmt::format("<div class=\"alert good\">No ganks {} in the last {} h. {} other player kill{} (wars, "
-                       "suspects), no camp.</div>",
-                       where, hours, fights, plural(fights));
+    return fmt::format("<div class=\"alert good\">No ganks {} in the last {} h. {} (wars, suspects), no camp.</div>",
+                       where, hours, base::format_count(static_cast<int64_t>(fights), "other player kill"));
   }
   return fmt::format("<div class=\"alert good\">Quiet: no ganks {} in the last {} h.</div>", where, hours);
 }
@@ -235,8 +233,8 @@ std::string render_gank_watch_page() {
   box.fresh_from = domain::iso_utc_from_secs(box.now - FRESH_SECONDS);
   std::vector<GankAlertRow> rows = gank_compute_alert_rows(cfg->alert_hours, *area, state, box.now);
   box.names = who_names(rows);
-  std::string where = fmt::format("within {} jump{} of {}", cfg->alert_jumps, plural(static_cast<uint64_t>(cfg->alert_jumps)),
-                                  escape_html(area->center));
+  std::string where =
+      fmt::format("within {} of {}", base::format_count(cfg->alert_jumps, "jump"), escape_html(area->center));
   std::string body = table_rows(box, rows);
   std::string table;
   if (!body.empty()) {

@@ -11,6 +11,7 @@
 #include "app/gank/gank_area.hpp"
 #include "app/gank/gank_store.hpp"
 #include "app/gank/gank_sweep.hpp"
+#include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/pilots/character_store.hpp"
 
@@ -83,8 +84,9 @@ std::expected<std::string, std::string> handle_gank_settings_form(const FormPair
   auto area = gank_compute_area(*saved);
   if (!area) return std::unexpected(area.error());
   if (!run_gank_sweep_thread()) return std::unexpected(std::string(THREAD_REFUSED));
-  return fmt::format("Saved. Watching {} high-sec systems within {} jumps of {}.", area->systems.size(), area->jumps,
-                     area->center);
+  return fmt::format("Saved. Watching {} within {} of {}.",
+                     base::format_count(static_cast<int64_t>(area->systems.size()), "high-sec system"),
+                     base::format_count(area->jumps, "jump"), area->center);
 }
 
 std::expected<std::string, std::string> handle_gank_never_toggle(int64_t id, bool keep_off) {

@@ -172,22 +172,26 @@ std::string render_gankers_screen() {
 
   size_t red = std::ranges::count_if(gankers, is_red);
   size_t groups = std::ranges::count_if(gankers, [](const GankerEntry& e) { return e.kind != PartyKind::pilot; });
-  std::string area_text = area ? fmt::format("{} high-sec systems within {} jumps of {}", area->systems.size(),
-                                             area->jumps, escape_html(area->center))
+  std::string area_text = area ? fmt::format("{} within {} of {}",
+                                             base::format_count(static_cast<int64_t>(area->systems.size()), "high-sec system"),
+                                             base::format_count(area->jumps, "jump"), escape_html(area->center))
                                : fmt::format("<span class=\"bad\">{}</span>", escape_html(area.error()));
   std::string figures = fmt::format(
       "<div class=\"kpis\"><div class=\"kpi\"><h3>On the list</h3><div class=\"big\">{}</div><p class=\"muted small\">"
-      "<span class=\"bad\">{} red</span> · <span class=\"warnc\">{} orange</span> · {} groups · {} pilots</p></div>"
-      "<div class=\"kpi\"><h3>Area</h3><div>{}</div><p class=\"muted small\">ganks in the last {} days, groups from {} "
+      "<span class=\"bad\">{} red</span> · <span class=\"warnc\">{} orange</span> · {} · {}</p></div>"
+      "<div class=\"kpi\"><h3>Area</h3><div>{}</div><p class=\"muted small\">ganks in the last {}, groups from {} "
       "ganks</p></div><div class=\"kpi\"><h3>Live feed</h3><div>{}</div><p class=\"muted small\">zKillboard, checked "
       "every 6 s</p></div><div class=\"kpi\"><h3>Contacts synced</h3><div>{}</div><p class=\"muted small\">region "
       "re-check {}</p></div></div>",
-      gankers.size(), red, gankers.size() - red, groups, gankers.size() - groups, area_text, cfg.days, cfg.min_group,
+      gankers.size(), red, gankers.size() - red, base::format_count(static_cast<int64_t>(groups), "group"),
+      base::format_count(static_cast<int64_t>(gankers.size() - groups), "pilot"), area_text,
+      base::format_count(cfg.days, "day"), cfg.min_group,
       render_ago_span(state.feed_at), render_ago_span(state.apply_at), render_ago_span(state.sweep_at));
   std::string progress =
-      loading.running ? fmt::format("<p class=\"warn\">Loading the last {} days from zKillboard: {} of {} systems. The "
-                                    "list fills in as it goes.</p>",
-                                    cfg.days, loading.done, loading.total)
+      loading.running ? fmt::format("<p class=\"warn\">Loading the last {} from zKillboard: {} of {}. The list fills "
+                                    "in as it goes.</p>",
+                                    base::format_count(cfg.days, "day"), loading.done,
+                                    base::format_count(static_cast<int64_t>(loading.total), "system"))
                       : std::string();
   std::string live = fmt::format(
       "<section class=\"panel fit\" id=\"gw-live\"><header><h2>Ganking near {}</h2><span class=\"sub\" "

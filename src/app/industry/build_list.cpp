@@ -145,14 +145,15 @@ std::string filter_bar(const IndustryScanResult& result, const std::string& cate
 std::string summary(const IndustryScanResult& result, size_t profitable, double share) {
   const std::string hub = base::escape_html(result.hub.name);
   return fmt::format(
-      R"(<p class="summary">{} profitable items your pilots can build at <b>{}</b>, ranked by ISK a day: one job slot )"
+      R"(<p class="summary">{} your pilots can build at <b>{}</b>, ranked by ISK a day: one job slot )"
       R"(running all day, never more than {}% of what {} sells. <span class="muted">Materials at {} sell price; )"
       R"(products at {}'s lowest ask, never above the 30-day average; fees {:.2f}%; job fee {:.2f}% of EIV; courier )"
-      R"({} a jump × {} jumps per {} m³ (or per {} collateral).</span></p>)",
-      profitable, base::escape_html(domain::scan_name_or(result, result.home_station, std::to_string(result.home_station))),
-      whole(share * 100), hub, base::escape_html(domain::scan_name_or(result, result.materials_hub_station, "")), hub,
+      R"({} a jump × {} per {} m³ (or per {} collateral).</span></p>)",
+      base::format_count(static_cast<int64_t>(profitable), "profitable item"), base::escape_html(domain::scan_name_or(result, result.home_station, std::to_string(result.home_station))),
+      whole(share * 100), hub, base::escape_html(domain::scan_name_or(result, result.materials_hub_station, "the materials hub")),
+      hub,
       result.sales_fee * 100, (result.cost_index + result.facility_tax + 0.04) * 100, compact(result.per_jump),
-      result.hub_jumps, base::format_grouped_number(result.load_m3, 0), compact(result.collateral_cap));
+      base::format_count(result.hub_jumps, "jump"), base::format_grouped_number(result.load_m3, 0), compact(result.collateral_cap));
 }
 
 std::string warning_line(const IndustryScanResult& result) {

@@ -24,6 +24,11 @@ constexpr std::string_view TRAINING_LINE = "\n            ";
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string whole(double value) { return base::format_whole_number(value); }
 
+// "1 needs", "2 need": a count with its verb.
+std::string counted_verb(uint64_t count, std::string_view one, std::string_view many) {
+  return fmt::format("{} {}", count, base::noun_for(static_cast<int64_t>(count), one, many));
+}
+
 std::string decryptor_name(const domain::InventionOption& option) {
   return option.decryptor ? base::escape_html(*option.decryptor) : "none";
 }
@@ -34,10 +39,12 @@ std::string state_note(const domain::InventionScanState& state) {
   return "";
 }
 
-std::string inventable_rows(std::span<const InventionRow* const> rows) {
+// `training_below`: the "Worth training for" section follows, so the empty table can point to it.
+std::string inventable_rows(std::span<const InventionRow* const> rows, bool training_below) {
   if (rows.empty()) {
-    return R"(<tr><td colspan="11" class="muted">Nothing profitable to invent with your pilots' skills right now. )"
-           R"(See what's worth training for below.</td></tr>)";
+    return fmt::format(R"(<tr><td colspan="11" class="muted">Nothing profitable to invent with your pilots' skills )"
+                       R"(right now.{}</td></tr>)",
+                       training_below ? " See what's worth training for below." : "");
   }
   std::string html;
   for (const InventionRow* row : rows.first(std::min(rows.size(), INVENTABLE_LISTED))) {
@@ -94,9 +101,9 @@ std::string result_body(const std::string& note, const InventionScanResult& resu
   const std::string scanned = base::format_utc_datetime(result.finished_at);
   return fmt::format(
       R"({0}<section class="panel"><header><h2>Invention</h2><span class="sub">T2: T1 copy + datacores · T3: relic + )"
-      R"(datacores (+ decryptor) → copy → build</span></header>{1}<p class="summary"><b>{2}</b> T2 and T3 items make )"
-      R"(a profit to invent and build, out of {3} that {4} trades. Left out: {5} need invention skills none of your )"
-      R"(pilots have, {6} lose money, {7} have an input with no seller at the materials hub. Scanned <span )"
+      R"(datacores (+ decryptor) → copy → build</span></header>{1}<p class="summary"><b>{2}</b> {12} a profit to )"
+      R"(invent and build, out of {3} that {4} trades. Left out: {5} invention skills none of your pilots have, {6} )"
+      R"(money, {7} an input with no seller at the materials hub. Scanned <span )"
       R"(data-ago="{8}">{8}</span>.{1}<span class="muted">Chance = base × (1 + (science + science)/30 + )"
       R"(encryption/40) × decryptor, with the best of your pilots. Each copy carries the datacores, decryptor, and )"
       R"(invention fees of its failed attempts. Inputs at {9}'s lowest ask, or {4}'s when {9} has no seller (bought, )"
@@ -108,8 +115,10 @@ std::string result_body(const std::string& note, const InventionScanResult& resu
       R"(</th><th class="num">Cost/unit</th><th class="num">Sells</th><th class="num">Profit/unit</th><th )"
       R"(class="num">{4}/day</th><th class="num">ISK/day</th></tr></thead>{1}<tbody>{10}</tbody></table></div>)"
       R"(</section>{11})",
-      note, LINE, inventable.size(), result.traded, hub, result.no_skill, result.unprofitable, result.no_seller,
-      scanned, materials_hub, inventable_rows(inventable), training_section(training, hub));
+      note, LINE, inventable.size(), result.traded, hub, counted_verb(result.no_skill, "needs", "need"),
+      counted_verb(result.unprofitable, "loses", "lose"), counted_verb(result.no_seller, "has", "have"), scanned,
+      materials_hub, inventable_rows(inventable, !training.empty()), training_section(training, hub),
+      base::noun_for(static_cast<int64_t>(inventable.size()), "T2 or T3 item makes", "T2 and T3 items make"));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::string ore_line(const CostedItem& item) {
 
 std::string limited_by(const CostedItem& item, const IndustryScanResult& result) {
   if (item.copy_units && item.units_per_day + 0.000000001 >= static_cast<double>(*item.copy_units)) {
-    return fmt::format("your copies' runs ({} units, once)", *item.copy_units);
+    return fmt::format("your copies' runs ({}, once)", base::format_count(*item.copy_units, "unit"));
   }
   if (item.market_limited) return base::escape_html(result.hub.name) + " volume";
   return "one job slot";
@@ -89,7 +89,7 @@ BlueprintBadge format_blueprint_badge(const CostedItem& item) {
   if (!item.copies.empty()) {
     const domain::OwnedBlueprint& best = item.copies.front();
     if (best.runs == -1) return {best.owner + " · BPO", "good"};
-    return {fmt::format("{} · BPC {} runs", best.owner, best.runs), "good"};
+    return {fmt::format("{} · BPC {}", best.owner, base::format_count(best.runs, "run")), "good"};
   }
   if (item.blueprint_price) return {"Buy " + base::format_compact_number(*item.blueprint_price), ""};
   return {"Buy", ""};

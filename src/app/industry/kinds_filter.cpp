@@ -28,9 +28,9 @@ std::string render_kinds_filter(std::span<const domain::CostedItem> items, std::
     if (counts[at] == 0) continue;
     std::string label = base::escape_html(domain::ITEM_KINDS[at]);
     fmt::format_to(std::back_inserter(chips),
-                   R"(<label title="{} items"><input type="hidden" name="all" value="{}"><input type="checkbox" )"
+                   R"(<label title="{}"><input type="hidden" name="all" value="{}"><input type="checkbox" )"
                    R"~(name="show" value="{}"{} onchange="this.form.requestSubmit()"> {}</label>)~",
-                   counts[at], label, label, hidden.contains(domain::ITEM_KINDS[at]) ? "" : " checked", label);
+                   base::format_count(static_cast<int64_t>(counts[at]), "item"), label, label, hidden.contains(domain::ITEM_KINDS[at]) ? "" : " checked", label);
   }
   return fmt::format(R"(<form method="post" action="/industry/kinds" class="filterbar"><input type="hidden" )"
                      R"(name="tab" value="{}"><span class="muted small">Show:</span> {}</form>)",

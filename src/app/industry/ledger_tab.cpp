@@ -47,6 +47,7 @@ constexpr std::string_view NONE = "\xE2\x80\x94";  // an em dash
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string grouped(double value) { return base::format_grouped_number(value, 0); }
 std::string_view sign_class(double value) { return value < 0 ? "bad" : "good"; }
+std::string compact_or_zero(std::optional<double> value) { return value ? compact(*value) : grouped(0); }
 
 std::optional<IndustryJobRow> read_job(const SQLite::Statement& query) {
   std::optional<int64_t> product = column_integer(query, 0);
@@ -158,7 +159,7 @@ std::string product_rows(const std::map<int64_t, LedgerEntry>& ledger, const Ind
                    R"(<td class="num">{}</td><td class="num {}">{}</td><td class="num">{:.1f}%</td><td class="num">{}</td>)"
                    R"(<td class="num">{}</td></tr>)",
                    name == names.end() ? "?" : base::escape_html(name->second), grouped(static_cast<double>(entry.built)),
-                   grouped(sold), entry.sold > 0 ? compact(entry.cost_of_sold / sold) : grouped(0),
+                   grouped(sold), compact_or_zero(domain::ledger_unit_cost(entry)),
                    compact(entry.sold > 0 ? entry.revenue / sold : 0), sign_class(profit), compact(profit),
                    domain::ledger_margin(entry) * 100, compact(entry.unsold_at_cost),
                    vs_estimate(entry, estimates, row.type_id));

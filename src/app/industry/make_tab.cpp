@@ -135,9 +135,9 @@ std::string card(std::string_view label, const Ranked& r, const std::string& val
   const CostedItem& item = *r.item;
   return fmt::format(
       R"(<a class="make-card" href="/industry?tab=build&amp;type_id={}"><span class="muted small">{}</span>)"
-      R"(<span class="make-name">{} {}</span><b>{}</b><span class="muted small">{} a day · {}% · {} mats</span></a>)",
+      R"(<span class="make-name">{} {}</span><b>{}</b><span class="muted small">{} a day · {}% · {}</span></a>)",
       item.blueprint.product_id, label, icon(item, false), base::escape_html(item.name), base::escape_html(value),
-      compact(item.isk_per_day), whole(r.margin * 100), r.materials);
+      compact(item.isk_per_day), whole(r.margin * 100), base::format_count(r.materials, "mat"));
 }
 
 std::string cards(const std::vector<Ranked>& ranked) {
@@ -147,7 +147,7 @@ std::string cards(const std::vector<Ranked>& ranked) {
   const Ranked* simplest = best_by(ranked, [](const Ranked& r) {
     return r.item->isk_per_day - FIRST_MEASURE_WEIGHT * static_cast<double>(r.materials);
   });
-  html += card("Simplest", *simplest, fmt::format("{} materials", simplest->materials));
+  html += card("Simplest", *simplest, base::format_count(simplest->materials, "material"));
   const Ranked* ore = best_by(ranked, [](const Ranked& r) {
     return std::round(100 * r.item->ore_share) * FIRST_MEASURE_WEIGHT + r.item->isk_per_day;
   });
@@ -156,7 +156,7 @@ std::string cards(const std::vector<Ranked>& ranked) {
     if (r.on_hand < 1) return std::nullopt;
     return r.item->isk_per_day;
   });
-  if (ready) html += card("Ready now", *ready, fmt::format("{} runs on hand", ready->on_hand));
+  if (ready) html += card("Ready now", *ready, base::format_count(ready->on_hand, "run") + " on hand");
   auto return_on_isk = [](const Ranked& r) { return r.item->isk_per_day / std::max(1.0, r.capital); };
   const Ranked* returns = best_by(ranked, return_on_isk);
   html += card("Best return on ISK", *returns, whole(return_on_isk(*returns) * 100) + "% a day");
@@ -181,7 +181,7 @@ std::string reasons(const Ranked& r) {
   } else if (item.ore_share >= ORE_REASON_SHARE) {
     html += chip(whole(domain::ore_percent(item)) + "% from your own ore");
   }
-  if (r.materials < FEW_MATERIALS) html += chip(fmt::format("only {} materials", r.materials));
+  if (r.materials < FEW_MATERIALS) html += chip("only " + base::format_count(r.materials, "material"));
   if (r.margin >= GOOD_MARGIN) html += chip(whole(r.margin * 100) + "% margin");
   if (item.daily_volume >= BRISK_DAILY) html += chip(fmt::format("sells {}/day", grouped(item.daily_volume)));
   if (r.capital <= SMALL_CAPITAL) html += chip(compact(r.capital) + " of materials a day");
@@ -192,7 +192,7 @@ std::string blueprint_cell(const CostedItem& item) {
   if (!item.copies.empty()) {
     const domain::OwnedBlueprint& best = item.copies.front();
     return fmt::format(R"(<span class="good">{}</span>)",
-                       best.runs == -1 ? std::string("owned") : fmt::format("copy · {} runs", best.runs));
+                       best.runs == -1 ? std::string("owned") : "copy · " + base::format_count(best.runs, "run"));
   }
   std::string cell = "buy " + (item.blueprint_price ? compact(*item.blueprint_price) : std::string());
   if (std::optional<std::string> payback = domain::payback_time(item)) {
@@ -210,7 +210,7 @@ std::string row(const Ranked& r) {
       icon(item, true), item.blueprint.product_id, base::escape_html(item.name), reasons(r),
       base::escape_html(item.builders.front()), compact(item.isk_per_day), whole(r.margin * 100), r.materials,
       item.all_from_ore ? " good" : "", whole(domain::ore_percent(item)),
-      r.on_hand < 1 ? std::string("-") : fmt::format("{} runs", r.on_hand), compact(r.capital), blueprint_cell(item),
+      r.on_hand < 1 ? std::string("-") : base::format_count(r.on_hand, "run"), compact(r.capital), blueprint_cell(item),
       grouped(item.daily_volume));
 }
 
@@ -235,7 +235,7 @@ std::string render_make_tab(const IndustryScanResult& result) {
   return fmt::format(
       R"(<section class="panel"><header><h2>What to make</h2><span class="sub">the best items to build now, and )"
       R"(why</span></header>{}<div class="lp-best"><span class="muted small">Best move</span><p>{}</p></div>)"
-      R"(<div class="make-cards">{}</div><p class="summary"><b>{}</b> items pass the bar: at least {}% margin, )"
+      R"(<div class="make-cards">{}</div><p class="summary"><b>{}</b> {} the bar: at least {}% margin, )"
       R"({} sells {}+ a day, one of your pilots can build it, and you own the blueprint or it costs under {} )"
       R"((Slots tab). Ranked by ISK a day from one job slot at your {}% share of {}. <span class="muted">Prices )"
       R"(are from the last scan; "on hand" counts your home hangars only. Capital is the materials one slot uses in )"
@@ -245,7 +245,8 @@ std::string render_make_tab(const IndustryScanResult& result) {
       R"(day">Capital/day</th><th>Blueprint</th><th class="num">{} sold/day</th></tr></thead><tbody>{}</tbody>)"
       R"(</table></div></section>)",
       controls(result, bar, hidden), best_move(ranked.front(), result), cards(ranked), ranked.size(),
-      whole(bar.min_margin * 100), hub, whole(bar.min_daily), compact(bp_max), whole(share * 100), hub, hub, rows);
+      base::noun_for(static_cast<int64_t>(ranked.size()), "item passes", "items pass"), whole(bar.min_margin * 100), hub,
+      whole(bar.min_daily), compact(bp_max), whole(share * 100), hub, hub, rows);
 }
 
 }  // namespace brelvix::app

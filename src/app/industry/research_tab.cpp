@@ -117,7 +117,8 @@ std::string next_step(const IndustryScanResult& result, const PilotBlueprint& bl
   }
   const int32_t me = blueprint.material_efficiency;
   const int32_t te = blueprint.time_efficiency;
-  if (me >= ME_TARGET && te >= TE_TARGET) return R"(<span class="badge good">ME 10 / TE 20</span>)";
+  // A maxed blueprint has no next step.
+  if (me >= ME_TARGET && te >= TE_TARGET) return R"(<span class="badge good">fully researched</span>)";
   if (me >= ME_TARGET) {
     double seconds = domain::research_time(found->second.time, te, TE_TARGET, 2,
                                            reduction_of(result, researcher, domain::ResearchKind::time));
@@ -207,10 +208,10 @@ std::string places(const IndustryScanResult& result) {
   }
   for (const NpcLab& lab : nearest_labs(result.home_system)) {
     fmt::format_to(std::back_inserter(entries),
-                   R"(<dt>{} · {}<br><span class="muted small">NPC lab · {} jump{} · {:.1f}</span></dt>)"
+                   R"(<dt>{} · {}<br><span class="muted small">NPC lab · {} · {:.1f}</span></dt>)"
                    R"(<dd>ME · TE · copy</dd>)",
-                   base::escape_html(lab.system), base::escape_html(lab.operation), lab.jumps,
-                   lab.jumps == 1 ? "" : "s", lab.security);
+                   base::escape_html(lab.system), base::escape_html(lab.operation),
+                   base::format_count(lab.jumps, "jump"), lab.security);
   }
   return entries;
 }
@@ -221,9 +222,11 @@ std::string render_research_tab(const IndustryScanResult& result) {
   const std::vector<const IndustryPilot*> researchers = researchers_of(result);
   const IndustryPilot* best = best_researcher(result, researchers);
   const Originals originals = profitable_originals(result);
-  std::string hiding = originals.hidden > 0
-                           ? fmt::format(" Hiding {} originals whose products don't sell at a profit.", originals.hidden)
-                           : "";
+  const auto hidden = static_cast<int64_t>(originals.hidden);
+  std::string hiding = hidden > 0 ? fmt::format(" Hiding {} whose {} sell at a profit.",
+                                                base::format_count(hidden, "original"),
+                                                base::noun_for(hidden, "product doesn't", "products don't"))
+                                  : "";
   return fmt::format(
       R"(<div class="grid"><section class="panel"><header><h2>Your blueprint originals</h2><span class="sub">ME )"
       R"(first: it saves materials on every run</span></header><div class="scroll"><table class="sortable"><thead>)"

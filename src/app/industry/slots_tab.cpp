@@ -16,6 +16,7 @@
 #include "app/industry/kinds_filter.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/sql_reading.hpp"
+#include "app/screens/screen_renderer.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
@@ -44,6 +45,12 @@ constexpr const char* RUNNING_JOBS =
 
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string whole(double value) { return base::format_whole_number(value); }
+
+// Whole hours rounded as the tab's other figures are, halves away from zero.
+std::string whole_hours(double hours) {
+  const std::string count = whole(hours);
+  return count + " " + base::noun_for(count == "1" ? 1 : 2, "hour");
+}
 
 struct ActiveJobRow {
   int64_t character_id = 0;
@@ -107,8 +114,8 @@ std::string blueprint_cell(const SlotBlueprint& blueprint) {
     case SlotBlueprint::Source::Original:
       return fmt::format(R"(<span class="good">{} · BPO</span>)", base::escape_html(blueprint.owner));
     case SlotBlueprint::Source::Copy:
-      return fmt::format(R"(<span class="good">{} · BPC {} runs</span>)", base::escape_html(blueprint.owner),
-                         blueprint.runs_left);
+      return fmt::format(R"(<span class="good">{} · BPC {}</span>)", base::escape_html(blueprint.owner),
+                         base::format_count(blueprint.runs_left, "run"));
     case SlotBlueprint::Source::Bought:
       break;
   }
@@ -207,11 +214,7 @@ std::string settings_form(const IndustryScanResult& result, const domain::SlotSe
 
 std::string render_finish_times(std::span<const std::string> end_dates) {
   std::string times;
-  for (const std::string& end : end_dates) {
-    std::string escaped = base::escape_html(end);
-    fmt::format_to(std::back_inserter(times), R"({}<span data-until="{}">{}</span>)", times.empty() ? "" : ", ",
-                   escaped, escaped);
-  }
+  for (const std::string& end : end_dates) times += (times.empty() ? "" : ", ") + render_time_until(end);
   return times;
 }
 
@@ -238,10 +241,10 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
   const std::string hub = base::escape_html(result.hub.name);
   return fmt::format(
       R"(<section class="panel"><header><h2>Slot plan</h2><span class="sub">every job slot filled with what earns )"
-      R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> slots used{} · <b )"
+      R"(most, one blueprint per job</span></header>{}{}<p class="summary"><b>{} of {}</b> {} used{} · <b )"
       R"(class="good">{}</b> a day · materials <b>{}</b> a day · blueprints to buy <b>{}</b>. <span class="muted">A )"
       R"(slot gets what your {}% share of {} leaves, so two slots on one item split it. Runs keep each slot busy )"
-      R"(for {} hours (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
+      R"(for {} (Queue for), so set it to the time until you're next in game; a copy never gets more runs )"
       R"(than it has left. "Free now" counts slots with no running job; the times are when running jobs finish. )"
       R"(Each builder needs the blueprint and materials in their own hangar at home, and must be docked there to )"
       R"(start the job.</span></p><div class="scroll"><table id="slot-plan"><thead><tr><th>Build</th>)"
@@ -249,9 +252,9 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       R"(<th class="num">Materials/day</th><th class="num">Ore</th><th class="num">ISK/day</th><th></th></tr>)"
       R"(</thead><tbody>{}</tbody></table></div></section>)",
       render_kinds_filter(result.items, "slots", hidden), settings_form(result, settings), plan.assignments.size(),
-      slots, fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers),
-      compact(isk), compact(materials), compact(blueprints), whole(share * 100), hub, whole(settings.away_hours),
-      body);
+      slots, base::noun_for(static_cast<int64_t>(slots), "slot"),
+      fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers), compact(isk),
+      compact(materials), compact(blueprints), whole(share * 100), hub, whole_hours(settings.away_hours), body);
 }
 
 }  // namespace brelvix::app

@@ -310,8 +310,11 @@ std::string render_supply_tab(const IndustryScanResult& result) {
                    result.items[at].blueprint.product_id, base::escape_html(result.items[at].name));
   }
 
-  const std::string jumps = result.home_to_materials_hub_jumps ? std::to_string(*result.home_to_materials_hub_jumps) : "?";
-  const std::string hub_station = base::escape_html(domain::scan_name_or(result, result.materials_hub_station, ""));
+  const std::string jumps = result.home_to_materials_hub_jumps
+                                ? base::format_count(*result.home_to_materials_hub_jumps, "jump")
+                                : std::string("? jumps");
+  const std::string hub_station =
+      base::escape_html(domain::scan_name_or(result, result.materials_hub_station, "the materials hub"));
   const std::string ore_note =
       result.home_is_npc_station
           ? "Yield on Simple Ore Processing ores (Veldspar, Scordite, Pyroxeres, Plagioclase); the ore table uses each "
@@ -336,7 +339,7 @@ std::string render_supply_tab(const IndustryScanResult& result) {
   page += kpi(compact(totals.profit), "Expected profit", totals.profit < 0 ? "big bad" : "big good");
   page += kpi(compact(totals.to_buy), "To buy at " + hub_word(result));
   page += kpi(grouped(totals.to_haul) + " m³",
-              "To haul home" + (result.home_to_materials_hub_jumps ? " (" + jumps + " jumps)" : std::string()));
+              "To haul home" + (result.home_to_materials_hub_jumps ? " (" + jumps + ")" : std::string()));
   page += kpi(whole(totals.slot_hours) + " h", "Slot time");
   page += "</div>";
   page += R"(<div class="grid2 even">)";
@@ -354,7 +357,7 @@ std::string render_supply_tab(const IndustryScanResult& result) {
   page += R"(<div class="grid2 even">)";
   page += panel("Ore at home",
                 "what it gives with your best reprocessor at " +
-                    base::escape_html(domain::scan_name_or(result, result.home_station, "")),
+                    base::escape_html(domain::scan_name_or(result, result.home_station, "your home station")),
                 "",
                 table(R"(<th>Ore</th><th class="num">Units</th><th>Best pilot</th><th class="num">Yield</th><th>Minerals</th>)"
                       R"(<th class="num">Left</th>)",
@@ -370,9 +373,10 @@ std::string render_supply_tab(const IndustryScanResult& result) {
                 table(R"(<th></th><th>Contents</th><th class="num">m³</th><th class="num">Collateral</th>)"
                       R"(<th class="num">Reward</th>)",
                       contract_rows(result, loads)) +
-                    fmt::format(R"(<p class="muted small body">Reward is your rate × {} high-sec jumps from {} to {}. )"
-                                R"(Your own hauler takes them from home first ({} jumps).{}</p>)",
-                                result.hub_jumps, hub_station, hub, jumps, left_note));
+                    fmt::format(R"(<p class="muted small body">Reward is your rate × {} from {} to {}. )"
+                                R"(Your own hauler takes them from home first ({}).{}</p>)",
+                                base::format_count(result.hub_jumps, "high-sec jump"), hub_station, hub, jumps,
+                                left_note));
   page += "</div>";
   page += panel(
       "Keep " + hub + " stocked",

@@ -27,6 +27,9 @@ using domain::ValuedLpOffer;
 constexpr std::string_view FIRST_SCAN =
     R"(<section class="panel"><div class="body"><p>The first scan runs a minute after the app starts and every 30 minutes after that. Rescan starts one now.</p></div></section>)";
 
+constexpr std::string_view NO_OFFERS_TO_VALUE =
+    "The LP stores where your pilots hold points have no offers to value.";
+
 std::string grouped(double value) { return base::format_grouped_number(value, 0); }
 std::string grouped(int64_t value) { return base::format_grouped_number(static_cast<double>(value), 0); }
 
@@ -124,7 +127,8 @@ std::string buy_view(const LpScanResult& result) {
     const std::string best = fmt::format(
         "{}: redeem {} × {} from {} at {} ({} LP{}{}), courier to {} and list for about {} profit ({} ISK/LP), "
         "selling over about {} day{}.",
-        line.plan->pilot, grouped(line.count), item, corporation ? corporation->name : "", station,
+        line.plan->pilot, grouped(line.count), item,
+        corporation && !corporation->name.empty() ? corporation->name : std::string("this corporation"), station,
         grouped(base::saturating_mul(line.count, offer.lp_cost)), isk_part, hand_in_part, hub,
         format_compact_number(profit), lp_whole(isk_per_lp), lp_whole(shown_days),
         std::round(shown_days) == 1 ? "" : "s");
@@ -143,21 +147,22 @@ std::string buy_view(const LpScanResult& result) {
     total += profit;
   }
   if (lines.empty()) {
-    rows = fmt::format(
-        R"(<tr><td colspan="9" class="muted">None of your balances buys anything profitable that {} will take this week.</td></tr>)",
-        hub);
+    rows = result.offers_to_value
+               ? fmt::format(R"(<tr><td colspan="9" class="muted">None of your balances buys anything profitable that {} will take this week.</td></tr>)",
+                             hub)
+               : fmt::format(R"(<tr><td colspan="9" class="muted">{}</td></tr>)", NO_OFFERS_TO_VALUE);
   }
   const std::string share = lp_whole(result.share * 100);
   return fmt::format(
       R"(<section class="panel"><header><h2>What to buy</h2><span class="sub">the purchases worth making with the points you hold now, biggest profit first</span></header>)"
       R"({}<div class="lp-best"><span class="muted small">Best move</span><p data-lp-best>{}</p></div>)"
-      R"(<p class="summary"><b data-lp-count>{}</b> purchases · <b class="good">{}</b> profit in all. <span class="muted">Each balance goes to its best ISK/LP first, but never more than your {}% share of a week's {} sales; the rest goes to the next best offer. Profit is after the ISK and {}-bought items you hand in, courier both ways at your Industry rate, and listing fees. Steps: buy the hand-in items in {}, fly to the store, redeem, courier to {}, list with the trader.</span></p>)"
+      R"(<p class="summary"><b data-lp-count>{}</b> <span data-lp-noun data-one="purchase" data-many="purchases">{}</span> · <b class="good">{}</b> profit in all. <span class="muted">Each balance goes to its best ISK/LP first, but never more than your {}% share of a week's {} sales; the rest goes to the next best offer. Profit is after the ISK and {}-bought items you hand in, courier both ways at your Industry rate, and listing fees. Steps: buy the hand-in items in {}, fly to the store, redeem, courier to {}, list with the trader.</span></p>)"
       R"(<div class="scroll"><table class="sortable" data-lp-table><thead><tr><th>Pilot</th><th>Buy</th><th>Corporation</th>)"
       R"(<th class="num" title="LP for every redemption on this line">LP total</th><th class="num" title="ISK paid to the store plus the hand-in items at {} prices">ISK to bring</th>)"
       R"(<th class="num">ISK/LP</th><th class="num">Profit</th><th class="num" title="Days to sell it all at your share of {}">Sells in</th><th>Store</th></tr></thead>)"
       R"(<tbody>{}</tbody></table></div></section>{})",
       render_lp_filter_bar(result), lines.empty() ? "Nothing to buy right now." : "", lines.size(),
-      format_compact_number(total), share, hub, hub, hub, hub, hub, hub, rows, LP_FILTER_SCRIPT);
+      base::noun_for(static_cast<int64_t>(lines.size()), "purchase"), format_compact_number(total), share, hub, hub, hub, hub, hub, hub, rows, LP_FILTER_SCRIPT);
 }
 
 // ---- All offers -----------------------------------------------------------------------------
@@ -214,19 +219,23 @@ std::string offers_view(const LpScanResult& result, std::optional<int64_t> key) 
       result.notes.empty() ? std::string()
                            : fmt::format(R"(<p class="summary warnc">{}</p>)",
                                          escape_html(fmt::format("{}", fmt::join(result.notes, " "))));
-  const std::string inspector = selected ? render_lp_offer_inspector(*selected, result)
-                                         : R"(<p class="muted body">Nothing profitable in your stores right now.</p>)";
+  const std::string inspector =
+      selected ? render_lp_offer_inspector(*selected, result)
+               : fmt::format(R"(<p class="muted body">{}</p>)", result.offers_to_value
+                                                                   ? "Nothing profitable in your stores right now."
+                                                                   : NO_OFFERS_TO_VALUE);
   return fmt::format(
       R"(<div class="pv-split ind"><section class="panel"><div class="filterbar"><label><input type="checkbox" data-f="can" checked> Only what they can afford now</label>)"
       R"(<label>{} sells ≥ <input type="number" data-f="daily" value="1" step="0.5" style="width:4em">/day</label><input type="search" class="filter" data-f="q" placeholder="Filter items"></div>)"
-      R"({}<p class="summary"><b data-lp-count>{}</b> shown of {} offers that make a profit in the stores where your pilots hold points, ranked by ISK per LP when listed in {}.)"
+      R"({}<p class="summary"><b data-lp-count>{}</b> shown of {} {} a profit in the stores where your pilots hold points, ranked by ISK per LP when listed in {}.)"
       R"( <span class="muted">{} price is the lowest ask, never above the 30-day average; fees {:.2f}%; hand-in items at {}'s lowest ask; courier at your Industry rate per high-sec jump from the store to {}. "A week" is your {}% share of {} sales for 7 days. Blueprint copies aren't valued (they don't sell on the market).</span></p>)"
       R"({}<div class="scroll"><table class="sortable" id="lp-list" data-lp-table><thead><tr><th>Item</th><th>Corporation</th><th class="num">LP</th>)"
       R"(<th class="num" title="ISK paid to the store, plus items handed in">+ ISK</th><th class="num" title="Profit per LP, listing in {}">ISK/LP</th>)"
       R"(<th class="num" title="Profit per LP, selling to {} buy orders now">Instant</th><th class="num">{} sold/day</th>)"
       R"(<th class="num" title="Redemptions your share of {} takes in a week">A week</th><th>Can buy</th><th>Nearest store</th></tr></thead>)"
       R"(<tbody>{}</tbody></table></div></section><aside class="inspector" id="lp-insp">{}</aside></div>{}{}{})",
-      hub, render_lp_filter_bar(result), result.offers.size(), result.offers.size(), hub, hub,
+      hub, render_lp_filter_bar(result), result.offers.size(), result.offers.size(),
+      base::noun_for(static_cast<int64_t>(result.offers.size()), "offer that makes", "offers that make"), hub, hub,
       result.listing_fee * 100, hub, hub, lp_whole(result.share * 100), hub, warnings, hub, hub, hub, hub, rows,
       inspector, templates, LP_INSPECTOR_SCRIPT, LP_FILTER_SCRIPT);
 }

@@ -89,7 +89,7 @@ std::string who_can_buy(const domain::ValuedLpOffer& offer, std::string_view hub
       format_compact_number(profit * static_cast<double>(worth)), hub);
 }
 
-std::string jumps_text(const std::optional<int32_t>& jumps) { return jumps ? fmt::format("{} jumps", *jumps) : "?"; }
+std::string jumps_text(const std::optional<int32_t>& jumps) { return jumps ? base::format_count(*jumps, "jump") : "?"; }
 
 std::string where(const domain::LpCorporation* corporation, const domain::ValuedLpOffer& offer,
                   const domain::LpScanResult& result) {
@@ -210,6 +210,9 @@ const std::string_view LP_FILTER_SCRIPT = R"~(<script>(function () {
       if (best === null && row.hasAttribute("data-best")) best = row.getAttribute("data-best");
     });
     document.querySelectorAll("[data-lp-count]").forEach(function (el) { el.textContent = String(count); });
+    document.querySelectorAll("[data-lp-noun]").forEach(function (el) {
+      el.textContent = el.getAttribute(count === 1 ? "data-one" : "data-many");
+    });
     // Text, never markup: the sentence holds names from ESI and the static data.
     document.querySelectorAll("[data-lp-best]").forEach(function (el) {
       el.textContent = best === null ? "Nothing to buy for this pilot and these factions." : best;

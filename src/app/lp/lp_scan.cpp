@@ -104,6 +104,13 @@ void name_stations(std::map<int64_t, domain::LpCorporation>& corporations) {
   }
 }
 
+domain::LpScanResult finished(domain::LpScanResult result, std::chrono::steady_clock::time_point started) {
+  name_stations(result.corporations);
+  result.scanned_at = base::unix_now();
+  result.elapsed_secs = std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
+  return result;
+}
+
 }  // namespace
 
 std::expected<domain::LpScanResult, std::string> run_lp_scan() {
@@ -124,6 +131,16 @@ std::expected<domain::LpScanResult, std::string> run_lp_scan() {
   const std::vector<int64_t> types = lp_offer_types(offers);
   const LpItemFactMap facts = read_lp_item_facts(types);
   drop_unvaluable_lp_offers(offers, facts);
+  result.home_name = home_name(home);
+  const FeePercents fees = trader_fees_for_db(core::app_db_path());
+  const domain::IndustrySettings settings = load_industry_settings();
+  result.listing_fee = (fees.broker_pct + fees.sales_tax_pct) / 100;
+  result.share = settings.share;
+  // Without an offer there is nothing to price: the balances still stand.
+  if (offers.empty()) {
+    result.offers_to_value = false;
+    return finished(std::move(result), started);
+  }
 
   set_lp_scan_status(fmt::format("Reading {} prices…", result.hub.name));
   LpHubPrices prices = read_lp_hub_prices(result.hub.station_id, types);
@@ -132,17 +149,13 @@ std::expected<domain::LpScanResult, std::string> run_lp_scan() {
         fmt::format("Couldn't read {} prices from Fuzzwork. Try Rescan in a minute.", result.hub.name));
   }
 
-  const FeePercents fees = trader_fees_for_db(core::app_db_path());
-  const domain::IndustrySettings settings = load_industry_settings();
   domain::LpPriceBook book;
   book.product_prices = prices.sell;
   book.input_prices = prices.sell;
   book.instant_prices = prices.buy;
   for (const auto& [type_id, item] : facts) book.volumes[type_id] = item.volume;
-  book.listing_fee = (fees.broker_pct + fees.sales_tax_pct) / 100;
+  book.listing_fee = result.listing_fee;
   book.instant_fee = fees.sales_tax_pct / 100;
-  result.listing_fee = book.listing_fee;
-  result.share = settings.share;
 
   const std::vector<size_t> ranked = rank_lp_offers(offers, book, result.corporations, settings);
   const std::vector<int64_t> products = lp_products_to_check(offers, ranked);
@@ -152,11 +165,7 @@ std::expected<domain::LpScanResult, std::string> run_lp_scan() {
   result.offers = value_lp_offers(
       offers, ranked, {book, result.corporations, settings, facts, prices.sell, *sales, result.balances});
 
-  result.home_name = home_name(home);
-  name_stations(result.corporations);
-  result.scanned_at = base::unix_now();
-  result.elapsed_secs = std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
-  return result;
+  return finished(std::move(result), started);
 }
 
 }  // namespace brelvix::app

@@ -151,6 +151,12 @@ std::string render_figures(const FlipScan& scan, size_t pick_count) {
       base::escape_html(scan.trader_name));
 }
 
+// "1 day", "2.5 days": the stock the orders are sized for.
+std::string stock_days_text(double days) {
+  const std::string number = format_trimmed_number(days);
+  return number + (number == "1" ? " day" : " days");
+}
+
 std::string render_summary(std::span<const FlipPick> shown, const FlipScan& scan, const FlipFilters& filters,
                            std::optional<double> wallet) {
   double cost = 0;
@@ -163,10 +169,10 @@ std::string render_summary(std::span<const FlipPick> shown, const FlipScan& scan
   if (wallet && *wallet > 0) {
     share = fmt::format(" ({:.0f}% of {}'s wallet)", cost / *wallet * 100, base::escape_html(scan.trader_name));
   }
-  return fmt::format(
-      R"(<p class="summary">All {} cost <b>{}</b>{} for about <b class="good">{}</b> profit in roughly {} days.</p>)",
-      shown.size(), base::format_compact_number(cost), share, base::format_compact_number(profit),
-      format_trimmed_number(filters.stock_days));
+  const std::string all = shown.size() == 1 ? std::string("The 1 flip costs") : fmt::format("All {} cost", shown.size());
+  return fmt::format(R"(<p class="summary">{} <b>{}</b>{} for about <b class="good">{}</b> profit in roughly {}.</p>)",
+                     all, base::format_compact_number(cost), share, base::format_compact_number(profit),
+                     stock_days_text(filters.stock_days));
 }
 
 struct HeaderCell {
@@ -192,9 +198,9 @@ constexpr HeaderCell HEADER_CELLS[] = {
 
 std::string render_table_head(const FlipFilters& filters) {
   std::string quantity_title = fmt::format(
-      "Recommended buy order size: ~{} days of your realistic sales, at most half a day of the whole market, and no "
+      "Recommended buy order size: ~{} of your realistic sales, at most half a day of the whole market, and no "
       "more than {}% of the wallet per item. Click to copy.",
-      format_trimmed_number(filters.stock_days), format_trimmed_number(filters.wallet_cap));
+      stock_days_text(filters.stock_days), format_trimmed_number(filters.wallet_cap));
   std::string head = "<thead><tr><th>Item</th>";
   for (const HeaderCell& cell : HEADER_CELLS) {
     std::string_view title = cell.label == "Qty" ? std::string_view(quantity_title) : cell.title;
@@ -210,9 +216,10 @@ std::string render_table_head(const FlipFilters& filters) {
 std::string render_notes(const FlipScan& scan) {
   std::string notes = fmt::format(
       R"(<p class="muted small">Click a price or quantity to copy it. Open copies the buy price: paste it into the )"
-      R"(order with Ctrl+V. Select a row, then C copies it and Enter opens it. {} candidates from {} types, {:.0f}s, )"
+      R"(order with Ctrl+V. Select a row, then C copies it and Enter opens it. {} from {}, {:.0f}s, )"
       R"(scanned {}. Fees follow {}. Ctrl+Alt+F9 steps the trade ticket.</p>)",
-      scan.candidate_count, scan.book_count, scan.duration_secs,
+      base::format_count(static_cast<int64_t>(scan.candidate_count), "candidate"),
+      base::format_count(static_cast<int64_t>(scan.book_count), "type"), scan.duration_secs,
       base::escape_html(base::format_ymd_date(scan.taken_at)), base::escape_html(scan.trader_name));
   if (!scan.fee_notes.empty()) {
     notes += fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(fmt::format("{}", fmt::join(scan.fee_notes, " "))));

@@ -144,7 +144,8 @@ std::expected<HaulScan, std::string> run_haul_scan() {
   type_ids.reserve(items.size());
   for (const HistorySummary& item : items) type_ids.push_back(item.type_id);
 
-  set_haul_scan_status(fmt::format("Pricing {} items at {}…", items.size(), home.name));
+  set_haul_scan_status(fmt::format("Pricing {} at {}…", base::format_count(static_cast<int64_t>(items.size()), "item"),
+                                   home.name));
   std::optional<HubAggregates> at_home = fuzzwork_aggregates(home.station_id, type_ids);
   if (!at_home) return std::unexpected(std::string("Fuzzwork didn't answer. Try again in a minute."));
 

@@ -56,8 +56,8 @@ std::string result_body(const HaulScan& scan) {
   const std::string taken = base::format_utc_datetime(scan.taken_at);
   return fmt::format(
       "<section class=\"panel\"><header><h2>Hauling into {0}</h2><span class=\"sub\">buy at another hub, courier it, "
-      "sell here</span></header>\n        <p class=\"summary\"><b>{1}</b> items clear {2:.0f}% after fees and courier, "
-      "<b class=\"good\">{3}</b> if you did the top {4}. Checked {5} items, scanned <span data-ago=\"{6}\">{6}</span>."
+      "sell here</span></header>\n        <p class=\"summary\"><b>{1}</b> {13} {2:.0f}% after fees and courier, "
+      "<b class=\"good\">{3}</b> if you did the top {4}. Checked {5}, scanned <span data-ago=\"{6}\">{6}</span>."
       "{7}\n        <span class=\"muted\">Buy price is the hub's 5th-percentile ask (a real quantity, not one cheap "
       "order). Sold here instantly to the best buy order, or listed just under the lowest ask but never above the "
       "30-day average, whichever pays more. Units: what the hub has listed, capped at your {8:.0f}% share of {0}'s "
@@ -67,9 +67,11 @@ std::string result_body(const HaulScan& scan) {
       "here</th><th class=\"num\">Units</th><th class=\"num\">m³</th><th class=\"num\">Courier/unit</th><th "
       "class=\"num\">Profit/unit</th><th class=\"num\">Profit</th><th class=\"num\">ROI</th></tr></thead>\n        "
       "<tbody>{12}</tbody></table></div></section>",
-      hub, scan.lines.size(), MIN_RETURN_PCT, base::format_compact_number(total), shown, scan.priced_count, taken,
-      skipped_note(scan.skipped), settings.share * 100, base::format_compact_number(settings.per_jump),
-      base::format_grouped_number(settings.load_m3, 0), base::format_compact_number(settings.collateral_cap), rows);
+      hub, scan.lines.size(), MIN_RETURN_PCT, base::format_compact_number(total), shown,
+      base::format_count(static_cast<int64_t>(scan.priced_count), "item"), taken, skipped_note(scan.skipped),
+      settings.share * 100, base::format_compact_number(settings.per_jump), base::format_grouped_number(settings.load_m3, 0),
+      base::format_compact_number(settings.collateral_cap), rows,
+      base::noun_for(static_cast<int64_t>(scan.lines.size()), "item clears", "items clear"));
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ std::string agents_part(const Level4Roster& roster, const Filters& filters) {
                                    : filters.security == "low" ? "low-sec"
                                                                : "any security";
   std::string html = fmt::format(
-      "<p>Agents each pilot can take, within {} jumps, {}, {}. A pilot is listed here once they qualify.</p>",
-      filters.radius, security_text, filters.division == "all" ? "every division" : escape_html(filters.division));
+      "<p>Agents each pilot can take, within {}, {}, {}. A pilot is listed here once they qualify.</p>",
+      base::format_count(filters.radius, "jump"), security_text, filters.division == "all" ? "every division" : escape_html(filters.division));
   for (size_t i = 0; i < roster.qualified.size(); ++i) {
     const QualifiedPilot& pilot = roster.qualified[i];
     html += pilot_heading(pilot);

@@ -51,9 +51,14 @@ std::string details_table(const MissionGuide& guide) {
   return "<table><tbody>" + rows + "</tbody></table>";
 }
 
+// A list item draws its own bullet, so the wiki's bullet is left off.
 std::string blitz_list(const MissionGuide& guide) {
+  constexpr std::string_view BULLET = "\u2022 ";
   std::string items;
-  for (const std::string& line : guide.blitz) items += "<li>" + escape_html(line) + "</li>";
+  for (std::string_view line : guide.blitz) {
+    if (line.starts_with(BULLET)) line.remove_prefix(BULLET.size());
+    items += "<li>" + escape_html(line) + "</li>";
+  }
   return "<h3>Blitz</h3><ul>" + items + "</ul>";
 }
 

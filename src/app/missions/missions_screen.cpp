@@ -34,15 +34,16 @@ constexpr std::array<Tab, 5> TABS = {
     {{"lookup", "Look up"}, {"fav", "Favourites"}, {"skip", "Skip"}, {"level4", "Level 4"}, {"sites", "Combat sites"}}};
 
 constexpr std::string_view SUGGEST_SCRIPT = R"~(<script>(function(){
-var box=document.querySelector('input[name="q"]'),out=document.getElementById("mission-suggest");
-if(!box||!out)return;var timer=null,pending=null,latest=0;
+var box=document.querySelector('input[name="q"]'),out=document.getElementById("mission-suggest"),
+line=document.getElementById("mission-suggest-line");
+if(!box||!out||!line)return;var timer=null,pending=null,latest=0;
 box.addEventListener("input",function(){
 if(timer)clearTimeout(timer);if(pending)pending.abort();pending=null;
-var text=box.value.trim();if(Array.from(text).length<3){out.textContent="";return;}
+var text=box.value.trim();if(Array.from(text).length<3){out.textContent="";line.hidden=true;return;}
 timer=setTimeout(function(){var ask=++latest,control=new AbortController();pending=control;
 fetch("/missions/suggest?q="+encodeURIComponent(text),{signal:control.signal,credentials:"same-origin"})
 .then(function(r){return r.json();}).then(function(answer){
-if(ask===latest&&answer&&Array.isArray(answer.names))out.textContent=answer.names.join(", ");
+if(ask===latest&&answer&&Array.isArray(answer.names)){out.textContent=answer.names.join(", ");line.hidden=!answer.names.length;}
 }).catch(function(){});},400);});})();</script>)~";
 
 int32_t stored_level4_jumps() {
@@ -178,7 +179,9 @@ std::string lookup_body(const QueryMap& query) {
       R"(<form method="get" action="/missions"><input name="q" value="{}" placeholder="Mission name" autofocus> )"
       R"(<input name="level" value="{}" size="2" title="Level"> <button class="btn sm">Look up</button></form>)",
       escape_html(q), level);
-  html += R"(<p class="muted small">Type at least 3 characters. Suggestions: <span id="mission-suggest"></span></p>)";
+  // "Suggestions:" shows only once there are some.
+  html += R"(<p class="muted small">Type at least 3 characters.<span id="mission-suggest-line" hidden> Suggestions: )"
+          R"(<span id="mission-suggest"></span></span></p>)";
   if (!lookup.items.empty()) html += "<ul>" + lookup.items + "</ul>";
   html += lookup.guide;
   html += SUGGEST_SCRIPT;

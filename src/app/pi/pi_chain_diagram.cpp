@@ -123,7 +123,8 @@ std::string render_pi_chain_svg(const ChainRow& row, const PiScanResult& result)
     }
     boxes += text(72, y - 2, "pi-t", base::escape_html(pi_short_name(pi_type_label(result, type_id))));
     boxes += text(72, y + 11, "pi-s",
-                  fmt::format("{} heads · {}/h", heads, base::format_grouped_number(heads * row.per_head, 0)));
+                  fmt::format("{} · {}/h", base::format_count(heads, "head"),
+                              base::format_grouped_number(heads * row.per_head, 0)));
   }
   boxes += text(PAD_X, HEADING_Y, "pi-h", "Launchpad");
   boxes += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"110\" height=\"44\" rx=\"6\" class=\"pi-pad\"/>",

@@ -22,7 +22,7 @@ constexpr double LEAST_DAILY_M3 = 0.001;
 }  // namespace
 
 std::string describe_extractor_heads(const PiScanResult& result, int64_t type_id, uint32_t heads) {
-  return fmt::format("{} ({} heads)", pi_type_label(result, type_id), heads);
+  return fmt::format("{} ({})", pi_type_label(result, type_id), base::format_count(heads, "head"));
 }
 
 std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& result,
@@ -38,7 +38,7 @@ std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& resul
     auto recipe = result.recipes.find(schematic_id);
     if (recipe != result.recipes.end()) factories.push_back(fmt::format("{} × {}", count, recipe->second.name));
   }
-  const std::string visit = pi_whole(settings.visit_days);
+  const std::string visit = base::format_whole_count(settings.visit_days, "day");
   const double daily_m3 = row.units * row.volume;
   const std::string steps[] = {
       fmt::format("Plant the command center and upgrade it to level {}.", result.max_cc_level),
@@ -46,7 +46,7 @@ std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& resul
                   pi_joined(resources, " and ")),
       fmt::format("Place one extractor control unit per resource right next to the launchpad and drag its heads "
                   "out onto the hotspots: {}. Links cost power grid and CPU per km, heads cost the same wherever "
-                  "they sit, so this keeps every link a few km long. Run each program for {} days and route the "
+                  "they sit, so this keeps every link a few km long. Run each program for {} and route the "
                   "output to the launchpad.",
                   pi_joined(extractors, ", "), visit),
       fmt::format("Build the factories touching the launchpad, each with its own short link to it (a star, no "
@@ -55,12 +55,12 @@ std::string render_pi_setup_steps(const ChainRow& row, const PiScanResult& resul
       "Routes, all through the launchpad so nothing stalls in a full factory: extractors → launchpad, launchpad "
       "→ each basic factory (raw), each factory → launchpad, launchpad → the next tier, the last factory → "
       "launchpad.",
-      fmt::format("Every {} days: restart the extractors. You can do it remotely from the colony screen (Remote "
+      fmt::format("Every {}: restart the extractors. You can do it remotely from the colony screen (Remote "
                   "Sensing sets the range), no trip needed.",
                   visit),
-      fmt::format("Export whenever you want the ISK: the launchpad holds about {} days of {} ({} m³ a day), so a "
+      fmt::format("Export whenever you want the ISK: the launchpad holds about {} of {} ({} m³ a day), so a "
                   "trip once a month is plenty.",
-                  pi_whole(LAUNCHPAD_M3 / std::max(daily_m3, LEAST_DAILY_M3)), row.label,
+                  base::format_whole_count(LAUNCHPAD_M3 / std::max(daily_m3, LEAST_DAILY_M3), "day"), row.label,
                   base::format_grouped_number(daily_m3, 1)),
   };
   std::string list = "<ol class=\"pi-steps\">";

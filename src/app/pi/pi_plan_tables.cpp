@@ -79,7 +79,7 @@ std::string templates_note(const PiScanResult& result) {
 }
 
 std::string colony_label(const domain::PiColony& colony) {
-  std::string bracket = fmt::format(" (L{}, {} pins)", colony.upgrade_level, colony.num_pins);
+  std::string bracket = fmt::format(" (L{}, {})", colony.upgrade_level, base::format_count(colony.num_pins, "pin"));
   if (!colony.plan_name.empty()) return "<b>" + base::escape_html(colony.plan_name) + "</b>" + bracket;
   return base::escape_html(base::utf8_upper_first(colony.planet_type) + bracket);
 }
@@ -88,7 +88,7 @@ std::string source_text(const domain::HeadRateSource& source) {
   switch (source.kind) {
     case domain::HeadRateSource::Override: return "your survey";
     case domain::HeadRateSource::Measured:
-      return fmt::format("measured from your {} extractors here, {}-day programs", source.extractors,
+      return fmt::format("measured from your {} here, {}-day programs", base::format_count(source.extractors, "extractor"),
                          pi_one_decimal(source.days));
     default: return "estimate for its security; set your survey in Settings";
   }
@@ -198,10 +198,11 @@ std::string pi_terms_sentence(const domain::PiSystemRates& terms, uint32_t custo
   if (!terms.hub_jumps) {
     route = fmt::format("no route to {}", hub);
   } else if (terms.hub_ring > 0) {
-    route = fmt::format("you fly {} low/null jumps to high-sec, then a courier {} jumps to {}", terms.hub_ring,
-                        *terms.hub_jumps, hub);
+    route = fmt::format("you fly {} to high-sec, then a courier {} to {}",
+                        base::format_count(terms.hub_ring, "low/null jump"), base::format_count(*terms.hub_jumps, "jump"),
+                        hub);
   } else {
-    route = fmt::format("courier {} high-sec jumps to {}", *terms.hub_jumps, hub);
+    route = fmt::format("courier {} to {}", base::format_count(*terms.hub_jumps, "high-sec jump"), hub);
   }
   return fmt::format("{}: {} raw units per head an hour ({}), {}, {}.", terms.name, pi_whole(terms.per_head),
                      source_text(terms.head_source), tax, route);

@@ -23,6 +23,10 @@ using domain::ChainRow;
 using domain::PiScanResult;
 using domain::PiSettings;
 
+constexpr std::string_view NO_SYSTEM_PASSES =
+    "No system passes the filters with a profitable chain for your pilots. Lower the minimum security or raise the "
+    "jump limit in Settings.";
+
 struct BestMove {
   std::string paragraph;
   double net = 0;
@@ -48,10 +52,10 @@ BestMove best_move(const PiScanResult& result, const PiSettings& settings) {
     move.net = domain::chain_net_value(*row);
     best = fmt::format(
         "{} ({}): make {} (P{}), about {} a day worth {} a day after export tax, hauling and {} fees. {} Restart "
-        "the extractors every {} days (remotely); export whenever you like: a month makes about {} m³ ({}).",
+        "the extractors every {} (remotely); export whenever you like: a month makes about {} m³ ({}).",
         planet->display_name, planet->planet_type, row->label, row->tier, base::format_grouped_number(row->units, 1),
         base::format_compact_number(move.net), result.hub_name, describe_pi_chain(*row, result),
-        pi_whole(settings.visit_days), base::format_grouped_number(row->units * 30 * row->volume, 0),
+        base::format_whole_count(settings.visit_days, "day"), base::format_grouped_number(row->units * 30 * row->volume, 0),
         base::format_compact_number(move.net * 30));
   }
   if (result.auto_plan) {
@@ -75,7 +79,7 @@ std::string section(std::string_view key, std::string_view heading, std::string_
 std::string finder_distance(const PiScanResult& result, const PiSettings& settings) {
   if (!result.home_name) return "anywhere (no industry home known yet, so no jump limit)";
   if (settings.max_jumps >= 1) {
-    return fmt::format("within {} jumps of {} (your industry home)", settings.max_jumps,
+    return fmt::format("within {} of {} (your industry home)", base::format_count(settings.max_jumps, "jump"),
                        base::escape_html(*result.home_name));
   }
   return "any distance from " + base::escape_html(*result.home_name);
@@ -85,8 +89,8 @@ std::string per_head_cell(const domain::PiSystemRow& row) {
   switch (row.head_source.kind) {
     case domain::HeadRateSource::Override: return "<b title=\"your survey\">" + pi_whole(row.per_head) + "</b>";
     case domain::HeadRateSource::Measured:
-      return fmt::format("<b class=\"good\" title=\"measured from your {} extractors ({}-day programs)\">{}</b>",
-                         row.head_source.extractors, pi_one_decimal(row.head_source.days), pi_whole(row.per_head));
+      return fmt::format("<b class=\"good\" title=\"measured from your {} ({}-day programs)\">{}</b>",
+                         base::format_count(row.head_source.extractors, "extractor"), pi_one_decimal(row.head_source.days), pi_whole(row.per_head));
     default: return "<span title=\"estimate for its security\">" + pi_whole(row.per_head) + "</span>";
   }
 }
@@ -146,7 +150,8 @@ std::string pi_in_system(const PiScanResult& result, const PiSettings& settings)
   std::string sub;
   for (const std::string& system : systems) sub += (sub.empty() ? "" : " · ") + system;
   sub = base::escape_html(sub) +
-        fmt::format(" · {} planets · self-contained chains, P2 and up, one planet each", result.planets.size());
+        fmt::format(" · {} · self-contained chains, P2 and up, one planet each",
+                    base::format_count(static_cast<int64_t>(result.planets.size()), "planet"));
   const uint32_t customs = domain::pi_best_customs_level(result.pilots);
   std::string terms;
   for (const domain::PiSystemRates& system : result.plan_terms) {
@@ -179,11 +184,12 @@ std::string your_pilots(const PiScanResult& result, double best_net) {
   PiPilotRows rows = render_pi_pilot_rows(result, best_net);
   std::string body = fmt::format(
       "<p class=\"summary\">Every planet slot on the best chain here: about <b class=\"good\">{}</b> a day. "
-      "<span class=\"muted\">Pilots sharing one planet split its resources, so spread them over the {} planets."
+      "<span class=\"muted\">Pilots sharing one planet split its resources, so spread them over the {}."
       "</span></p><div class=\"scroll\"><table><thead><tr><th>Pilot</th><th class=\"num\" title=\"Command Center "
       "Upgrades: the highest command center level\">CC level</th><th class=\"num\">Colonies</th><th>Where</th>"
       "<th class=\"num\">If every slot ran the best chain</th></tr></thead><tbody>{}</tbody></table></div>",
-      base::format_compact_number(rows.slot_total), result.planets.size(), rows.html);
+      base::format_compact_number(rows.slot_total),
+      base::format_count(static_cast<int64_t>(result.planets.size()), "planet"), rows.html);
   return section("your-pilots", "Your pilots",
                  "each can run 1 + Interplanetary Consolidation planets; several pilots can share a planet", body);
 }
@@ -212,8 +218,7 @@ std::string render_pi_system_finder(const PiScanResult& result, const PiSettings
       "jumps from it to the trade hub. Resource density isn't visible to ESI: survey before you commit and enter "
       "the result in Settings.</span></p>";
   if (result.systems.empty()) {
-    body += "<p class=\"summary muted\">No system passes the filters with a profitable chain for your pilots. Lower "
-            "the minimum security or raise the jump limit in Settings.</p>";
+    body += fmt::format("<p class=\"summary muted\">{}</p>", NO_SYSTEM_PASSES);
   } else {
     std::optional<double> plan_value;
     for (const domain::PiSystemRow& row : result.systems) {
@@ -241,7 +246,26 @@ std::string render_pi_system_finder(const PiScanResult& result, const PiSettings
   return section("finder", "System finder", sub, body, result.auto_plan);
 }
 
+namespace {
+
+// With no plan system every section but the finder and the guide would name nothing: the box
+// says why there is none and which setting to change.
+std::string render_pi_without_plan(const PiScanResult& result, const PiSettings& settings) {
+  std::string why(NO_SYSTEM_PASSES);
+  if (!result.auto_plan) {
+    why.clear();
+    for (const std::string& note : result.notes) why += note + " ";
+    why += "Correct the PI systems in Settings, or leave them empty to have the best system suggested.";
+  }
+  return fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move</span><p>{}</p></div>",
+                     base::escape_html(why)) +
+         render_pi_system_finder(result, settings) + render_pi_planet_guide(result);
+}
+
+}  // namespace
+
 std::string render_pi_planner(const PiScanResult& result, const PiSettings& settings) {
+  if (result.plan_label.empty()) return render_pi_without_plan(result, settings);
   BestMove move = best_move(result, settings);
   return fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move in {}</span><p>{}</p>"
                      "</div>",

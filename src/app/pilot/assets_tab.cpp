@@ -196,8 +196,9 @@ std::string heading_note(const HubComparison& comparison, const Pricing& pricing
   if (!comparison.hub) return {};
   std::string hub = base::escape_html(comparison.hub->name);
   if (!comparison.on()) return fmt::format(R"( <span class="warnc small">{} hub: couldn't price it there right now</span>)", hub);
-  return fmt::format(R"( <span class="muted small">{} hub, {} high-sec jumps to {}: {} worth hauling, {} better sold here</span>)",
-                     hub, *comparison.jumps, base::escape_html(pricing.hub->name), counts.haul, counts.sell_here);
+  return fmt::format(R"( <span class="muted small">{} hub, {} to {}: {} worth hauling, {} better sold here</span>)",
+                     hub, base::format_count(*comparison.jumps, "high-sec jump"), base::escape_html(pricing.hub->name),
+                     counts.haul, counts.sell_here);
 }
 
 std::string place_section(const core::EsiClient& client, const core::StaticCacheDb& cache, const Place& place,
@@ -217,8 +218,8 @@ std::string summary(const std::vector<Place>& places, const Pricing& pricing) {
   for (const Place& place : places) total += place.value;
   std::string hub = base::escape_html(pricing.hub->name);
   return fmt::format(
-      R"(<p class="summary"><b>{}</b> in {} places, valued at {}'s lowest sell price. <span class="muted">At another trade hub, each item also shows whether selling there now (into the best buy order) or hauling it to {} and listing it nets more, after your fees and the Industry courier rate. Items in ships and containers count where the ship or container is.</span></p>)",
-      base::format_compact_number(total), places.size(), hub, hub);
+      R"(<p class="summary"><b>{}</b> in {}, valued at {}'s lowest sell price. <span class="muted">At another trade hub, each item also shows whether selling there now (into the best buy order) or hauling it to {} and listing it nets more, after your fees and the Industry courier rate. Items in ships and containers count where the ship or container is.</span></p>)",
+      base::format_compact_number(total), base::format_count(static_cast<int64_t>(places.size()), "place"), hub, hub);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/pilot/trade_skill_levels.hpp"
 #include "app/screens/screen_renderer.hpp"
 #include "base/format.hpp"
+#include "base/unicode.hpp"
 #include "core/esi/client_builders.hpp"
 
 namespace brelvix::app {
@@ -27,9 +28,12 @@ std::string key_figures(const PilotSnapshot& s) {
          key_figure("Where", escape_html(s.location.empty() ? s.system : s.location)) + "</div>";
 }
 
+// Corporation, alliance, account and role, each apart; a pilot outside an alliance shows none.
 std::string pilot_line(const PilotSnapshot& s) {
-  return fmt::format("<p>{} {} \u00b7 {} \u00b7 {}</p>", escape_html(s.corporation), escape_html(s.alliance),
-                     escape_html(s.account), s.role.empty() ? std::string("no role") : escape_html(s.role));
+  std::string line = escape_html(s.corporation);
+  if (!s.alliance.empty()) line += " \u00b7 " + escape_html(s.alliance);
+  return fmt::format("<p>{} \u00b7 {} \u00b7 {}</p>", line, escape_html(s.account),
+                     s.role.empty() ? std::string("no role") : escape_html(s.role));
 }
 
 std::string alert_list(const PilotSnapshot& s) {
@@ -38,12 +42,15 @@ std::string alert_list(const PilotSnapshot& s) {
   return "<ul>" + items + "</ul>";
 }
 
+// An empty queue has its alert; a table of no rows would only be a header.
 std::string queue_table(const PilotSnapshot& s) {
+  if (s.queue.empty()) return {};
   std::string rows;
   for (size_t i = 0; i < s.queue.size() && i < QUEUE_ROWS_SHOWN; ++i) {
     const QueueEntry& entry = s.queue[i];
     rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td><td>{}</td></tr>)", escape_html(entry.skill),
-                        entry.finished_level, entry.finish_date.empty() ? std::string("paused") : escape_html(entry.finish_date));
+                        entry.finished_level,
+                        entry.finish_date.empty() ? std::string("paused") : render_time_until(entry.finish_date));
   }
   return R"(<table><thead><tr><th>Skill</th><th class="num">Level</th><th>Finishes</th></tr></thead><tbody>)" + rows +
          "</tbody></table>";
@@ -51,8 +58,11 @@ std::string queue_table(const PilotSnapshot& s) {
 
 std::string attribute_table(const PilotSnapshot& s) {
   std::string rows;
-  for (const auto& [name, value] : s.attributes) rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td></tr>)", name, value);
-  return "<table><tbody>" + rows + "</tbody></table>";
+  for (const auto& [name, value] : s.attributes) {
+    rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td></tr>)", escape_html(base::utf8_upper_first(name)), value);
+  }
+  return R"(<table><thead><tr><th>Attribute</th><th class="num">Points</th></tr></thead><tbody>)" + rows +
+         "</tbody></table>";
 }
 
 std::string trade_skill_rows(const domain::SkillLevels& levels, size_t& met) {
@@ -90,8 +100,8 @@ std::string render_trade_skills_panel(const PilotSnapshot& snapshot) {
 
 std::string render_character_overview(const PilotSnapshot& s) {
   std::string body = pilot_line(s) + alert_list(s) + queue_table(s) + attribute_table(s) +
-                     fmt::format(R"(<p class="muted small">{} unallocated SP. {} remap(s) available.</p>)",
-                                 grouped(s.unallocated_sp), s.bonus_remaps);
+                     fmt::format(R"(<p class="muted small">{} unallocated SP. {} available.</p>)",
+                                 grouped(s.unallocated_sp), base::format_count(s.bonus_remaps, "remap"));
   std::string page = key_figures(s) + simple_panel(s.name, body);
   if (s.role == "missions") page += render_mission_hulls_panel(s);
   if (s.role == "trader") page += render_trade_skills_panel(s);

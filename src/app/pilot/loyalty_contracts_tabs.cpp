@@ -1,8 +1,11 @@
 #include "app/pilot/loyalty_contracts_tabs.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/format.hpp"
+#include "base/unicode.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::app {
@@ -20,6 +23,30 @@ double number_or_zero(const json& entry, std::string_view member) { return domai
 std::string escaped_text(const json& entry, std::string_view member) {
   const std::string* text = domain::json_text(entry, member);
   return text ? base::escape_html(*text) : std::string();
+}
+
+// ESI's codes as the game writes them: "item_exchange" reads "Item exchange".
+std::string code_words(const json& entry, std::string_view member) {
+  const std::string* code = domain::json_text(entry, member);
+  if (!code) return {};
+  std::string words = *code;
+  std::ranges::replace(words, '_', ' ');
+  return base::escape_html(base::utf8_upper_first(words));
+}
+
+// A courier contract is paid by its reward, with the collateral held against it; the others
+// have a price.
+std::string price_cell(const json& entry) {
+  const std::string* type = domain::json_text(entry, "type");
+  if (!type || *type != "courier") return base::format_compact_number(number_or_zero(entry, "price"));
+  const double reward = number_or_zero(entry, "reward");
+  const double collateral = number_or_zero(entry, "collateral");
+  if (reward <= 0 && collateral <= 0) return "-";
+  std::string cell = base::format_compact_number(reward) + " reward";
+  if (collateral > 0) {
+    cell += fmt::format(R"( <span class="muted small">{} collateral</span>)", base::format_compact_number(collateral));
+  }
+  return cell;
 }
 
 }  // namespace
@@ -52,8 +79,8 @@ std::string contracts_table(const json& answer) {
   auto entries = elements(answer);
   for (const json& entry : entries.first(std::min(entries.size(), CONTRACTS_SHOWN))) {
     rows += fmt::format(R"(<tr><td>{}</td><td>{}</td><td>{}</td><td class="num">{}</td></tr>)",
-                        escaped_text(entry, "status"), escaped_text(entry, "type"), escaped_text(entry, "title"),
-                        base::format_compact_number(number_or_zero(entry, "price")));
+                        code_words(entry, "status"), code_words(entry, "type"), escaped_text(entry, "title"),
+                        price_cell(entry));
   }
   return R"(<table><thead><tr><th>Status</th><th>Type</th><th>Title</th><th class="num">Price</th></tr></thead><tbody>)" +
          rows + "</tbody></table>";

@@ -73,8 +73,8 @@ std::string saved_fits_body(int64_t character_id, const json& answer, const core
   }
   if (rows.empty()) rows = R"(<tr><td colspan="3" class="muted">No fits saved in game.</td></tr>)";
   return fmt::format(
-      R"(<p class="muted small">{} fits saved in game. Open in Fittings shows resources, resists, EHP, capacitor, and DPS for this pilot; weapons get the matching charge from the fit's cargo.</p><table><thead><tr><th>Ship</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
-      fits.size(), rows);
+      R"(<p class="muted small">{} saved in game. Open in Fittings shows resources, resists, EHP, capacitor, and DPS for this pilot; weapons get the matching charge from the fit's cargo.</p><table><thead><tr><th>Ship</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
+      base::format_count(static_cast<int64_t>(fits.size()), "fit"), rows);
 }
 
 std::string render_saved_fits_tab(int64_t character_id) { return simple_panel("Fittings", fittings_body(character_id)); }

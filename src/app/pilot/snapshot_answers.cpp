@@ -218,7 +218,8 @@ std::vector<PilotAlert> snapshot_alerts(const PilotSnapshot& snapshot) {
   } else if (snapshot.queue_paused) {
     alerts.push_back({"bad", "Skill queue is paused."});
   } else if (snapshot.queue_minutes_left > 0 && snapshot.queue_minutes_left < MINUTES_WORTH_A_WARNING) {
-    alerts.push_back({"warn", fmt::format("Skill queue runs out in {:.0f} minutes.", snapshot.queue_minutes_left)});
+    alerts.push_back(
+        {"warn", fmt::format("Skill queue runs out in {}.", base::format_whole_count(snapshot.queue_minutes_left, "minute"))});
   }
   if (snapshot.unallocated_sp > 0) {
     alerts.push_back({"warn", base::format_grouped_number(static_cast<double>(snapshot.unallocated_sp), 0) +
@@ -228,7 +229,7 @@ std::vector<PilotAlert> snapshot_alerts(const PilotSnapshot& snapshot) {
     alerts.push_back({"info", fmt::format("{} unread mail.", *snapshot.unread_mail)});
   }
   if (snapshot.bonus_remaps > 0) {
-    alerts.push_back({"info", fmt::format("{} attribute remap(s) available.", snapshot.bonus_remaps)});
+    alerts.push_back({"info", base::format_count(snapshot.bonus_remaps, "attribute remap") + " available."});
   }
   for (const std::string& error : snapshot.errors) alerts.push_back({"bad", error});
   return alerts;

@@ -29,8 +29,8 @@ std::string market_rows(std::string_view q) {
   for (const TypeHit& hit : hits) {
     std::string name = base::escape_html(hit.name);
     rows += fmt::format(
-        R"(<tr><td>{0}</td><td class="num">{1}</td><td><a href="/market?q={2}">Hubs</a> · <form method="post" action="/staples/add" class="inline"><input type="hidden" name="type_id" value="{1}"><input type="hidden" name="name" value="{0}"><button class="btn sm">Staple</button></form></td></tr>)",
-        name, hit.type_id, base::query_encode(hit.name));
+        R"(<tr><td>{0}</td><td>{1}</td><td><a href="/market?q={2}">Hubs</a> · <form method="post" action="/staples/add" class="inline"><input type="hidden" name="type_id" value="{3}"><input type="hidden" name="name" value="{0}"><button class="btn sm">Staple</button></form></td></tr>)",
+        name, base::escape_html(hit.group), base::query_encode(hit.name), hit.type_id);
   }
   return rows;
 }
@@ -86,7 +86,7 @@ std::string render_item_search(std::string_view q) {
       R"(<form method="get" action="/search"><input name="q" value="{}" placeholder="Type a name" list="type-names" autocomplete="off" autofocus><datalist id="type-names"></datalist> <button class="btn sm">Search</button></form>)"
       R"(<p class="muted small">Market names come from the local star map; matching names drop down as you type.</p>)"
       "{}"
-      R"(<table><thead><tr><th>Name</th><th class="num">Type</th><th></th></tr></thead><tbody>{}</tbody></table>)"
+      R"(<table><thead><tr><th>Name</th><th>Type</th><th></th></tr></thead><tbody>{}</tbody></table>)"
       "<h3>In a hangar</h3>{}",
       base::escape_html(q), type_names_script(R"(form[action='/search'] input[name=q])", "type-names"), market_rows(q),
       hangar_part(q));

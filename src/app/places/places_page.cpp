@@ -73,8 +73,9 @@ std::string route_note(const RouteContext& context, int64_t system_id) {
     if (auto count = context.ganks.find(system); count != context.ganks.end()) ganks.insert(*count);
   }
   domain::RouteJudgement judged = domain::route_verdict_text(route, ganks);
-  return fmt::format("{} · {} jumps · {} ganks", domain::rate_route_security(judged.steps), judged.steps.size() - 1,
-                     domain::route_kill_total(judged.steps));
+  return fmt::format("{} · {} · {}", domain::rate_route_security(judged.steps),
+                     base::format_count(static_cast<int64_t>(judged.steps.size()) - 1, "jump"),
+                     base::format_count(domain::route_kill_total(judged.steps), "gank"));
 }
 
 std::optional<domain::PilotPlaces> pilot_places(const core::Character& pilot, const core::StaticCacheDb& cache) {

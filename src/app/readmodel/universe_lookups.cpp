@@ -63,8 +63,9 @@ std::vector<TypeHit> search_market_types(std::string_view query_text, int64_t li
   const std::string escaped = escape_like_pattern(trimmed);
   std::vector<TypeHit> hits;
   try {
-    SQLite::Statement query(*db, R"sql(SELECT id, name FROM market_types WHERE name LIKE ?1 ESCAPE '!'
-ORDER BY lower(name) = lower(?2) DESC, name LIKE ?3 ESCAPE '!' DESC, length(name), name
+    SQLite::Statement query(*db, R"sql(SELECT m.id, m.name, t.group_name FROM market_types m
+LEFT JOIN type_info t ON t.id = m.id WHERE m.name LIKE ?1 ESCAPE '!'
+ORDER BY lower(m.name) = lower(?2) DESC, m.name LIKE ?3 ESCAPE '!' DESC, length(m.name), m.name
 LIMIT ?4)sql");
     query.bind(1, "%" + escaped + "%");
     query.bind(2, std::string(trimmed));
@@ -73,7 +74,7 @@ LIMIT ?4)sql");
     for_each_row(query, [&](const SQLite::Statement& row) {
       auto id = column_integer(row, 0);
       auto name = column_text(row, 1);
-      if (id && name) hits.push_back({*id, std::move(*name)});
+      if (id && name) hits.push_back({*id, std::move(*name), column_text(row, 2).value_or("")});
     });
   } catch (const std::exception&) {
     return {};

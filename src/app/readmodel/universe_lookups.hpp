@@ -19,6 +19,7 @@ namespace brelvix::app {
 struct TypeHit {
   int64_t type_id = 0;
   std::string name;
+  std::string group;  // the type's group ("Mineral", "Frigate"); empty when the universe has none
   friend bool operator==(const TypeHit&, const TypeHit&) = default;
 };
 

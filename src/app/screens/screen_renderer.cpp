@@ -53,6 +53,11 @@ std::string simple_panel(std::string_view heading, std::string_view body_html) {
                      base::escape_html(heading), body_html);
 }
 
+std::string render_time_until(std::string_view utc_time) {
+  const std::string escaped = base::escape_html(utc_time);
+  return fmt::format(R"(<span data-until="{}">{}</span>)", escaped, escaped);
+}
+
 std::string_view query_note(const QueryMap& query) { return base::trim(query_value(query, "note")); }
 
 std::string render_note_banner(const QueryMap& query) {

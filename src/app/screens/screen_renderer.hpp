@@ -73,4 +73,8 @@ std::string_view query_value(const QueryMap& query, std::string_view key);
 // A `panel` section with the heading in an `h2` and `body_html` unchanged in a `scroll` div.
 std::string simple_panel(std::string_view heading, std::string_view body_html);
 
+// A UTC time still to come ("YYYY-MM-DDTHH:MM:SSZ") as the page script shows it, "in 3h 5m";
+// the time itself until the script runs.
+std::string render_time_until(std::string_view utc_time);
+
 }  // namespace brelvix::app

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/format.hpp"
 #include "base/status_line.hpp"
 #include "base/text.hpp"
 #include "core/build_settings.hpp"
@@ -98,12 +99,13 @@ std::string build_problem_report() {
   }
   auto build = core::read_sde_build(core::universe_db_path());
   std::string report = fmt::format(
-      "Brelvix problem report\nVersion: {}\nESI compatibility date: {}\nWindows: {}\nEVE application: {}\nContact saved: "
-      "{}\nStar map build: {}\nCharacters: {} on {} accounts, {} need a new login\nStatus: {}\n\n--- last {} log lines "
-      "(names, ids, emails, and tokens removed) ---\n{}\n",
+      "Brelvix problem report\nVersion: {}\nESI compatibility date: {}\nOperating system: {}\nEVE application: {}\n"
+      "Contact saved: {}\nStar map build: {}\nCharacters: {} on {}, {} {} a new login\nStatus: {}\n\n--- last {} log "
+      "lines (names, ids, emails, and tokens removed) ---\n{}\n",
       core::PROGRAM_VERSION, core::ESI_COMPATIBILITY_DATE, operating_system_text(), application_text(client_id),
       core::contact_missing_message(contact) ? "no" : "yes", build ? std::to_string(*build) : "not loaded",
-      pilots.size(), accounts.size(), relogin, base::ui_status_get(), REPORT_LOG_LINES,
+      pilots.size(), base::format_count(static_cast<int64_t>(accounts.size()), "account"), relogin,
+      base::noun_for(static_cast<int64_t>(relogin), "needs", "need"), base::ui_status_get(), REPORT_LOG_LINES,
       log_tail(read_text_file(home / "logs" / "app.log"), REPORT_LOG_LINES));
   return domain::redact_report(report, report_pilots, private_words(pilots, contact),
                                platform::user_home_dir().string());

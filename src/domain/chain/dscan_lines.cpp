@@ -41,7 +41,9 @@ std::string extra_line(const DscanSummary& summary) {
   std::vector<std::string> pieces;
   if (!summary.structures.empty()) pieces.push_back("Structures: " + counted_names(summary.structures));
   if (!summary.probes.empty()) pieces.push_back("<b class=\"warnc\">" + counted_names(summary.probes) + "</b>");
-  if (summary.drones > 0) pieces.push_back(fmt::format("{} drones or fighters", summary.drones));
+  if (summary.drones > 0) {
+    pieces.push_back(base::format_count(static_cast<int64_t>(summary.drones), "drone or fighter", "drones or fighters"));
+  }
   if (pieces.empty()) return {};
   return "<br><span class=\"small\">" + joined(pieces, " · ") + "</span>";
 }
@@ -49,7 +51,8 @@ std::string extra_line(const DscanSummary& summary) {
 }  // namespace
 
 std::string render_dscan_item(const DscanSummary& summary, std::string_view age_text) {
-  return fmt::format("<li><span class=\"muted small\">{} · {} objects</span><br>{}{}</li>", age_text, summary.rows,
+  return fmt::format("<li><span class=\"muted small\">{} · {}</span><br>{}{}</li>", age_text,
+                     base::format_count(static_cast<int64_t>(summary.rows), "object"),
                      ships_line(summary), extra_line(summary));
 }
 

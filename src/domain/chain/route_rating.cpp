@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/format.hpp"
+
 namespace brelvix::domain {
 namespace {
 
@@ -59,7 +61,7 @@ RouteJudgement route_verdict_text(std::span<const RouteSystem> route,
     std::string listed;
     for (const RouteStep* step : dying) {
       if (!listed.empty()) listed += ", ";
-      listed += fmt::format("{} ({} ships)", step->name, step->kills);
+      listed += fmt::format("{} ({})", step->name, base::format_count(step->kills, "ship"));
     }
     judged.verdicts.push_back(
         {dying.front()->kills >= BAD_KILLS ? "bad" : "warn", fmt::format("Ships dying in the last hour: {}.", listed)});

@@ -198,9 +198,11 @@ std::string cycle_note(const std::vector<PlexSwing>& swings) {
   };
   auto rises = mean_of("rise");
   if (!rises) return "";
-  std::string note = fmt::format("Cycle: rises bigger than the fees have lasted ~{:.0f} days ({:+.0f}%)",
-                                 rises->first, rises->second);
-  if (auto falls = mean_of("fall")) note += fmt::format(", falls ~{:.0f} days ({:+.0f}%)", falls->first, falls->second);
+  std::string note = fmt::format("Cycle: rises bigger than the fees have lasted ~{} ({:+.0f}%)",
+                                 base::format_whole_count(rises->first, "day"), rises->second);
+  if (auto falls = mean_of("fall")) {
+    note += fmt::format(", falls ~{} ({:+.0f}%)", base::format_whole_count(falls->first, "day"), falls->second);
+  }
   note += ": the usual hold from buying near a low to selling near a high.";
   return note;
 }
@@ -228,9 +230,9 @@ std::vector<std::string> notes_of(const PlexAdvice& a, double f) {
   if (std::string cycle = cycle_note(a.swings); !cycle.empty()) notes.push_back(std::move(cycle));
   if (const auto& now = a.current_swing) {
     bool rise = now->kind == "rise";
-    notes.push_back(fmt::format("Now: {:+.1f}% in the {} days since the {} {} (a new {} is only confirmed once the price "
+    notes.push_back(fmt::format("Now: {:+.1f}% in the {} since the {} {} (a new {} is only confirmed once the price "
                                 "turns {:.1f}%).",
-                                swing_move_pct(*now), swing_days(*now), now->start_date, rise ? "low" : "high",
+                                swing_move_pct(*now), base::format_count(swing_days(*now), "day"), now->start_date, rise ? "low" : "high",
                                 rise ? "high" : "low", a.swing_threshold_pct));
   }
   if (!a.month_timing.empty()) {

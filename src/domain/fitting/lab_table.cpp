@@ -32,8 +32,8 @@ std::string possible_cell(const DogmaTables& tables, const LabForm& form, const 
   if (row.kind == LabRowKind::MostThatFits) {
     if (!maxed) return yes_or_no(tables, row);
     return fmt::format(
-        R"(<span class="bad">maxed: no ({})</span><br><span class="small">most that fits: {} of {} swaps</span>)",
-        escape_html(describe_fit_overuse(tables, maxed->fit)), row.swaps, maxed->swaps);
+        R"(<span class="bad">maxed: no ({})</span><br><span class="small">most that fits: {} of {}</span>)",
+        escape_html(describe_fit_overuse(tables, maxed->fit)), row.swaps, base::format_count(maxed->swaps, "swap"));
   }
   if (row.stats.fits) return std::string(YES);
   if (row.kind == LabRowKind::MaxedWithRig && form.faction == "all") {
@@ -105,7 +105,9 @@ std::string can_fly_cell(const DogmaTables& tables, const PilotSkills& skills, c
   for (const FitModule& module : row.fit.modules) types.push_back(module.type_id);
   types.insert(types.end(), row.fit.implants.begin(), row.fit.implants.end());
   size_t missing = collect_required_skills(tables, types, skills).size();
-  if (missing > 0) return fmt::format(R"(<span class="bad">{} skills missing</span>)", missing);
+  if (missing > 0) {
+    return fmt::format(R"(<span class="bad">{} missing</span>)", base::format_count(static_cast<int64_t>(missing), "skill"));
+  }
   return std::string(YES);
 }
 

@@ -11,6 +11,12 @@ double ledger_margin(const LedgerEntry& entry) {
   return entry.revenue > 0 ? ledger_profit(entry) / entry.revenue : 0;
 }
 
+std::optional<double> ledger_unit_cost(const LedgerEntry& entry) {
+  if (entry.sold > 0) return entry.cost_of_sold / static_cast<double>(entry.sold);
+  if (entry.built > 0) return entry.unsold_at_cost / static_cast<double>(entry.built);
+  return std::nullopt;
+}
+
 std::map<int64_t, LedgerEntry> build_industry_ledger(const std::vector<IndustryJobRow>& jobs,
                                                      const std::vector<MatchedSale>& sales, double fee_rate) {
   std::map<int64_t, LedgerEntry> ledger;

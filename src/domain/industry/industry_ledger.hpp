@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "domain/finance/trade_lots.hpp"
@@ -23,6 +24,9 @@ struct LedgerEntry {
 double ledger_profit(const LedgerEntry& entry);
 // Profit over revenue; 0 without revenue.
 double ledger_margin(const LedgerEntry& entry);
+// What a unit cost to build: the sold units' cost, or before any sale the batches' cost over
+// the units built; none when nothing was built.
+std::optional<double> ledger_unit_cost(const LedgerEntry& entry);
 
 // `sales` come from finance_match_lots, so units bought and resold never reach a batch;
 // `fee_rate` is the fraction of a sale paid as fees. Keyed by product type id.

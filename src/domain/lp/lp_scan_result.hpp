@@ -64,6 +64,7 @@ struct LpScanResult {
   std::string home_name = "home";
   std::vector<std::string> notes;                 // one per pilot whose login or balances failed
   std::map<int64_t, LpCorporation> corporations;  // every corporation of balances and offers
+  bool offers_to_value = true;  // false when the stores read have no offer the scan can value
   TradeHub hub = TRADE_HUBS[0];
   double scanned_at = 0;  // Unix seconds
   double elapsed_secs = 0;

@@ -232,7 +232,7 @@ std::string pi_template_comment(std::string_view name, uint32_t command_center_l
   std::string ending = fmt::format(" (CC{})", command_center_level);
   std::string_view base = name;
   if (base.ends_with(ending)) base.remove_suffix(ending.size());
-  return fmt::format("{} (CC{}, {} heads)", base, command_center_level, heads);
+  return fmt::format("{} (CC{}, {} {})", base, command_center_level, heads, heads == "1" ? "head" : "heads");
 }
 
 }  // namespace brelvix::domain

@@ -114,7 +114,7 @@ TEST_F(MapRoutesTest, ChainsSignaturesDscansAndImports) {
 
   EXPECT_EQ(post("/map/dscan", "system=abc&text=x").status, 422);
   EXPECT_EQ(post("/map/dscan", "system=31002238&text=587%09Rifter%09Rifter%091%20km").location,
-            map_of(C3, "D-scan saved: 1 objects."));
+            map_of(C3, "D-scan saved: 1 object."));
 
   EXPECT_EQ(post("/map/import", "").location, map_of(0, "The star map isn't loaded yet.", false));
 }

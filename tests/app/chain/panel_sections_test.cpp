@@ -74,7 +74,7 @@ TEST_F(PanelSectionsTest, SavedDscansNewestFirstEachSummedUp) {
   advance(30);
   std::string html = dscans();
   size_t newer = html.find("<li><span class=\"muted small\">1m ago · 2 objects</span><br><b class=\"good\">No ships."
-                           "</b><br><span class=\"small\">Structures: 1x Astrahus · 1 drones or fighters</span></li>");
+                           "</b><br><span class=\"small\">Structures: 1x Astrahus · 1 drone or fighter</span></li>");
   size_t older = html.find("<li><span class=\"muted small\">1h 0m ago · 2 objects</span><br><b class=\"bad\">2 ships"
                            "</b>, 1 on grid: 1 Frigate · 1 Strategic Cruiser (1 on grid)");
   ASSERT_NE(newer, std::string::npos) << html;

@@ -37,9 +37,13 @@ TEST_F(FleetOverviewTest, APilotThatLacksAGroupOrMustSignInAgainIsAGap) {
     gap.needs_relogin = c.needs_relogin;
     sign_in({pilot(9001, "Ann"), gap});
     std::string html = overview();
-    EXPECT_TRUE(html.starts_with(R"(<p class="warnc"><a href="/access">EVE access</a> is incomplete for 1 pilots.</p>)"))
+    EXPECT_TRUE(html.starts_with(R"(<p class="warnc"><a href="/access">EVE access</a> is incomplete for 1 pilot.</p>)"))
         << c.what << ": " << html.substr(0, 200);
   }
+  core::Character cy = testing::signed_in_pilot(9003, "Cy", testing::all_sso_scopes());
+  cy.needs_relogin = true;
+  sign_in({pilot(9001, "Ann"), testing::signed_in_pilot(9002, "Bo", {}), cy});
+  EXPECT_TRUE(contains(overview(), "is incomplete for 2 pilots."));
   sign_in({pilot(9001, "Ann")});
   EXPECT_FALSE(contains(overview(), "is incomplete"));
 }

@@ -86,6 +86,20 @@ domain::FitStats stats(double dps, double align, double cap_score, std::optional
   return s;
 }
 
+TEST(FitFigures, APlanOfSwapsWithoutAPriceSaysItsPriceIsUnknown) {
+  auto plan = [](std::vector<std::optional<double>> prices) {
+    domain::BudgetUpgrade upgrade;
+    for (std::optional<double> price : prices) {
+      upgrade.applied.push_back({.price = price});
+      upgrade.spent += price.value_or(0);
+    }
+    return upgrade;
+  };
+  EXPECT_EQ(plan_cost_text(plan({std::nullopt, std::nullopt})), "an unknown price") << "not 0";
+  EXPECT_EQ(plan_cost_text(plan({1.5e6, 2.5e6})), "4.00M");
+  EXPECT_EQ(plan_cost_text(plan({1.5e6, std::nullopt})), "1.50M plus modules without a price");
+}
+
 TEST(FitFigures, WhatChangesIsNamedFromHalfAPercentAndColouredByDirection) {
   const CellCase cases[] = {
       {"equal", stats(100, 5, 0.5, 40), stats(100, 5, 0.5, 40), ""},

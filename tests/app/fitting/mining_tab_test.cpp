@@ -183,7 +183,7 @@ TEST_F(MiningTabTest, ReadLossesGiveTheMostCommonFitsWithTheirFigures) {
   std::string html = mining({{"kind", "ore"}, {"class", "barges"}});
   EXPECT_FALSE(has(html, "Reading recent losses")) << html;
   size_t strip = html.find("<tr><td><b>Retriever</b><div class=\"muted small\">2 losses &middot; 5.00M</div>");
-  size_t laser = html.find("<tr><td><b>Retriever</b><div class=\"muted small\">1 losses &middot; 5.00M</div>");
+  size_t laser = html.find("<tr><td><b>Retriever</b><div class=\"muted small\">1 loss &middot; 5.00M</div>");
   ASSERT_NE(strip, std::string::npos) << html;
   ASSERT_NE(laser, std::string::npos) << html;
   EXPECT_LT(strip, laser) << "the higher yield first";
@@ -194,7 +194,7 @@ TEST_F(MiningTabTest, ReadLossesGiveTheMostCommonFitsWithTheirFigures) {
   EXPECT_FALSE(has(html, "No recent losses fitted for this kind of mining")) << "the class is the barges";
 
   std::string ice = mining({{"kind", "ice"}, {"class", "all"}});
-  EXPECT_TRUE(has(ice, R"(<b>Retriever</b><div class="muted small">1 losses &middot; 5.00M</div></td><td class="num"><b>18,000 m&sup3;/h</b>)")) << ice;
+  EXPECT_TRUE(has(ice, R"(<b>Retriever</b><div class="muted small">1 loss &middot; 5.00M</div></td><td class="num"><b>18,000 m&sup3;/h</b>)")) << ice;
   EXPECT_TRUE(has(ice, "No recent losses fitted for this kind of mining: Hulk, Orca, Porpoise, Prospect, Venture."));
   std::string mercoxit = mining({{"kind", "mercoxit"}, {"class", "barges"}});
   EXPECT_TRUE(has(mercoxit, R"(<td class="small"><span class="muted">High:</span> Miner I<br><span class="muted">Crystals:</span> Mercoxit Mining Crystal I</td>)")) << mercoxit;

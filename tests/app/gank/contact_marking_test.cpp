@@ -146,7 +146,7 @@ TEST_F(ContactMarkingTest, ALaterRunChangesAndRemovesOnlyItsOwnMarks) {
   contacts(AVA, contact_list({{G + 7, 5}, {G + 8, -5}, {G + 9, -10}, {G + 12, -10}}));
   auto result = apply(false);
   ASSERT_TRUE(result) << result.error();
-  EXPECT_EQ(*result, "2 contacts added, 1 standings changed, 2 removed.");
+  EXPECT_EQ(*result, "2 contacts added, 1 standing changed, 2 removed.");
   EXPECT_EQ(writes("POST", AVA), (Writes{{"-10", {G + 14}}, {"-5", {G + 11}}}));
   EXPECT_EQ(writes("PUT", AVA), (Writes{{"-10", {G + 8}}}));
   EXPECT_EQ(deletes(AVA), (std::vector<Ids>{{G + 9, G + 10}})) << "a mark gone from the game is deleted all the same";

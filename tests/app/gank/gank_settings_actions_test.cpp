@@ -87,7 +87,7 @@ TEST_F(GankSettingsTest, SavingAnswersWithTheAreaAndAnUnknownCenterIsSavedButRef
   auto saved = handle_gank_settings_form({{"enabled", "1"}, {"center", " Jita "}, {"jumps", "1"}, {"alert_jumps", "0"}});
   ASSERT_TRUE(saved) << saved.error();
   EXPECT_TRUE(saved->starts_with("Saved. Watching ")) << *saved;
-  EXPECT_TRUE(saved->ends_with(" high-sec systems within 1 jumps of Jita.")) << *saved;
+  EXPECT_TRUE(saved->ends_with(" high-sec systems within 1 jump of Jita.")) << *saved;
   EXPECT_EQ(started_, 1);
   size_t asked = fake_.requests().size();
   EXPECT_GT(asked, 0u) << "the sweep of the new area asked zKillboard";

@@ -61,6 +61,8 @@ TEST_F(BuildListTest, TheProfitableCountNeedsABuilderAndARunThatEarnsMoreThanItC
   std::string tab = render_build_list(scan_of(items), std::nullopt);
   EXPECT_TRUE(contains(tab, R"(<p class="summary">2 profitable items)"));
   EXPECT_EQ(listed_keys(tab).size(), 4u) << "every costed item is listed";
+  items[2].builders.clear();
+  EXPECT_TRUE(contains(render_build_list(scan_of(items), std::nullopt), R"(<p class="summary">1 profitable item your )"));
 }
 
 TEST_F(BuildListTest, TheInspectorOpensOnTheAskedItemWhenListedElseTheFirstBuildable) {

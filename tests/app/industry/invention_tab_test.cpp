@@ -78,6 +78,7 @@ TEST_F(InventionTabTest, AFailureShowsAboveTheOlderResultAndARunningScanHidesIt)
   EXPECT_TRUE(failed.starts_with(R"(<p class="bad">The invention scan stopped unexpectedly.</p><section class="panel">)"
                                  R"(<header><h2>Invention</h2>)"));
   EXPECT_TRUE(contains(failed, "<tr><td>Wolf "));
+  EXPECT_TRUE(contains(failed, R"(<b>1</b> T2 or T3 item makes a profit to invent and build)"));
   invention_state(result_of({row("Wolf", "Ava")}), true, "The invention scan stopped unexpectedly.");
   std::string running = render_invention_tab();
   EXPECT_TRUE(running.starts_with(R"(<p class="muted">Costing invention…</p><section class="panel">)"));
@@ -103,7 +104,7 @@ TEST_F(InventionTabTest, ARowShowsItsInventorChanceDecryptorCostsAndEarnings) {
                               R"(class="muted small">T3</span></td><td></td><td class="num">100%</td><td>none</td>)"))
       << shown;
   EXPECT_TRUE(contains(shown, R"(<p class="summary"><b>2</b> T2 and T3 items make a profit to invent and build, out of )"
-                              R"(7 that Jita trades. Left out: 1 need invention skills none of your pilots have, 0 lose )"
+                              R"(7 that Jita trades. Left out: 1 needs invention skills none of your pilots have, 0 lose )"
                               R"(money, 0 have an input with no seller at the materials hub. Scanned <span )"
                               R"(data-ago="2025-03-07T09:05:00Z">2025-03-07T09:05:00Z</span>.)"));
   EXPECT_TRUE(contains(shown, "Inputs at Amarr &lt;A&gt;'s lowest ask, or Jita's when Amarr &lt;A&gt; has no seller"));
@@ -111,8 +112,12 @@ TEST_F(InventionTabTest, ARowShowsItsInventorChanceDecryptorCostsAndEarnings) {
   EXPECT_FALSE(contains(shown, "Worth training for"));
 
   invention_state(result_of({}));
-  EXPECT_TRUE(contains(render_invention_tab(), "Left out: 0 need invention skills none of your pilots have, 0 lose "
-                                               "money, 0 have an input with no seller at the materials hub."));
+  shown = render_invention_tab();
+  EXPECT_TRUE(contains(shown, "Left out: 0 need invention skills none of your pilots have, 0 lose money, 0 have an "
+                              "input with no seller at the materials hub."));
+  EXPECT_TRUE(contains(shown, R"(<td colspan="11" class="muted">Nothing profitable to invent with your pilots' )"
+                              R"(skills right now.</td>)"))
+      << "no training section follows, so nothing points below";
 }
 
 TEST_F(InventionTabTest, RowsThatAllNeedTrainingGoToTheirOwnSection) {

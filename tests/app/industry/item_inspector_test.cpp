@@ -75,6 +75,7 @@ TEST_F(IndustryPageTest, TheInspectorsRunFiguresAndWhatLimitsTheDailyOutput) {
   };
   const Case cases[] = {
       {40, 40, false, "your copies' runs (40 units, once)"},
+      {1, 1, false, "your copies' runs (1 unit, once)"},
       {40, 39.9, true, "Jita volume"},
       {40, 39.9, false, "one job slot"},
       {{}, 40, false, "one job slot"},

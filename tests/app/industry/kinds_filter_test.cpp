@@ -18,9 +18,9 @@ CostedItem of_kind(std::string category, std::string group = "") {
 }
 
 std::string chip(std::string_view label, size_t count, bool ticked) {
-  return fmt::format(R"(<label title="{} items"><input type="hidden" name="all" value="{}"><input type="checkbox" )"
+  return fmt::format(R"(<label title="{} item{}"><input type="hidden" name="all" value="{}"><input type="checkbox" )"
                      R"~(name="show" value="{}"{} onchange="this.form.requestSubmit()"> {}</label>)~",
-                     count, label, label, ticked ? " checked" : "", label);
+                     count, count == 1 ? "" : "s", label, label, ticked ? " checked" : "", label);
 }
 
 TEST_F(IndustryPageTest, TheBarOffersTheKindsWithItemsInTheirOrderWithTheirCounts) {

@@ -95,9 +95,10 @@ TEST_F(LedgerTabTest, ProductsShowTheirFiguresBestProfitFirst) {
   EXPECT_TRUE(contains(shown, R"(<tr><td>Tritanium</td><td class="num">0</td><td class="num">0</td><td class="num">0</td>)"
                               R"(<td class="num">0</td><td class="num good">0</td><td class="num">0.0%</td>)"
                               R"(<td class="num">0</td>)"));
-  EXPECT_TRUE(contains(shown, R"(<tr><td>Wolf</td><td class="num">3</td><td class="num">0</td><td class="num">0</td>)"
+  EXPECT_TRUE(contains(shown, R"(<tr><td>Wolf</td><td class="num">3</td><td class="num">0</td><td class="num">300</td>)"
                               R"(<td class="num">0</td><td class="num good">0</td><td class="num">0.0%</td>)"
-                              R"(<td class="num">900</td><td class="num">)" + std::string(NONE) + "</td></tr>"));
+                              R"(<td class="num">900</td><td class="num">)" + std::string(NONE) + "</td></tr>"))
+      << "an unsold batch shows what a unit cost to build";
   EXPECT_TRUE(contains(shown, R"(<tr><td>?</td><td class="num">1</td><td class="num">0</td>)"));
   std::vector<size_t> at;
   for (std::string_view row : {"<tr><td>Rifter</td>", "<tr><td>Tritanium</td>", "<tr><td>Wolf</td>", "<tr><td>?</td>"}) {

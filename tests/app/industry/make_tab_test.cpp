@@ -111,6 +111,7 @@ TEST_F(MakeTabTest, EqualIskKeepsScanOrderAndEqualMeasuresGiveTheCardToTheLaterI
   third.cost.lines = {{34, 100, 5}, {35, 1, 1}};
   std::string tab = tab_of({first, second, third});
   EXPECT_EQ(card_item(tab, "Most ISK a day"), "Rifter");
+  EXPECT_TRUE(contains(tab, "<b>3</b> items pass the bar"));
   EXPECT_EQ(card_item(tab, "Best margin"), "Afterburner") << "all at 40%: the last in the ranking";
   EXPECT_EQ(card_item(tab, "Simplest"), "Autocannon") << "one material: the later of the two";
   EXPECT_LT(tab.find(">Rifter</a>"), tab.find(">Autocannon</a>"));
@@ -140,10 +141,13 @@ TEST_F(MakeTabTest, RowsGiveTheirReasonsAndTheBlueprintCell) {
   std::string tab = tab_of({bought});
   EXPECT_TRUE(contains(tab, R"(<a href="/industry?tab=build&amp;type_id=587">Rifter &lt;I&gt;</a>)"));
   EXPECT_TRUE(contains(tab, R"(<span class="chip">blueprint pays back in 47 h</span><span class="chip">all from your )"
-                            R"(own ore</span><span class="chip">only 1 materials</span><span class="chip">40% margin)"
+                            R"(own ore</span><span class="chip">only 1 material</span><span class="chip">40% margin)"
                             R"(</span><span class="chip">sells 250/day</span><span class="chip">10.00K of materials )"
                             R"(a day</span>)"));
   EXPECT_TRUE(contains(tab, R"(<td>buy 47.00K <span class="muted small">· 47 h back</span></td>)"));
+  EXPECT_TRUE(contains(tab, "<b>1</b> item passes the bar")) << tab;
+  EXPECT_TRUE(contains(tab, "<b>1 material</b>")) << "the Simplest card";
+  EXPECT_TRUE(contains(tab, "% · 1 mat</span>"));
   EXPECT_TRUE(contains(tab, R"(<td class="num good">100%</td>)"));
   EXPECT_TRUE(contains(tab, R"(<td class="num">-</td>)")) << "nothing on hand";
 }

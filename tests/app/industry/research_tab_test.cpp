@@ -167,10 +167,11 @@ TEST_F(ResearchTabTest, OriginalsAreListedByWhatIsLeftToResearchOwnerAndME) {
   EXPECT_TRUE(contains(shown, R"(<tr class="dim"><td>2005</td><td>Ava</td><td class="num">10</td><td class="num">20</td>)"
                               R"(<td><span class="muted">can't be researched</span></td></tr>)"));
   EXPECT_TRUE(contains(shown, R"(<tr class="dim"><td>2003</td><td>Zed</td><td class="num">10</td><td class="num">20</td>)"
-                              R"(<td><span class="badge good">ME 10 / TE 20</span></td></tr>)"));
+                              R"(<td><span class="badge good">fully researched</span></td></tr>)"))
+      << "a maxed original has no next step";
   EXPECT_TRUE(contains(shown, R"(<tr><td>2015</td><td>Ava</td><td class="num">9</td><td class="num">0</td><td><span )"
                               R"(class="muted">can't be researched</span></td></tr>)"));
-  EXPECT_TRUE(contains(shown, "numbers hold. Hiding 1 originals whose products don't sell at a profit.</p>"));
+  EXPECT_TRUE(contains(shown, "numbers hold. Hiding 1 original whose product doesn't sell at a profit.</p>"));
 }
 
 TEST_F(ResearchTabTest, NoProfitableOriginalLeavesOneRowAndTheHiddenCount) {

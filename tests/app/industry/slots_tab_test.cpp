@@ -116,6 +116,9 @@ TEST_F(SlotsTabTest, TheFormShowsTheStoredSettingsAndEveryPilotWithIndustry) {
     EXPECT_TRUE(contains(fresh, part)) << part;
   }
   EXPECT_FALSE(contains(fresh, R"(value="Cy")"));
+  EXPECT_TRUE(contains(fresh, "Runs keep each slot busy for 24 hours (Queue for)"));
+  ASSERT_TRUE(core::pref_put("industry_slots", json{{"away_hours", 1}}));
+  EXPECT_TRUE(contains(tab(), "Runs keep each slot busy for 1 hour (Queue for)"));
   ASSERT_TRUE(core::pref_put("industry_slots", json{{"ore_pct", 50}, {"skip", {"Bo"}}, {"bp_max", 120e6}}));
   std::string stored = tab();
   EXPECT_FALSE(contains(stored, " selected>"));

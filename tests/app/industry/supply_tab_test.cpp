@@ -65,6 +65,8 @@ TEST_F(SupplyTabTest, PlanLinesCostTheirMaterialsNetOfHomeAndOre) {
   std::string shown = tab();
   EXPECT_EQ(kpi_values(shown), (std::vector<std::string>{"2", "800", "250", "1 m³", "2 h"}));
   EXPECT_TRUE(contains(shown, "<h3>To haul home (3 jumps)</h3>"));
+  result_.home_to_materials_hub_jumps = 1;
+  EXPECT_TRUE(contains(tab(), "<h3>To haul home (1 jump)</h3>"));
   EXPECT_TRUE(contains(shown, R"(<td class="num">2</td><td class="num">20</td><td>Ava</td><td>Ava · BPO</td>)"
                               R"(<td class="num good">800</td><td class="num muted">2.0 h</td>)"));
   EXPECT_TRUE(contains(shown, R"(<tr class="dim"><td>999</td><td class="num">4</td><td colspan="5" class="muted">not in )"

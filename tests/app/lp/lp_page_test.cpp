@@ -135,9 +135,23 @@ TEST_F(LpPageTest, WhatToBuySpendsEachBalanceAndSaysTheBestMove) {
   EXPECT_TRUE(contains(html, R"(<div class="muted small">hand in 100 × Tritanium</div>)"));
   EXPECT_TRUE(contains(html, R"(<a href="/lp?tab=offers&amp;offer=1000035000001">2 × Navy Cap Booster</a>)"));
   EXPECT_TRUE(contains(html, R"(<td class="num">2 d</td>)"));
-  EXPECT_TRUE(contains(html, R"(<b data-lp-count>1</b> purchases)"));
+  EXPECT_TRUE(contains(html, R"(<b data-lp-count>1</b> <span data-lp-noun data-one="purchase" data-many="purchases">)"
+                             R"(purchase</span> · )"));
   EXPECT_TRUE(contains(html, R"(<p data-lp-best></p>)"));
   EXPECT_TRUE(contains(html, R"(data-faction="Caldari State" data-has="|Ava|" data-afford="|Ava|" data-can="1")"));
+}
+
+TEST_F(LpPageTest, AllOffersCountsItsOffers) {
+  EXPECT_TRUE(contains(page("offers"), "</b> shown of 2 offers that make a profit in the stores"));
+  result_.offers.pop_back();
+  EXPECT_TRUE(contains(page("offers"), "</b> shown of 1 offer that makes a profit in the stores"));
+}
+
+TEST_F(LpPageTest, TheBestMoveNamesACorporationWhoseDetailsDidntRead) {
+  result_.corporations[NAVY].name.clear();
+  std::string html = page("buy");
+  EXPECT_TRUE(contains(html, "data-best=\"Ava: redeem 10 × 2 × Navy Cap Booster from this corporation at Jita IV")) << html;
+  EXPECT_FALSE(contains(html, "from  at"));
 }
 
 TEST_F(LpPageTest, SellsInCountsEveryLineOfTheItemAndShowsAtLeastADay) {
@@ -165,6 +179,20 @@ TEST_F(LpPageTest, WithoutPurchasesEveryBalanceStillShows) {
   EXPECT_EQ(occurrences(html, "Nothing profitable you can afford yet."), 3u);
   EXPECT_TRUE(contains(html, R"(<td class="num">10,000</td><td class="num">1900</td>)")) << html;
   EXPECT_TRUE(contains(html, "<b>13,500</b> LP across 3 balances"));
+}
+
+TEST_F(LpPageTest, StoresWithoutOffersSaySoAndYourPointsStillShow) {
+  result_.offers.clear();
+  result_.offers_to_value = false;
+  for (std::string_view tab : {"buy", "offers"}) {
+    std::string html = page(tab);
+    EXPECT_TRUE(contains(html, "The LP stores where your pilots hold points have no offers to value.")) << tab;
+    EXPECT_FALSE(contains(html, "Fuzzwork")) << tab;
+    EXPECT_FALSE(contains(html, "anything profitable")) << tab;
+  }
+  std::string points = page("points");
+  EXPECT_TRUE(contains(points, "<b>13,500</b> LP across 3 balances")) << points;
+  EXPECT_EQ(occurrences(points, "Nothing profitable you can afford yet."), 3u);
 }
 
 TEST_F(LpPageTest, TheOfferInTheAddressIsTheOneInspected) {

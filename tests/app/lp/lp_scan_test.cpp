@@ -134,6 +134,19 @@ TEST_F(LpScanTest, WithoutFuzzworkPricesTheScanFailsAndTheLastResultStays) {
   EXPECT_TRUE(state->status.empty());
 }
 
+TEST_F(LpScanTest, StoresWithoutAnOfferToValueKeepTheBalancesAndAskNoPrices) {
+  store(fixture::CALDARI_NAVY, json::array());
+  run_lp_scan_thread(run_lp_scan);
+  LockedLpScanState state = lock_lp_scan_state();
+  EXPECT_TRUE(state->error.empty()) << state->error;
+  ASSERT_TRUE(state->result);
+  EXPECT_FALSE(state->result->offers_to_value);
+  EXPECT_TRUE(state->result->offers.empty());
+  EXPECT_EQ(state->result->balances.size(), 3u);
+  EXPECT_DOUBLE_EQ(state->result->listing_fee, 0.105);
+  EXPECT_TRUE(fuzzwork_.queries().empty()) << "nothing to price";
+}
+
 TEST_F(LpScanTest, ARefusedThreadLeavesTheStateIdleAndTheNextStartRuns) {
   threads_.refuse_next(1);
   start_lp_scan();

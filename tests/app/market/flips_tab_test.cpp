@@ -111,7 +111,7 @@ TEST_F(FlipsTabTest, OrdersAreSizedAgainstTheTradersLatestWallet) {
   store_wallet(7, 1000000000);
   ASSERT_TRUE(core::pref_put(FLIP_FILTERS_PREF, json{{"wallet_cap", 25}}));
   std::string body = render();
-  EXPECT_TRUE(contains(body, "All 1 cost <b>250.00M</b> (25% of Ana's wallet) for about")) << body;
+  EXPECT_TRUE(contains(body, "The 1 flip costs <b>250.00M</b> (25% of Ana's wallet) for about")) << body;
   EXPECT_TRUE(contains(body, render_copy_quantity_button(250)));
 }
 

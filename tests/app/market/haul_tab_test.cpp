@@ -98,6 +98,7 @@ TEST_F(HaulTabTest, ShowsTheTop150AndTotalsThoseOnly) {
                    R"(150.)",
                    base::format_compact_number(top150))},
       {3, 3, R"(<b>3</b> items clear 5% after fees and courier, <b class="good">1.20M</b> if you did the top 3.)"},
+      {1, 1, R"(<b>1</b> item clears 5% after fees and courier)"},
       {0, 1, R"(<b>0</b> items clear 5% after fees and courier, <b class="good">0</b> if you did the top 0.)"},
   };
   for (const Case& c : cases) {

@@ -119,7 +119,7 @@ TEST_F(Level4AgentsTest, ListsTheAgentsWithinTheRadiusClosestFirst) {
                              R"(<td class="num">3 of 18</td></tr>)"));
   EXPECT_TRUE(contains(html, R"(<p class="agent-pilot" id="agents-90000001"><b>Ava &lt;Kestrel&gt;</b> )"
                              R"(<span class="muted">Jita (0.9), measured from where they are</span></p>)"));
-  EXPECT_TRUE(contains(html, "<p>Agents each pilot can take, within 1 jumps, high-sec, Security."));
+  EXPECT_TRUE(contains(html, "<p>Agents each pilot can take, within 1 jump, high-sec, Security."));
   EXPECT_TRUE(contains(html, R"(<tr><td>Jita</td><td class="num">0.9</td><td class="num">0</td>)"
                              "<td>Jita IV - Moon 4 - Caldari Navy Assembly Plant</td><td>Aika Kuromaru</td>"
                              R"(<td>Caldari Navy</td><td>Caldari State</td><td class="good">Caldari Navy 5.5</td>)"));

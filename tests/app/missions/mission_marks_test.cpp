@@ -83,7 +83,7 @@ TEST_F(MissionMarksTest, GuideBlocksShowTheGuideInReadingOrder) {
       "<tr><td>They deal (tank)</td><td>Kinetic, Thermal</td></tr>",
       "<tr><td>They&#39;re weak to (shoot)</td><td>Kinetic</td></tr>",
       "<tr><td>Rewards</td><td>1,000,000 ISK; 500 LP</td></tr>",
-      "<h3>Blitz</h3><ul><li>\u2022 Kill the Dire Pithi Wrecker &amp; warp out.</li></ul>",
+      "<h3>Blitz</h3><ul><li>Kill the Dire Pithi Wrecker &amp; warp out.</li></ul>",
       "<h3>Mission</h3><h4>Initial group</h4><ol>",
       "<li>Frigate Pithi Arrogator \u2014 first: warp scrambles, Warp Disruptor</li>",
       "<li>Frigate Pithi Despoiler \u2014 </li>",

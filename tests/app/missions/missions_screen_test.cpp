@@ -42,7 +42,7 @@ TEST_F(MissionsScreenTest, NarrowsTheHitsAndOpensTheOneMeant) {
   EXPECT_TRUE(contains(html, ">Recon Part Two</a>"));
   EXPECT_FALSE(contains(html, ">Angel Recon</a>"));
   EXPECT_TRUE(contains(html, "<h3>Recon (Level 3)</h3>"));
-  EXPECT_TRUE(contains(html, "<li>\u2022 Warp to the beacon.</li>"));
+  EXPECT_TRUE(contains(html, "<li>Warp to the beacon.</li>"));
 
   wiki_pages_.prefix("The Blockade", {"The Blockade (Guristas) (Level 4)", "The Blockade (Serpentis) (Level 4)"});
   html = screen({{"mission", "The Blockade"}});

@@ -85,6 +85,39 @@ TEST_F(PiPlannerTest, AScanThatPlannedOnItsOwnSuggestsAndOpensTheFinder) {
   EXPECT_TRUE(holds(html, "No system passes the filters"));
 }
 
+TEST_F(PiPlannerTest, WithoutAPlanSystemTheBoxSaysWhyAndNoSectionNamesNothing) {
+  struct Case {
+    const char* what;
+    bool auto_plan;
+    std::vector<std::string> notes;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"no system passes the filters", true, {},
+       "<p>No system passes the filters with a profitable chain for your pilots. Lower the minimum security or raise "
+       "the jump limit in Settings.</p>"},
+      {"the named systems aren't there", false, {"No k-space system with planets called Jota."},
+       "<p>No k-space system with planets called Jota. Correct the PI systems in Settings, or leave them empty to have "
+       "the best system suggested.</p>"},
+  };
+  for (const Case& c : cases) {
+    PiScanResult scan;
+    scan.hub_name = "Jita";
+    scan.auto_plan = c.auto_plan;
+    scan.notes = c.notes;
+    std::string html = render_pi_planner(scan, domain::PiSettings{});
+    EXPECT_TRUE(html.starts_with("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move</span>" +
+                                 std::string(c.box)))
+        << c.what << ": " << html;
+    EXPECT_TRUE(holds(html, "<details data-pi=\"finder\"")) << c.what;
+    for (const char* gone : {"Best move in", "Suggested:", "found in .", "data-pi=\"pi-in-system\"",
+                             "data-pi=\"plan-and-results\"", "data-pi=\"how-to-lay-it-out\"",
+                             "data-pi=\"your-pilots\"", "data-pi=\"every-chain-by-planet-type\"", "0 planets"}) {
+      EXPECT_FALSE(holds(html, gone)) << c.what << ": " << gone;
+    }
+  }
+}
+
 TEST_F(PiPlannerTest, FinderRowsAgainstThePlan) {
   PiScanResult scan = result();
   scan.plan_systems = {{"Jita", 0.95}, {"Perimeter", 0.9}};

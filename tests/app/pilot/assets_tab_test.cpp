@@ -58,7 +58,7 @@ TEST_F(AssetsTab, AShipWithItsFittingsAndHoldCountsInItsStation) {
   fitted["location_flag"] = "HiSlot0";
   json hold = stack(102, TRITANIUM, 100, 500);  // no price anywhere
   std::string html = render(json::array({ship, fitted, hold}));
-  EXPECT_TRUE(html.starts_with(R"(<p class="summary"><b>420.00K</b> in 1 places, valued at Jita's lowest sell price. <span class="muted">At another trade hub)"))
+  EXPECT_TRUE(html.starts_with(R"(<p class="summary"><b>420.00K</b> in 1 place, valued at Jita's lowest sell price. <span class="muted">At another trade hub)"))
       << html;
   EXPECT_EQ(occurrences(html, "<h3>"), 1u);
   EXPECT_TRUE(contains(html, R"(<h3>Jita IV - Moon 4 <span class="num">420.00K</span></h3><table><thead><tr><th>Item</th><th class="num">Quantity</th><th class="num">Unit</th><th class="num">Value</th></tr></thead><tbody>)"

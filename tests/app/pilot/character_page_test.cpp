@@ -25,12 +25,16 @@ TEST_F(CharacterPage, TheOverviewShowsTheFiguresAlertsQueueAndAttributes) {
                        R"(<div class="kpi"><h3>Where</h3><div class="big">Jita IV - Moon 4 - Caldari Navy Assembly Plant</div></div></div>)"))
       << html;
   EXPECT_TRUE(contains(html, R"(<section class="panel"><header><h2>Ava &lt;A&gt;</h2></header><div class="scroll">)"
-                             "<p>Caldari Navy Test Alliance \u00b7 Main &amp; Co \u00b7 no role</p>"
+                             "<p>Caldari Navy \u00b7 Test Alliance \u00b7 Main &amp; Co \u00b7 no role</p>"
                              R"(<ul><li class="warn">1,234,567 unallocated SP.</li><li class="info">3 unread mail.</li>)"
-                             R"(<li class="info">2 attribute remap(s) available.</li></ul>)"));
-  EXPECT_TRUE(contains(html, R"(<tr><td>Gunnery</td><td class="num">5</td><td>2026-08-19T12:00:00Z</td></tr>)"));
-  EXPECT_TRUE(contains(html, R"(<table><tbody><tr><td>intelligence</td><td class="num">20</td></tr>)"));
-  EXPECT_TRUE(contains(html, R"(<p class="muted small">1,234,567 unallocated SP. 2 remap(s) available.</p>)"));
+                             R"(<li class="info">2 attribute remaps available.</li></ul>)"));
+  EXPECT_TRUE(contains(html, R"(<tr><td>Gunnery</td><td class="num">5</td><td><span data-until="2026-08-19T12:00:00Z">)"
+                             R"(2026-08-19T12:00:00Z</span></td></tr>)"))
+      << "the page script shows the finish as time to go";
+  EXPECT_TRUE(contains(html, R"(</tbody></table><table><thead><tr><th>Attribute</th><th class="num">Points</th></tr>)"
+                             R"(</thead><tbody><tr><td>Intelligence</td><td class="num">20</td></tr>)"))
+      << "the attributes stand in their own table, under their own header";
+  EXPECT_TRUE(contains(html, R"(<p class="muted small">1,234,567 unallocated SP. 2 remaps available.</p>)"));
   EXPECT_FALSE(contains(html, "Mission hulls"));
   EXPECT_FALSE(contains(html, "Trade skills"));
 }
@@ -40,14 +44,20 @@ TEST_F(CharacterPage, FiguresFallBackAndTheQueueShowsItsHead) {
   answer_full_pilot(AVA);
   fake_.on("GET", pilot_path(AVA, "/wallet"), testing::json_answer("down", 503));
   fake_.on("GET", pilot_path(AVA, "/location"), testing::json_answer(R"({"solar_system_id":30000142})"));
+  fake_.on("GET", pilot_path(AVA), testing::json_answer(R"({"corporation_id":1000035})"));
   nlohmann::json queue = nlohmann::json::array();
   for (int i = 0; i < 12; ++i) queue.push_back({{"skill_id", 3300}, {"finished_level", i % 5 + 1}});
   fake_.on("GET", pilot_path(AVA, "/skillqueue"), testing::json_answer(queue.dump()));
   std::string html = page(AVA);
   EXPECT_TRUE(contains(html, R"(<h3>Wallet</h3><div class="big">-</div>)"));
   EXPECT_TRUE(contains(html, R"(<h3>Where</h3><div class="big">Jita</div>)")) << "in space: the system";
+  EXPECT_TRUE(contains(html, "<p>Caldari Navy \u00b7 Main &amp; Co \u00b7 no role</p>")) << "no alliance, no gap";
   EXPECT_EQ(occurrences(html, R"(<td>paused</td></tr>)"), 8u);
   EXPECT_TRUE(contains(html, R"(<li class="bad">Skill queue is paused.</li>)"));
+  fake_.on("GET", pilot_path(AVA, "/skillqueue"), testing::json_answer("[]"));
+  std::string empty = page(AVA, "overview", "1");
+  EXPECT_TRUE(contains(empty, R"(<li class="bad">Skill queue is empty.</li>)")) << empty;
+  EXPECT_FALSE(contains(empty, "<th>Finishes</th>")) << "no queue table of no rows";
   EXPECT_TRUE(contains(html, R"(<li class="bad">ESI 503 on /characters/90000001/wallet: )"));
 }
 
@@ -130,6 +140,8 @@ TEST_F(CharacterPage, SavedFitsAreListedByShipAndNameWithAFormForKnownHulls) {
   std::string none = page(AVA, "fittings");
   EXPECT_TRUE(contains(none, R"(<p class="muted small">0 fits saved in game. Open in Fittings)"));
   EXPECT_TRUE(contains(none, R"(<tbody><tr><td colspan="3" class="muted">No fits saved in game.</td></tr></tbody>)"));
+  fake_.on("GET", pilot_path(AVA, "/fittings"), testing::json_answer(R"([{"fitting_id":9,"name":"One","ship_type_id":587}])"));
+  EXPECT_TRUE(contains(page(AVA, "fittings"), R"(<p class="muted small">1 fit saved in game. Open in Fittings)"));
 
   fake_.on("GET", pilot_path(AVA, "/fittings"), testing::json_answer(R"([
       {"fitting_id":1,"name":"Tackle","ship_type_id":587,"items":[{"flag":"HiSlot0","type_id":2873,"quantity":1}]},

@@ -45,7 +45,7 @@ TEST_F(Snapshot, ReadsEveryFieldOfASignedInPilot) {
   EXPECT_EQ(s.implants, (std::vector<std::string>{"Ocular Filter - Basic", "Memory Augmentation - Basic"}));
   EXPECT_EQ(s.alerts, (std::vector<PilotAlert>{{"warn", "1,234,567 unallocated SP."},
                                                 {"info", "3 unread mail."},
-                                                {"info", "2 attribute remap(s) available."}}));
+                                                {"info", "2 attribute remaps available."}}));
   EXPECT_TRUE(s.errors.empty());
   // Every read is the pilot's own.
   for (const auto& request : fake_.requests()) {

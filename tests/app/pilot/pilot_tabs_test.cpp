@@ -88,8 +88,28 @@ TEST(LoyaltyAndContractsTabs, ReadWhatTheyCanAndShowTheRest) {
             R"(<tr><td>corp</td><td class="num">0</td></tr><tr><td>corp</td><td class="num">0</td></tr></tbody></table>)");
   EXPECT_EQ(contracts_table(json::parse(R"([{"status":"outstanding","type":"item_exchange","title":"A & B","price":1500000},{"price":"x"}])")),
             R"(<table><thead><tr><th>Status</th><th>Type</th><th>Title</th><th class="num">Price</th></tr></thead><tbody>)"
-            R"(<tr><td>outstanding</td><td>item_exchange</td><td>A &amp; B</td><td class="num">1.50M</td></tr>)"
+            R"(<tr><td>Outstanding</td><td>Item exchange</td><td>A &amp; B</td><td class="num">1.50M</td></tr>)"
             R"(<tr><td></td><td></td><td></td><td class="num">0</td></tr></tbody></table>)");
+}
+
+TEST(LoyaltyAndContractsTabs, ContractsReadAsTheGameNamesThemAndCouriersShowTheirReward) {
+  struct Case {
+    const char* contract;
+    const char* row;
+  };
+  const Case cases[] = {
+      {R"({"status":"in_progress","type":"courier","price":0,"reward":2500000,"collateral":40000000})",
+       R"(<tr><td>In progress</td><td>Courier</td><td></td><td class="num">2.50M reward <span class="muted small">40.00M )"
+       R"(collateral</span></td></tr>)"},
+      {R"({"status":"outstanding","type":"courier","reward":900})",
+       R"(<tr><td>Outstanding</td><td>Courier</td><td></td><td class="num">900 reward</td></tr>)"},
+      {R"({"type":"courier","price":0})", R"(<tr><td></td><td>Courier</td><td></td><td class="num">-</td></tr>)"},
+      {R"({"type":"auction","price":1000,"title":"<b>"})",
+       R"(<tr><td></td><td>Auction</td><td>&lt;b&gt;</td><td class="num">1.00K</td></tr>)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(contracts_table(json::array({json::parse(c.contract)})).find(c.row), std::string::npos) << c.contract;
+  }
 }
 
 TEST_F(PilotTabs, AssetsAndContractsReadEveryPageAlertsAndLoyaltyOne) {
@@ -106,7 +126,7 @@ TEST_F(PilotTabs, AssetsAndContractsReadEveryPageAlertsAndLoyaltyOne) {
 
   std::string contracts =
       render_pilot_tab_panel(AVA, "Contracts", "/contracts", json_tab(render_pilot_contracts, TabPages::EveryJoined));
-  EXPECT_EQ(occurrences(contracts, "<tr><td>outstanding</td>"), 40u);
+  EXPECT_EQ(occurrences(contracts, "<tr><td>Outstanding</td>"), 40u);
   EXPECT_TRUE(contains(contracts, "<td>c39</td>"));
   EXPECT_FALSE(contains(contracts, "<td>c40</td>"));
   render_pilot_tab_panel(AVA, "Alerts", "/notifications", json_tab(render_pilot_notifications));

@@ -22,6 +22,7 @@ TEST(SnapshotAnswers, TheQueueAlertFollowsTheLatestFinish) {
        {{"bad", "Skill queue is paused."}}},
       {"90 minutes", R"([{"finish_date":"2026-08-18T12:30:00Z"},{"finish_date":"2026-08-18T13:30:00Z"}])",
        {{"warn", "Skill queue runs out in 90 minutes."}}},
+      {"a minute", R"([{"finish_date":"2026-08-18T12:01:00Z"}])", {{"warn", "Skill queue runs out in 1 minute."}}},
       {"a day", R"([{"finish_date":"2026-08-19T12:00:00Z"}])", {}},
       {"in the past", R"([{"finish_date":"2026-08-18T11:00:00Z"}])", {}},
       {"unreadable", R"([{"finish_date":"soon"}])", {}},
@@ -41,7 +42,7 @@ TEST(SnapshotAnswers, AnUnreadQueueIsNoEmptyQueueAndTheOtherAlertsFollowInOrder)
   snapshot.bonus_remaps = 1;
   snapshot.errors = {"ESI 503 on /characters/1/skillqueue: down", "ESI 404 on /characters/1/clones: gone"};
   EXPECT_EQ(snapshot_alerts(snapshot), (std::vector<PilotAlert>{{"warn", "1,234,567 unallocated SP."},
-                                                                 {"info", "1 attribute remap(s) available."},
+                                                                 {"info", "1 attribute remap available."},
                                                                  {"bad", snapshot.errors[0]},
                                                                  {"bad", snapshot.errors[1]}}));
 }

@@ -67,8 +67,9 @@ TEST_F(ItemSearch, MarketTypesAndEachPilotsSummedStacks) {
   assets(BO, {stack(TRITANIUM, 200), stack(TRITANIUM, 50), stack(RIFTER_BLUEPRINT, 1), stack(ODD_CRATE, 3)});
 
   std::string html = render_item_search("TRITAN");
-  EXPECT_TRUE(contains(html, R"(<tr><td>Tritanium</td><td class="num">34</td><td><a href="/market?q=Tritanium">Hubs</a> · <form method="post" action="/staples/add" class="inline"><input type="hidden" name="type_id" value="34"><input type="hidden" name="name" value="Tritanium"><button class="btn sm">Staple</button></form></td></tr>)"))
-      << html;
+  EXPECT_TRUE(contains(html, R"(<tr><td>Tritanium</td><td>Mineral</td><td><a href="/market?q=Tritanium">Hubs</a> · <form method="post" action="/staples/add" class="inline"><input type="hidden" name="type_id" value="34"><input type="hidden" name="name" value="Tritanium"><button class="btn sm">Staple</button></form></td></tr>)"))
+      << "the Type column names the type's group: " << html;
+  EXPECT_TRUE(contains(html, R"(<th>Name</th><th>Type</th><th></th>)"));
   EXPECT_TRUE(contains(html, R"(<tbody><tr><td>Ava</td><td>Tritanium</td><td class="num">1,000</td></tr><tr><td>Bo</td><td>Tritanium</td><td class="num">250</td></tr></tbody>)"));
   EXPECT_EQ(esi_.count("GET", pilot_path(CY, "/assets")), 0u);
 

@@ -115,6 +115,7 @@ TEST_F(PlacesPage, TheRouteNoteCountsJumpsAndGanksFromTheFlownPilot) {
   esi_.on("GET", pilot_path(AVA, "/clones"), testing::json_answer(R"({"error":"down"})", 503));
   ASSERT_TRUE(core::pref_put("bookmarks", json::parse(R"([
       {"name":"Niarja","location_id":30003504,"system_id":30003504},
+      {"name":"Next door","location_id":30000144,"system_id":30000144},
       {"name":"A hole","location_id":31000007,"system_id":31000007}])")));
   gank_in(JITA, 1);
   gank_in(JITA, 2);
@@ -124,6 +125,7 @@ TEST_F(PlacesPage, TheRouteNoteCountsJumpsAndGanksFromTheFlownPilot) {
   EXPECT_TRUE(contains(html, R"(<tr><td>Jita IV - Moon 4 - Caldari Navy Assembly Plant</td><td class="muted small">good · 0 jumps · 2 ganks</td>)"))
       << html;
   EXPECT_TRUE(contains(html, R"(<tr><td>Niarja</td><td class="muted small">good · 2 jumps · 2 ganks</td>)")) << html;
+  EXPECT_TRUE(contains(html, R"(<tr><td>Next door</td><td class="muted small">good · 1 jump · 2 ganks</td>)")) << html;
   EXPECT_TRUE(contains(html, R"(<tr><td>A hole</td><td class="muted small">no gate route</td>)"));
   EXPECT_TRUE(contains(html, "Heat is from the online pilot's system, using ganks this app has recorded.</p>"));
 }

@@ -61,7 +61,9 @@ TEST_F(SupportRoutes, TheReportLeavesOutEverythingPrivate) {
   }
   EXPECT_NE(report.find("login of pilot 1 (pilot 1) [redacted]"), std::string::npos) << report;
   EXPECT_NE(report.find("account [private] at %USERPROFILE%/x"), std::string::npos) << report;
-  EXPECT_NE(report.find("Characters: 1 on 1 accounts, 0 need a new login\n"), std::string::npos);
+  EXPECT_NE(report.find("Characters: 1 on 1 account, 0 need a new login\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nOperating system: Linux "), std::string::npos) << "the line says what it holds";
+  EXPECT_EQ(report.find("Windows:"), std::string::npos);
   EXPECT_NE(report.find("Contact saved: yes\n"), std::string::npos);
   EXPECT_NE(report.find("Star map build: not loaded\n"), std::string::npos);
 

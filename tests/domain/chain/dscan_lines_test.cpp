@@ -27,7 +27,7 @@ std::string item(std::string_view text) {
 
 TEST(DscanItem, ShipsLineByGroupWithOnGridThenTheExtraLine) {
   EXPECT_EQ(item("587\tA <b>\tRifter\t1,000 km\n"),
-            "<li><span class=\"muted small\">5m ago · 1 objects</span><br><b class=\"bad\">1 ship</b>, 1 on grid: "
+            "<li><span class=\"muted small\">5m ago · 1 object</span><br><b class=\"bad\">1 ship</b>, 1 on grid: "
             "1 Frigate (1 on grid)<br><span class=\"muted small\">1x Rifter</span></li>");
   EXPECT_EQ(item("587\tA\tRifter\t20,000 km\n29990\tB\tLoki\t-\n"),
             "<li><span class=\"muted small\">5m ago · 2 objects</span><br><b class=\"warnc\">2 ships</b>, 0 on grid: "

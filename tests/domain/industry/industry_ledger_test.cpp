@@ -82,6 +82,9 @@ TEST(IndustryLedger, ProfitAndMarginAreNetOfFeesAndZeroWithoutRevenue) {
   EXPECT_DOUBLE_EQ(ledger_profit(sold), 180);
   EXPECT_DOUBLE_EQ(ledger_margin(sold), 0.45);
   EXPECT_DOUBLE_EQ(ledger_margin(LedgerEntry{.built = 3}), 0);
+  EXPECT_EQ(ledger_unit_cost(sold), 100) << "the sold units' cost";
+  EXPECT_EQ(ledger_unit_cost(LedgerEntry{.built = 3, .unsold_at_cost = 900}), 300) << "before any sale, the batches'";
+  EXPECT_EQ(ledger_unit_cost(LedgerEntry{}), std::nullopt) << "nothing built";
   auto wolf_only = build_industry_ledger({job("2026-05-01T00:00:00Z", 3, 600, WOLF)}, {}, 0.05);
   EXPECT_EQ(wolf_only.size(), 1u);
   EXPECT_TRUE(wolf_only.contains(WOLF));
