@@ -17,24 +17,14 @@ namespace {
 
 using Outcome = std::expected<std::string, std::string>;
 
-// C0 and C1 controls and DEL: `.env` holds one plain line per setting, and the access page
-// shows them.
-bool holds_control_character(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
-  }
-  return false;
-}
-
 std::optional<std::string> refused_field(std::string_view client_id, std::string_view contact,
                                          std::string_view callback, std::string_view shared_client_id) {
   const std::array<std::pair<std::string_view, std::string_view>, 3> labelled = {
       {{"Client ID", client_id}, {"Contact", contact}, {"Callback URL", callback}}};
   for (const auto& [label, text] : labelled) {
     if (base::has_line_break(text)) return fmt::format("{} must not contain a line break.", label);
-    if (holds_control_character(text)) return fmt::format("{} must not contain a control character.", label);
+    // `.env` holds one plain line per setting, and the access page shows them.
+    if (base::has_control_character(text)) return fmt::format("{} must not contain a control character.", label);
   }
   // The sign-in listens on this machine's loopback only, on the callback's port.
   if (!callback.empty() && !core::is_loopback_http_url(callback)) {

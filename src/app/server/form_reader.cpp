@@ -33,14 +33,6 @@ std::optional<uint64_t> read_unsigned(std::string_view text) {
   return base::parse_unsigned(text, std::numeric_limits<uint64_t>::max());
 }
 
-// No input of a page sends a control character but a textarea's tabs and line breaks.
-bool holds_control_character(std::string_view value) {
-  return std::ranges::any_of(value, [](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
-  });
-}
-
 std::optional<std::string_view> range_refusal(const FormField& field, double number) {
   if (number >= field.least && number <= field.most) return std::nullopt;
   return "outside the form's range";
@@ -54,7 +46,8 @@ std::optional<std::string_view> refusal(const FormField& field, std::string_view
   }
   switch (field.kind) {
     case FieldKind::Text:
-      if (holds_control_character(value)) return "holds a control character";
+      // No input of a page sends a control character but a textarea's tabs and line breaks.
+      if (base::has_control_character(value, "\t\r\n")) return "holds a control character";
       return std::nullopt;
     case FieldKind::RawText:
       return std::nullopt;
