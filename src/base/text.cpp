@@ -165,4 +165,15 @@ std::string_view utf8_prefix_bytes(std::string_view text, size_t max_bytes) {
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
+bool has_control_character(std::string_view text, std::string_view allowed) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    bool c0 = (byte < 0x20 || byte == 0x7F) && allowed.find(text[i]) == std::string_view::npos;
+    // U+0080 to U+009F are 0xC2 followed by 0x80 to 0x9F.
+    bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c0 || c1) return true;
+  }
+  return false;
+}
+
 }  // namespace brelvix::base

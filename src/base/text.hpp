@@ -46,4 +46,8 @@ std::string_view utf8_prefix_bytes(std::string_view text, size_t max_bytes);
 // True when the text holds a carriage return or a line feed.
 bool has_line_break(std::string_view text);
 
+// True when the text holds a control character (C0, DEL or C1 in UTF-8) other than the bytes
+// of `allowed`.
+bool has_control_character(std::string_view text, std::string_view allowed = {});
+
 }  // namespace brelvix::base

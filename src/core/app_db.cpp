@@ -10,6 +10,7 @@
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "core/sqlite_keeper.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -303,6 +304,8 @@ std::expected<AppDb, std::string> open_app_db(const std::filesystem::path& path)
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
   }
+  // SQLite would create the file open to every user; its logs take the file's mode.
+  (void)platform::make_private_file(path);
   try {
     SQLite::Database db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI |
                                            SQLite::OPEN_NOMUTEX);

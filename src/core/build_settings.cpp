@@ -48,8 +48,11 @@ bool is_loopback_with_port(std::string_view rest) {
 
 bool is_allowed_service_override(std::string_view url) {
   if (url.starts_with("https://")) return url.size() > 8;
-  if (url.starts_with("http://")) return is_loopback_with_port(url.substr(7));
-  return false;
+  return is_loopback_http_url(url);
+}
+
+bool is_loopback_http_url(std::string_view url) {
+  return url.starts_with("http://") && is_loopback_with_port(url.substr(7));
 }
 
 std::string_view service_default_url(Service service) { return row_of(service).url; }

@@ -43,7 +43,10 @@ std::string service_base_url(Service service);
 std::string_view service_default_url(Service service);
 std::string_view service_env_name(Service service);
 
-// True for https://…, and for http://127.0.0.1:PORT… or http://localhost:PORT….
+// True for https://…, and for a loopback http address.
 bool is_allowed_service_override(std::string_view url);
+
+// True for http://127.0.0.1:PORT… or http://localhost:PORT…, the port 1 to 65535.
+bool is_loopback_http_url(std::string_view url);
 
 }  // namespace brelvix::core

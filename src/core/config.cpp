@@ -13,6 +13,7 @@
 #include "core/build_settings.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/folders.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -31,10 +32,16 @@ std::filesystem::path find_home_dir() {
   return platform::local_app_data_dir() / "Brelvix";
 }
 
-void create_folder(const std::filesystem::path& path, bool private_folder) {
+void create_home_folder(const std::filesystem::path& path) {
   std::error_code error;
-  bool created = std::filesystem::create_directories(path, error);
-  if (created && private_folder) ::chmod(path.c_str(), 0700);
+  if (std::filesystem::create_directories(path, error)) ::chmod(path.c_str(), 0700);
+}
+
+// A database and the logs SQLite keeps beside it, as an older version may have left them.
+void tighten_database(const std::filesystem::path& path) {
+  for (std::string_view suffix : {"", "-wal", "-shm", "-journal"}) {
+    (void)platform::tighten_private_file(path.string() + std::string(suffix));
+  }
 }
 
 enum class ReadState { Missing, Unreadable, Text };
@@ -82,12 +89,6 @@ std::optional<std::string_view> line_key(std::string_view line) {
   return base::trim(trimmed.substr(0, eq));
 }
 
-EnvMap read_env_file(const std::filesystem::path& path) {
-  std::string text;
-  if (read_text_file(path, text) != ReadState::Text) return {};
-  return parse_env_text(text);
-}
-
 std::optional<std::string> env_variable(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   if (!value || !base::is_valid_utf8(value)) return std::nullopt;
@@ -102,6 +103,12 @@ std::string normalize_client_id(std::string_view text) {
 }
 
 }  // namespace
+
+EnvMap read_env_file(const std::filesystem::path& path) {
+  std::string text;
+  if (read_text_file(path, text) != ReadState::Text) return {};
+  return parse_env_text(text);
+}
 
 EnvMap parse_env_text(std::string_view text) {
   EnvMap map;
@@ -139,10 +146,11 @@ std::string normalize_setting(std::string_view text, std::optional<std::string_v
 AppConfig AppConfig::load() {
   AppConfig config;
   config.home_dir = find_home_dir();
-  create_folder(config.home_dir, true);
+  create_home_folder(config.home_dir);
   EnvMap env_file = read_env_file(config.home_dir / ".env");
   config.data_dir = config.home_dir / "data";
-  create_folder(config.data_dir, false);
+  // The data folder holds the wallet, the tokens and the jump history, whatever the home is.
+  (void)platform::make_private_folder(config.data_dir);
   config.contact = normalize_setting(config_lookup_setting(env_file, "EVE_CONTACT").value_or(""), std::nullopt);
   if (config.contact.empty()) config.contact = "unset";
   config.client_id = normalize_client_id(config_lookup_setting(env_file, "EVE_CLIENT_ID").value_or(""));
@@ -151,6 +159,10 @@ AppConfig AppConfig::load() {
   config.db_path = config.data_dir / "brelvix.db";
   config.characters_path = config.data_dir / "characters.json";
   config.cache_path = config.data_dir / "static_cache.db";
+  config.universe_path = config.data_dir / "universe.db";
+  for (const std::filesystem::path& database : {config.db_path, config.cache_path, config.universe_path}) {
+    tighten_database(database);
+  }
   return config;
 }
 

@@ -29,8 +29,11 @@ struct AppConfig {
   std::filesystem::path db_path;
   std::filesystem::path characters_path;
   std::filesystem::path cache_path;
+  std::filesystem::path universe_path;
 
-  // Finds the home folder, creates it and its data folder, reads the settings. Never fails.
+  // Finds the home folder, creates it and its private data folder (tightening the folder and
+  // the databases in it when an older version left them open to others), reads the settings.
+  // Never fails.
   static AppConfig load();
 };
 
@@ -54,8 +57,9 @@ void config_reload();
 
 using EnvMap = std::map<std::string, std::string, std::less<>>;
 
-// The `EVE_` keys of a `.env` text.
+// The `EVE_` keys of a `.env` text, and of the file (none when it is missing or unreadable).
 EnvMap parse_env_text(std::string_view text);
+EnvMap read_env_file(const std::filesystem::path& path);
 
 // The environment variable when present (even empty), else the `.env` entry, else none.
 std::optional<std::string> config_lookup_setting(const EnvMap& env_file, std::string_view name);

@@ -8,6 +8,8 @@
 namespace brelvix::core {
 namespace {
 
+thread_local bool dry_run = false;
+
 std::optional<std::string> read_text(SQLite::Database& db, std::string_view key) {
   SQLite::Statement query(db, "SELECT value FROM settings WHERE key = ?1");
   query.bind(1, std::string(key));
@@ -32,6 +34,10 @@ void write_value(SQLite::Database& db, std::string_view key, const Json& value) 
 
 }  // namespace
 
+PrefDryRun::PrefDryRun() : outer_(dry_run) { dry_run = true; }
+
+PrefDryRun::~PrefDryRun() { dry_run = outer_; }
+
 std::string compact_json(const Json& value) {
   // Invalid UTF-8 inside a text is replaced rather than refused, so a document always saves.
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -50,6 +56,7 @@ std::expected<std::optional<Json>, std::string> settings_get_json(const std::fil
 
 std::expected<void, std::string> settings_put_json(const std::filesystem::path& db_path, std::string_view key,
                                                    const Json& value) {
+  if (dry_run) return {};
   auto db = open_app_db(db_path);
   if (!db) return std::unexpected(db.error());
   try {
@@ -86,6 +93,7 @@ std::expected<Json, std::string> pref_update_text_at(const std::filesystem::path
   auto db = open_app_db(db_path);
   if (!db) return std::unexpected(db.error());
   try {
+    if (dry_run) return change(read_text(*db, key));
     SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     auto next = change(read_text(*db, key));
     if (!next) return std::unexpected(next.error());

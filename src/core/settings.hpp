@@ -51,4 +51,18 @@ std::expected<Json, std::string> pref_update_text_at(const std::filesystem::path
 // Compact JSON text with members in byte order, as the settings table stores it.
 std::string compact_json(const Json& value);
 
+// While one lives on a thread, the preference writes made there are dry runs: a put succeeds
+// without writing, and an update works out its change from the stored document and returns it
+// unwritten. A page drawn for a HEAD request runs so, since a HEAD must never store anything.
+class PrefDryRun {
+ public:
+  PrefDryRun();
+  ~PrefDryRun();
+  PrefDryRun(const PrefDryRun&) = delete;
+  PrefDryRun& operator=(const PrefDryRun&) = delete;
+
+ private:
+  bool outer_;
+};
+
 }  // namespace brelvix::core

@@ -10,6 +10,7 @@
 #include "app/server/session.hpp"
 #include "core/config.hpp"
 #include "desktop/navigation_filter.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::desktop {
 namespace {
@@ -90,9 +91,10 @@ std::expected<void, std::string> build_desktop_window(const WindowSettings& sett
   window_state.port = settings.port;
   event_loop_ready.store(true);
 
-  std::error_code error;
-  std::filesystem::create_directories(settings.profile_dir, error);
-  if (error) return std::unexpected(fmt::format("webview: {}: {}", settings.profile_dir.string(), error.message()));
+  // The web view keeps the session cookie there.
+  if (auto made = platform::make_private_folder(settings.profile_dir); !made) {
+    return std::unexpected(fmt::format("webview: {}: {}", settings.profile_dir.string(), made.error()));
+  }
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, std::string(WINDOW_TITLE).c_str());

@@ -12,6 +12,7 @@
 #include "base/clock.hpp"
 #include "core/config.hpp"
 #include "core/log.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::desktop {
 namespace {
@@ -59,8 +60,8 @@ std::string format_log_record(std::chrono::system_clock::time_point at, spdlog::
 
 void append_app_log(std::string_view line) {
   auto path = app_log_path();
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  // The log names pilots and places: its folder is this user's alone.
+  (void)platform::make_private_folder(path.parent_path());
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   // One write of the whole line: records of concurrent threads never interleave.

@@ -29,5 +29,27 @@ TEST(ParseFiniteF64, ReadsWhatParseF64ReadsExceptNonFiniteValues) {
   EXPECT_TRUE(std::isnan(parse_f64("nan").value()));
 }
 
+TEST(HasControlCharacter, FindsC0DelAndC1ButTheAllowedBytes) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    std::string_view allowed;
+    bool found;
+  };
+  const Case cases[] = {
+      {"plain text, é and ✓", "", false},
+      {"a\0b"sv, "", true},
+      {"tab\there", "", true},
+      {"tab\there", "\t\r\n", false},
+      {"line\r\nbreak", "\t\r\n", false},
+      {"escape\x1B[2J", "\t\r\n", true},
+      {"delete\x7F", "\t", true},
+      {"next line\xC2\x85", "", true},        // U+0085
+      {"no-break\xC2\xA0space", "", false},   // U+00A0 is no control
+      {"", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(has_control_character(c.text, c.allowed), c.found) << c.text;
+}
+
 }  // namespace
 }  // namespace brelvix::base

@@ -1,5 +1,7 @@
 #include "desktop/log_file.hpp"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +80,19 @@ TEST_F(LogFileTest, RawLinesAreBareAndTheFileComesBackWhenDeleted) {
   EXPECT_EQ(lines.back(), "dashboard did not become ready within 15 seconds");
   EXPECT_EQ(std::filesystem::status(log_path()).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(LogFileTest, TheLogsFolderIsThisUsersAloneInAHomeOpenToAll) {
+  std::filesystem::create_directories(home_.home());
+  std::filesystem::permissions(home_.home(), std::filesystem::perms(0755));
+  mode_t before = ::umask(022);
+  append_app_log("made");
+  std::filesystem::permissions(log_path().parent_path(), std::filesystem::perms(0755));
+  append_app_log("tightened");
+  ::umask(before);
+  EXPECT_EQ(std::filesystem::status(log_path().parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(read_lines(log_path()), (std::vector<std::string>{"made", "tightened"}));
 }
 
 TEST_F(LogFileTest, ConcurrentRecordsStayWholeLines) {

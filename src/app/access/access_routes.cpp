@@ -7,6 +7,7 @@
 #include "app/server/action_answers.hpp"
 #include "app/server/form_reader.hpp"
 #include "base/status_line.hpp"
+#include "core/config.hpp"
 #include "core/log.hpp"
 #include "core/pilots/add_character_page.hpp"
 
@@ -18,9 +19,11 @@ using Outcome = std::expected<std::string, std::string>;
 constexpr std::array<FormField, 1> LOGIN_FORM = {{{"account", FieldKind::Text, false}}};
 constexpr std::array<FormField, 3> PILOT_ACTION_FORM = {
     {{"id", FieldKind::Integer, false}, {"action", FieldKind::Text, false}, {"role", FieldKind::Text, false}}};
-constexpr std::array<FormField, 3> ACCESS_SETUP_FORM = {
-    {{"client_id", FieldKind::Text, false}, {"contact", FieldKind::Text, false}, {"callback", FieldKind::Text, false}}};
-constexpr std::array<FormField, 1> SHARED_APP_FORM = {{{"contact", FieldKind::Text, false}}};
+// The settings are judged by `save_eve_application`, which names the field it refuses.
+constexpr std::array<FormField, 3> ACCESS_SETUP_FORM = {{{"client_id", FieldKind::RawText, false},
+                                                         {"contact", FieldKind::RawText, false},
+                                                         {"callback", FieldKind::RawText, false}}};
+constexpr std::array<FormField, 1> SHARED_APP_FORM = {{{"contact", FieldKind::RawText, false}}};
 
 constexpr std::string_view SETTINGS_FAILED = "Couldn't save those settings.";
 
@@ -75,11 +78,16 @@ HttpResponse handle_access_pilot(const ServerState& state, HttpRequest& request)
 HttpResponse handle_access_setup(const ServerState& state, const AccessServices& services, HttpRequest& request) {
   auto form = TypedForm::read(request.body, ACCESS_SETUP_FORM);
   if (!form) return form.error();
-  return redirect_after(state.pool, SETTINGS_FAILED,
-                        [&services, client_id = form->text("client_id"), contact = form->text("contact"),
-                         callback = form->text("callback")] {
-                          return save_eve_application(client_id, contact, callback, services);
-                        });
+  return redirect_after(state.pool, SETTINGS_FAILED, [&services, form = std::move(*form)] {
+    // A field the form leaves out keeps what `.env` holds.
+    core::EnvMap stored = core::read_env_file(core::env_file_path());
+    auto posted_or_stored = [&](std::string_view field, std::string_view key) {
+      auto found = stored.find(key);
+      return form.given(field).value_or(found == stored.end() ? std::string() : found->second);
+    };
+    return save_eve_application(posted_or_stored("client_id", "EVE_CLIENT_ID"), posted_or_stored("contact", "EVE_CONTACT"),
+                                posted_or_stored("callback", "EVE_CALLBACK_URL"), services);
+  });
 }
 
 HttpResponse handle_access_shared(const ServerState& state, const AccessServices& services, HttpRequest& request) {

@@ -23,6 +23,12 @@ std::optional<std::string> refused_field(std::string_view client_id, std::string
       {{"Client ID", client_id}, {"Contact", contact}, {"Callback URL", callback}}};
   for (const auto& [label, text] : labelled) {
     if (base::has_line_break(text)) return fmt::format("{} must not contain a line break.", label);
+    // `.env` holds one plain line per setting, and the access page shows them.
+    if (base::has_control_character(text)) return fmt::format("{} must not contain a control character.", label);
+  }
+  // The sign-in listens on this machine's loopback only, on the callback's port.
+  if (!callback.empty() && !core::is_loopback_http_url(callback)) {
+    return "Callback URL must be an http:// address on 127.0.0.1 or localhost with a port.";
   }
   // "unset" counts as no identifier even when the build has no shared one to put in its place.
   std::string normalized = core::normalize_setting(client_id, shared_client_id);

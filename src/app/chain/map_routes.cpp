@@ -22,10 +22,17 @@ constexpr std::array<FormField, 5> LINK_ACTION_FORM = {{{"a", FieldKind::Integer
                                                         {"action"},
                                                         {"system", FieldKind::Integer},
                                                         {"sig_id"}}};
-constexpr std::array<FormField, 5> SIGNATURES_FORM = {
-    {{"system", FieldKind::Integer, true}, {"text"}, {"action"}, {"sig_id"}, {"code"}}};
+// The paste form sends no action; the code and tidy forms name theirs.
+constexpr std::string_view SIGNATURE_ACTIONS[] = {"code", "remove_missing"};
+constexpr std::array<FormField, 5> SIGNATURES_FORM = {{{"system", FieldKind::Integer, true},
+                                                       {"text"},
+                                                       {"action", FieldKind::Text, false, SIGNATURE_ACTIONS},
+                                                       {"sig_id"},
+                                                       {"code"}}};
+// The chain's buttons: drop the wormhole side, or remove the whole chain.
+constexpr std::string_view CHAIN_ACTIONS[] = {"wh-gone", "delete"};
 constexpr std::array<FormField, 3> CHAIN_ACTION_FORM = {
-    {{"root", FieldKind::Integer, true}, {"system", FieldKind::Integer}, {"action"}}};
+    {{"root", FieldKind::Integer, true}, {"system", FieldKind::Integer}, {"action", FieldKind::Text, true, CHAIN_ACTIONS}}};
 constexpr std::array<FormField, 2> DSCAN_FORM = {{{"system", FieldKind::Integer, true}, {"text"}}};
 
 NoteResult as_note(Outcome outcome) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <expected>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/server/action_answers.hpp"
 #include "app/server/form_reader.hpp"
+#include "core/pilots/character.hpp"
 
 namespace brelvix::app {
 
@@ -16,8 +18,12 @@ namespace brelvix::app {
 // joined with one space as a failure.
 NoteResult sync_note(const std::vector<std::string>& notes, std::string_view success);
 
-// Stores the vault counts of the form's "vault:{account}" fields as the whole `plex_vault`
-// preference; the store's error text when it can't be written.
+// The accounts the vault lists, one per label of the pilots ("Unassigned" for none), in byte order.
+std::set<std::string> plex_vault_accounts(const std::vector<core::Character>& pilots);
+
+// Stores the vault counts of the form's "vault:{account}" fields as the `plex_vault`
+// preference (`plex_vault_update`). Without a vault field that reads, while the form has some,
+// nothing is stored and the error is the page form's refusal; else it is the store's text.
 std::expected<void, std::string> handle_plex_vault_post(const FormPairs& fields);
 
 }  // namespace brelvix::app

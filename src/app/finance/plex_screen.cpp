@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/finance/finance_actions.hpp"
 #include "app/finance/money_html.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
@@ -94,8 +95,7 @@ std::string vault_panel() {
   auto store = core::load_character_store();
   if (!store) return {};
   nlohmann::json vault = core::pref_get("plex_vault");
-  std::set<std::string> accounts;
-  for (const core::Character& pilot : store->list()) accounts.insert(pilot.account.empty() ? "Unassigned" : pilot.account);
+  std::set<std::string> accounts = plex_vault_accounts(store->list());
   int64_t total = 0;
   std::string fields;
   for (const std::string& account : accounts) {

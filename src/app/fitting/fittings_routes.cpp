@@ -18,7 +18,7 @@ constexpr std::array<FormField, 5> FIT_CALC_FORM = {{{"eft"}, {"pilot"}, {"activ
 HttpResponse fittings_calc_route(const ServerState& state, HttpRequest& request) {
   auto form = TypedForm::read(request.body, FIT_CALC_FORM);
   if (!form) return form.error();
-  domain::FitCalcForm posted{form->text("eft"), form->text("pilot"), form->text("activity"), form->text("max_each"),
+  domain::FitCalcForm posted{form->given("eft"), form->given("pilot"), form->text("activity"), form->text("max_each"),
                              form->text("budget")};
   // A failed save must not show the old fit as the one just posted.
   return run_action_then_redirect(

@@ -20,7 +20,15 @@ namespace {
 
 using Outcome = std::expected<std::string, std::string>;
 
-constexpr std::array<FormField, 2> NEVER_FORM = {{{"id", FieldKind::Integer, true}, {"on"}}};
+constexpr std::string_view ON_CHOICES[] = {"0", "1"};
+constexpr std::array<FormField, 2> NEVER_FORM = {{{"id", FieldKind::Integer, true}, {"on", FieldKind::Text, true, ON_CHOICES}}};
+// What the settings form sends besides its checkboxes.
+constexpr std::array<FormField, 6> SETTINGS_FORM = {{{"center"},
+                                                     {"jumps", FieldKind::Integer},
+                                                     {"days", FieldKind::Integer},
+                                                     {"min_group", FieldKind::Unsigned},
+                                                     {"alert_jumps", FieldKind::Integer},
+                                                     {"alert_hours", FieldKind::Integer}}};
 
 // The work on the pool; a task that fails answers with what went wrong.
 Outcome run_action(const ServerState& state, std::string_view task, std::function<Outcome()> work) {
@@ -46,8 +54,9 @@ HttpResponse gankers_never_route(const ServerState& state, HttpRequest& request)
 }
 
 HttpResponse gankers_settings_route(const ServerState& state, HttpRequest& request) {
-  FormPairs pairs = read_form_pairs(request.body);
-  return reply(run_action(state, "settings", [pairs = std::move(pairs)] { return handle_gank_settings_form(pairs); }));
+  auto pairs = read_page_form(request.body, SETTINGS_FORM);
+  if (!pairs) return reply(std::unexpected(pairs.error()));
+  return reply(run_action(state, "settings", [pairs = std::move(*pairs)] { return handle_gank_settings_form(pairs); }));
 }
 
 }  // namespace

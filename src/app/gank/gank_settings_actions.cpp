@@ -63,8 +63,7 @@ void apply_gank_settings_form(domain::Cfg& cfg, const FormPairs& form,
                               const std::optional<std::vector<int64_t>>& stored_pilots) {
   const std::string* enabled = first_value(form, "enabled");
   cfg.enabled = enabled && base::trim_ascii(*enabled) == "1";
-  const std::string* center = first_value(form, "center");
-  cfg.center = center ? std::string(base::trim_ascii(*center)) : std::string();
+  if (const std::string* center = first_value(form, "center")) cfg.center = std::string(base::trim_ascii(*center));
   read_bounded(cfg.jumps, form, "jumps", 0, 30);
   read_bounded(cfg.days, form, "days", 1, 365);
   uint64_t min_group = cfg.min_group;
@@ -79,10 +78,14 @@ void apply_gank_settings_form(domain::Cfg& cfg, const FormPairs& form,
 
 std::expected<std::string, std::string> handle_gank_settings_form(const FormPairs& form) {
   std::optional<std::vector<int64_t>> pilots = stored_pilot_ids();
+  auto wanted = load_gank_cfg();
+  if (!wanted) return std::unexpected(wanted.error());
+  apply_gank_settings_form(*wanted, form, pilots);
+  // A failure answer stores nothing, so the area is worked out before the save.
+  auto area = gank_compute_area(*wanted);
+  if (!area) return std::unexpected(area.error());
   auto saved = update_gank_cfg([&](domain::Cfg& cfg) { apply_gank_settings_form(cfg, form, pilots); });
   if (!saved) return std::unexpected(saved.error());
-  auto area = gank_compute_area(*saved);
-  if (!area) return std::unexpected(area.error());
   if (!run_gank_sweep_thread()) return std::unexpected(std::string(THREAD_REFUSED));
   return fmt::format("Saved. Watching {} within {} of {}.",
                      base::format_count(static_cast<int64_t>(area->systems.size()), "high-sec system"),

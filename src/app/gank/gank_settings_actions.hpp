@@ -17,13 +17,14 @@
 namespace brelvix::app {
 
 // The form's values over the stored settings, as the table of the settings form reads them:
-// each value trimmed, the first of a repeated key counting, a number that doesn't read keeping
-// the stored value, every number held within its bounds. `stored_pilots` are the character
+// each value trimmed, the first of a repeated key counting, a center or number that isn't sent
+// or doesn't read keeping the stored value, every number held within its bounds. `stored_pilots` are the character
 // store's pilot ids, none when it couldn't be read.
 void apply_gank_settings_form(domain::Cfg& cfg, const FormPairs& form,
                               const std::optional<std::vector<int64_t>>& stored_pilots);
 
-// "Saved. Watching {n} high-sec systems within {jumps} jumps of {center}.", or the failure.
+// "Saved. Watching {n} high-sec systems within {jumps} jumps of {center}.", or the failure;
+// settings whose area can't be worked out are not stored.
 std::expected<std::string, std::string> handle_gank_settings_form(const FormPairs& form);
 
 // "Kept off the list. Its contact is being removed." or "Back on the list.".

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/industry/industry_page_prefs.hpp"
+#include "base/text.hpp"
 #include "core/settings.hpp"
 #include "domain/industry/build_plan.hpp"
 #include "domain/industry/make_settings.hpp"
@@ -59,40 +60,61 @@ json apply_plan_request(const json& plan, const PlanRequest& request) {
 std::expected<TargetRequest, std::string> read_target_form(const FormPairs& pairs) {
   std::optional<int64_t> type_id = form_integer(pairs, "type_id");
   if (!type_id) return std::unexpected(std::string(BAD_ITEM));
-  return TargetRequest{*type_id, form_integer(pairs, "qty").value_or(0)};
+  std::optional<int64_t> units = form_integer(pairs, "qty");
+  if (!units) return std::unexpected(std::string(BAD_QUANTITY));
+  return TargetRequest{*type_id, *units};
 }
 
-json make_bar_from_form(const FormPairs& pairs) {
-  return domain::make_settings_json(form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "min_daily"),
+json make_bar_from_form(const json& stored, const FormPairs& pairs) {
+  return domain::make_settings_json(stored, form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "min_daily"),
                                     form_decimal(pairs, "shown"));
 }
 
-json hidden_kinds_from_form(const FormPairs& pairs) { return form_unticked(pairs, "all", "show"); }
+json hidden_kinds_from_form(const json& stored, const FormPairs& pairs) {
+  // The filter sends every kind it lists; without one listed, nothing it shows was unticked.
+  if (!form_first_as_sent(pairs, "all")) return stored.is_array() ? stored : json::array();
+  return form_unticked(pairs, "all", "show");
+}
 
-json slot_settings_from_form(const FormPairs& pairs) {
-  return domain::slot_settings_json({form_decimal(pairs, "bp_max_m"), form_decimal(pairs, "min_daily"),
-                                     form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "ore_pct"),
-                                     form_decimal(pairs, "away_hours"), form_unticked(pairs, "pilot", "use")});
+json slot_settings_from_form(const json& stored, const FormPairs& pairs) {
+  std::optional<std::vector<std::string>> skip;
+  if (form_first_as_sent(pairs, "pilot")) skip = form_unticked(pairs, "pilot", "use");
+  return domain::slot_settings_json(stored, {form_decimal(pairs, "bp_max_m"), form_decimal(pairs, "min_daily"),
+                                             form_decimal(pairs, "min_margin_pct"), form_decimal(pairs, "ore_pct"),
+                                             form_decimal(pairs, "away_hours"), std::move(skip)});
+}
+
+// The form's values over the stored preference, in one transaction.
+NoteResult update_from_form(std::string_view key, const FormPairs& pairs, json (*change)(const json&, const FormPairs&),
+                            std::string_view note) {
+  auto stored = core::pref_update(key, [&](const json& current) -> std::expected<json, std::string> {
+    return change(current, pairs);
+  });
+  return stored_or_failure(stored, note);
 }
 
 NoteResult handle_industry_make(const FormPairs& pairs) {
-  return stored_or_failure(core::pref_put(MAKE_KEY, make_bar_from_form(pairs)), "Bar updated.");
+  return update_from_form(MAKE_KEY, pairs, make_bar_from_form, "Bar updated.");
 }
 
 NoteResult handle_industry_kinds(const FormPairs& pairs) {
-  return stored_or_failure(core::pref_put(HIDDEN_KINDS_KEY, hidden_kinds_from_form(pairs)), "");
+  return update_from_form(HIDDEN_KINDS_KEY, pairs, hidden_kinds_from_form, "");
 }
 
 NoteResult handle_industry_slots(const FormPairs& pairs) {
-  return stored_or_failure(core::pref_put(SLOTS_KEY, slot_settings_from_form(pairs)), "Slot plan updated.");
+  return update_from_form(SLOTS_KEY, pairs, slot_settings_from_form, "Slot plan updated.");
 }
 
 json industry_settings_with_form(const json& stored, const FormPairs& pairs) {
   json settings = stored.is_object() ? stored : json::object();
-  if (std::optional<int64_t> home = form_integer(pairs, "home"); home && *home >= 1) {
-    settings["home"] = *home;
-  } else {
-    settings.erase("home");
+  // An emptied field means "from your jobs"; a station id that doesn't read changes nothing.
+  if (std::optional<std::string_view> home = form_first_as_sent(pairs, "home")) {
+    std::optional<int64_t> station = form_integer(pairs, "home");
+    if (station && *station >= 1) {
+      settings["home"] = *station;
+    } else if (station || base::trim(*home).empty()) {
+      settings.erase("home");
+    }
   }
   if (std::optional<int64_t> hub = form_integer(pairs, "buy_hub")) settings["buy_hub"] = *hub;
   for (const char* key : {"facility", "me_rig", "te_rig"}) {

@@ -1,7 +1,7 @@
 // The industry screen's form actions: the What to make bar, the kinds filter, the build plan
 // and the stock targets. Each reads its `FormPairs` body, stores one preference and returns
-// the note its redirect carries. The plan and the targets change inside one transaction, so
-// two quick posts keep both changes; the bar and the kinds replace their whole value.
+// the note its redirect carries. Each changes its preference inside one transaction, so two
+// quick posts keep both changes.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@ namespace brelvix::app {
 
 inline constexpr std::string_view BAD_ITEM = "Bad item.";
 inline constexpr std::string_view BAD_LINE = "Bad line.";
+inline constexpr std::string_view BAD_QUANTITY = "Bad quantity.";
 
 // The tab words of the industry screen, in tab bar order.
 inline constexpr std::array<std::string_view, 8> INDUSTRY_TAB_WORDS = {"make", "build", "slots", "supply",
@@ -47,19 +48,22 @@ struct TargetRequest {
   int64_t type_id = 0;
   int64_t units = 0;  // below 1 removes the target
 };
+// "Bad item." without a type id, "Bad quantity." without a quantity that reads.
 std::expected<TargetRequest, std::string> read_target_form(const FormPairs& pairs);
 
-nlohmann::json make_bar_from_form(const FormPairs& pairs);
-nlohmann::json hidden_kinds_from_form(const FormPairs& pairs);
-nlohmann::json slot_settings_from_form(const FormPairs& pairs);
+// The new value of each preference from its form and the stored one: what the form doesn't
+// send, or sends in a form that doesn't read, keeps its stored value.
+nlohmann::json make_bar_from_form(const nlohmann::json& stored, const FormPairs& pairs);
+nlohmann::json hidden_kinds_from_form(const nlohmann::json& stored, const FormPairs& pairs);
+nlohmann::json slot_settings_from_form(const nlohmann::json& stored, const FormPairs& pairs);
 
 NoteResult handle_industry_make(const FormPairs& pairs);
 NoteResult handle_industry_kinds(const FormPairs& pairs);
 NoteResult handle_industry_slots(const FormPairs& pairs);
 
 // The `industry` object changed key by key from the settings form: a build station of 1 or
-// more set and anything else removed, a materials hub of any sign set, the texts when not
-// empty, the six numbers when they read and are 0 or more; the rest stays.
+// more set, one below 1 or an emptied field removed, a materials hub of any sign set, the
+// texts when not empty, the six numbers when they read and are 0 or more; the rest stays.
 nlohmann::json industry_settings_with_form(const nlohmann::json& stored, const FormPairs& pairs);
 // After a successful write, `start_scan` (which does nothing while a scan runs).
 NoteResult handle_industry_settings(const FormPairs& pairs, const std::function<void()>& start_scan);

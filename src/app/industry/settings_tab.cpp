@@ -22,9 +22,12 @@ struct FormOption {
   std::string_view label;
 };
 
-constexpr std::array<FormOption, 4> FACILITY_OPTIONS = {{
-    {"npc", "None (NPC station)"}, {"raitaru", "Raitaru"}, {"azbel", "Azbel"}, {"sotiyo", "Sotiyo"}}};
-constexpr std::array<FormOption, 3> RIG_OPTIONS = {{{"none", "None"}, {"t1", "T1"}, {"t2", "T2"}}};
+constexpr std::array<FormOption, 4> FACILITY_OPTIONS = {{{FACILITY_CHOICES[0], "None (NPC station)"},
+                                                          {FACILITY_CHOICES[1], "Raitaru"},
+                                                          {FACILITY_CHOICES[2], "Azbel"},
+                                                          {FACILITY_CHOICES[3], "Sotiyo"}}};
+constexpr std::array<FormOption, 3> RIG_OPTIONS = {
+    {{RIG_CHOICES[0], "None"}, {RIG_CHOICES[1], "T1"}, {RIG_CHOICES[2], "T2"}}};
 
 std::string_view selected(bool yes) { return yes ? " selected" : ""; }
 

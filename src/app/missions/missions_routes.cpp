@@ -14,8 +14,10 @@
 namespace brelvix::app {
 namespace {
 
+// The guide's buttons, one of which always submits the form.
+constexpr std::string_view MARK_CHOICES[] = {"fav", "skip", "clear"};
 constexpr std::array<FormField, 4> MISSION_MARK_FORM = {{{"title", FieldKind::Text, true},
-                                                         {"mark", FieldKind::Text, false},
+                                                         {"mark", FieldKind::Text, true, MARK_CHOICES},
                                                          {"note", FieldKind::Text, false},
                                                          {"tab", FieldKind::Text, false}}};
 

@@ -22,11 +22,25 @@ constexpr int64_t MOST_JUMPS = 200;
 
 json as_object(const json& stored) { return stored.is_object() ? stored : json::object(); }
 
-std::optional<double> decimal_of(std::string_view text) { return base::parse_finite_f64(text); }
-
 // The n-th value of a row key, when the form has one there.
 std::optional<std::string_view> nth(const std::vector<std::string_view>& values, size_t n) {
   return n < values.size() ? std::optional(values[n]) : std::nullopt;
+}
+
+// A row's number: as typed, none when the field was emptied, and the stored value when the row
+// has no such field or its text is no number (a number input sends neither).
+std::optional<double> cell_or_stored(std::optional<std::string_view> text, const json* stored) {
+  if (text && text->empty()) return std::nullopt;
+  if (text) {
+    if (auto typed = base::parse_finite_f64(*text)) return typed;
+  }
+  return stored && stored->is_number() ? std::optional(stored->get<double>()) : std::nullopt;
+}
+
+const json* member(const json& object, const std::string& key) {
+  if (!object.is_object()) return nullptr;
+  auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
 }
 
 std::vector<std::string> comma_list(std::string_view text) {
@@ -51,8 +65,10 @@ void put_when(json& document, const char* key, std::optional<double> value, bool
 
 std::expected<PiFormChange, std::string> change_pi_settings(const FormPairs& form, const json& stored) {
   json document = as_object(stored);
-  document["systems"] = comma_list(form_first(form, "systems"));
-  document.erase("system");
+  if (form_first_as_sent(form, "systems")) {
+    document["systems"] = comma_list(form_first(form, "systems"));
+    document.erase("system");
+  }
   if (auto min_sec = form_decimal(form, "min_sec")) document["min_sec"] = std::clamp(*min_sec, -1.0, 1.0);
   if (auto jumps = form_integer(form, "max_jumps")) document["max_jumps"] = std::clamp<int64_t>(*jumps, 0, MOST_JUMPS);
   for (const char* key : {"per_head", "per_head_low", "per_head_null", "visit_days"}) {
@@ -91,13 +107,13 @@ std::expected<PiFormChange, std::string> change_pi_terms(const FormPairs& form, 
   const auto names = form_all(form, "ov_name");
   const auto taxes = form_all(form, "ov_tax");
   const auto heads = form_all(form, "ov_head");
+  const json* stored_terms = member(stored, "system_terms");
   json terms = json::object();
   for (size_t row = 0; row < names.size(); ++row) {
     if (names[row].empty()) continue;
-    auto tax_text = nth(taxes, row);
-    auto head_text = nth(heads, row);
-    auto tax = tax_text ? decimal_of(*tax_text) : std::nullopt;
-    auto per_head = head_text ? decimal_of(*head_text) : std::nullopt;
+    const json* before = stored_terms ? member(*stored_terms, std::string(names[row])) : nullptr;
+    auto tax = cell_or_stored(nth(taxes, row), before ? member(*before, "tax_pct") : nullptr);
+    auto per_head = cell_or_stored(nth(heads, row), before ? member(*before, "per_head") : nullptr);
     json entry = json::object();
     if (tax && *tax >= 0) entry["tax_pct"] = *tax;
     if (per_head && *per_head > 0) entry["per_head"] = *per_head;
@@ -117,8 +133,7 @@ std::expected<PiFormChange, std::string> change_pi_planet_tax(const FormPairs& f
   for (size_t row = 0; row < ids.size(); ++row) {
     if (ids[row].empty() || !base::parse_i64(ids[row])) continue;
     std::string id(ids[row]);
-    auto text = nth(values, row);
-    auto tax = text ? decimal_of(*text) : std::nullopt;
+    auto tax = cell_or_stored(nth(values, row), member(taxes, id));
     if (tax && *tax >= 0) {
       taxes[id] = *tax;
     } else {

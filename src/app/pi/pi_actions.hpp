@@ -1,6 +1,7 @@
 // The PI settings forms: each changes the stored `pi` document and then starts a rescan. A form
 // service is pure: it takes the form's pairs and the stored document and gives the new document
-// with its note, or the note that refuses the form. Saving runs the service inside one
+// with its note, or the note that refuses the form. A value the form doesn't send, or sends in
+// a form that doesn't read, keeps its stored value. Saving runs the service inside one
 // read-change-write of the preference and starts the scan only once the write is done.
 #pragma once
 

@@ -153,19 +153,42 @@ Json mission_marks_update(const Json& current, std::string_view mission_key, std
   return marks;
 }
 
-Json plex_vault_update(const std::vector<std::pair<std::string, std::string>>& fields) {
-  constexpr std::string_view prefix = "vault:";
+namespace {
+
+constexpr std::string_view VAULT_PREFIX = "vault:";
+
+// The account of a vault field, none for any other field.
+std::optional<std::string_view> vault_account(std::string_view name) {
+  if (!name.starts_with(VAULT_PREFIX) || name.size() <= VAULT_PREFIX.size()) return std::nullopt;
+  return name.substr(VAULT_PREFIX.size());
+}
+
+}  // namespace
+
+Json plex_vault_update(const Json& stored, const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::set<std::string>& accounts) {
   Json vault = Json::object();
+  for (const std::string& account : accounts) {
+    if (stored.is_object() && stored.contains(account)) vault[account] = stored[account];
+  }
   for (const auto& [name, value] : fields) {
-    if (!name.starts_with(prefix) || name.size() <= prefix.size()) continue;
-    auto count = base::parse_i64(without_blanks_and_commas(value));
-    if (!count) {
-      vault.erase(name.substr(prefix.size()));
-      continue;
+    std::optional<std::string_view> account = vault_account(name);
+    if (!account) continue;
+    std::string typed = without_blanks_and_commas(value);
+    if (typed.empty()) {
+      vault.erase(std::string(*account));
+    } else if (auto count = base::parse_i64(typed)) {
+      vault[std::string(*account)] = std::max<int64_t>(*count, 0);
     }
-    vault[name.substr(prefix.size())] = std::max<int64_t>(*count, 0);
   }
   return vault;
+}
+
+bool plex_vault_form_reads(const std::vector<std::pair<std::string, std::string>>& fields) {
+  return std::ranges::any_of(fields, [](const auto& field) {
+    std::string typed = without_blanks_and_commas(field.second);
+    return vault_account(field.first) && (typed.empty() || base::parse_i64(typed));
+  });
 }
 
 }  // namespace brelvix::app

@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,13 @@ Json staples_without_member(const Json& current, std::string_view member);
 Json mission_marks_update(const Json& current, std::string_view mission_key, std::string_view mark,
                           std::string_view note, std::string_view date);
 
-Json plex_vault_update(const std::vector<std::pair<std::string, std::string>>& fields);
+// The vault the form's "vault:{account}" fields ask for: a whole number (blanks and thousands
+// commas allowed, below 0 read as 0) is stored and an emptied field drops its account. Each of
+// `accounts` whose field is missing or holds no number keeps its stored count; any other
+// stored account has no pilot left and goes.
+Json plex_vault_update(const Json& stored, const std::vector<std::pair<std::string, std::string>>& fields,
+                       const std::set<std::string>& accounts);
+// Whether a vault field reads: a whole number or an emptied field.
+bool plex_vault_form_reads(const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace brelvix::app

@@ -10,16 +10,28 @@
 #include "app/server/action_answers.hpp"
 #include "app/server/form_reader.hpp"
 #include "core/pilots/character_store.hpp"
+#include "domain/previews/preview_settings.hpp"
 
 namespace brelvix::app {
 namespace {
 
 constexpr std::string_view DESKTOP_ONLY = "Previews only run in the desktop app.";
 
-constexpr std::array<FormField, 2> SHOW_FORM = {{{"key", FieldKind::Text, true}, {"show", FieldKind::Text, false}}};
+constexpr std::string_view SHOW_CHOICES[] = {"0", "1"};
+constexpr std::array<FormField, 2> SHOW_FORM = {
+    {{"key", FieldKind::Text, true}, {"show", FieldKind::Text, true, SHOW_CHOICES}}};
 constexpr std::array<FormField, 1> ORDER_FORM = {{{"names", FieldKind::Text, false}}};
 constexpr std::array<FormField, 1> ARRANGE_FORM = {{{"monitor", FieldKind::Unsigned, true}}};
 constexpr std::array<FormField, 1> FOCUS_FORM = {{{"name", FieldKind::Text, true}}};
+// What the settings form sends besides its checkboxes and the running clients' keys.
+constexpr std::array<FormField, 7> SETTINGS_FORM = {
+    {{"next_key"},
+     {"prev_key"},
+     {"width", FieldKind::Integer, false, {}, domain::PREVIEW_MIN_WIDTH, domain::PREVIEW_MAX_WIDTH},
+     {"layout", FieldKind::Text, false, domain::PREVIEW_LAYOUTS},
+     {"strip_dir", FieldKind::Text, false, domain::PREVIEW_STRIP_DIRS},
+     {"active_client", FieldKind::Text, false, domain::PREVIEW_ACTIVE_CLIENTS},
+     {"active_colour", FieldKind::Text, false, domain::PREVIEW_COLOUR_NAMES}}};
 
 HttpResponse reply(bool ok, std::string message) { return json_action_reply(ok, std::move(message), false).response(); }
 
@@ -37,10 +49,11 @@ HttpResponse saved_or_not(WorkerPool& pool, std::function<std::expected<void, st
 }
 
 HttpResponse handle_previews_settings(const ServerState& state, HttpRequest& request) {
-  base::QueryPairs pairs = read_form_pairs(request.body);
+  auto pairs = read_page_form(request.body, SETTINGS_FORM);
+  if (!pairs) return reply(false, pairs.error());
   PreviewsAnswer answer{false, "Couldn't save that."};
   try {
-    answer = state.pool.submit([pairs] { return handle_preview_settings_form(pairs); }).get();
+    answer = state.pool.submit([pairs = std::move(*pairs)] { return handle_preview_settings_form(pairs); }).get();
   } catch (const std::exception&) {
   }
   return reply(answer.ok, answer.message);
@@ -50,7 +63,7 @@ HttpResponse handle_previews_show(const ServerState& state, HttpRequest& request
   auto form = TypedForm::read(request.body, SHOW_FORM);
   if (!form) return form.error();
   std::string key = form->text("key");
-  bool show = form->text("show") != "0";
+  bool show = form->text("show") == "1";
   return saved_or_not(state.pool, [key, show] { return handle_preview_list_edit(key, show); }, "Saved.");
 }
 

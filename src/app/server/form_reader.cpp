@@ -33,19 +33,32 @@ std::optional<uint64_t> read_unsigned(std::string_view text) {
   return base::parse_unsigned(text, std::numeric_limits<uint64_t>::max());
 }
 
-// Why the value doesn't read as the field's kind, or none when it does.
-std::optional<std::string_view> refusal(FieldKind kind, std::string_view value) {
-  switch (kind) {
+std::optional<std::string_view> range_refusal(const FormField& field, double number) {
+  if (number >= field.least && number <= field.most) return std::nullopt;
+  return "outside the form's range";
+}
+
+// Why the value doesn't read as the field, or none when it does.
+std::optional<std::string_view> refusal(const FormField& field, std::string_view value) {
+  if (!field.choices.empty()) {
+    if (std::ranges::find(field.choices, value) != field.choices.end()) return std::nullopt;
+    return "not one of the form's choices";
+  }
+  switch (field.kind) {
     case FieldKind::Text:
+      // No input of a page sends a control character but a textarea's tabs and line breaks.
+      if (base::has_control_character(value, "\t\r\n")) return "holds a control character";
+      return std::nullopt;
+    case FieldKind::RawText:
       return std::nullopt;
     case FieldKind::Integer:
-      if (base::parse_i64(value)) return std::nullopt;
+      if (auto number = base::parse_i64(value)) return range_refusal(field, static_cast<double>(*number));
       return "invalid digit found in string";
     case FieldKind::Unsigned:
-      if (read_unsigned(value)) return std::nullopt;
+      if (auto number = read_unsigned(value)) return range_refusal(field, static_cast<double>(*number));
       return "invalid digit found in string";
     case FieldKind::Decimal:
-      if (base::parse_finite_f64(value)) return std::nullopt;
+      if (auto number = base::parse_finite_f64(value)) return range_refusal(field, *number);
       return base::parse_f64(value) ? "not a finite number" : "invalid float literal";
   }
   return std::nullopt;
@@ -122,13 +135,34 @@ std::expected<QueryMap, HttpResponse> read_query_map(std::string_view query) {
   return map;
 }
 
+std::expected<FormPairs, std::string> read_page_form(std::string_view body, std::span<const FormField> page) {
+  auto refused = std::unexpected(std::string(PAGE_FORM_REFUSED));
+  FormPairs pairs = read_form_pairs(body);
+  bool any_reads = false;
+  for (const FormField& field : page) {
+    std::optional<std::string_view> first = form_first_as_sent(pairs, field.name);
+    if (!first) continue;
+    // The actions read a choice or a number by its first value trimmed, a text by every value.
+    bool reads = !refusal(field, base::trim(*first));
+    if (!field.choices.empty() && !reads) return refused;
+    if (field.kind == FieldKind::Text && field.choices.empty()) {
+      for (std::string_view value : form_all_as_sent(pairs, field.name)) {
+        if (refusal(field, value)) return refused;
+      }
+    }
+    any_reads = any_reads || reads;
+  }
+  if (!any_reads) return refused;
+  return pairs;
+}
+
 std::expected<TypedForm, HttpResponse> TypedForm::read(std::string_view body, std::span<const FormField> fields) {
   TypedForm form;
   for (auto& [key, value] : read_form_pairs(body)) {
     auto field = std::ranges::find(fields, std::string_view(key), &FormField::name);
     if (field == fields.end()) continue;
     if (form.values_.contains(key)) return std::unexpected(unprocessable(fmt::format("duplicate field `{}`", key)));
-    if (auto why = refusal(field->kind, value)) return std::unexpected(unprocessable(fmt::format("{}: {}", key, *why)));
+    if (auto why = refusal(*field, value)) return std::unexpected(unprocessable(fmt::format("{}: {}", key, *why)));
     form.values_.emplace(std::move(key), std::move(value));
   }
   for (const FormField& field : fields) {
@@ -136,6 +170,9 @@ std::expected<TypedForm, HttpResponse> TypedForm::read(std::string_view body, st
       return std::unexpected(unprocessable(fmt::format("missing field `{}`", field.name)));
     }
   }
+  // Every page that posts the form sends some of its fields: a body with none of them is no
+  // request of the form, and reading it as one would take every default.
+  if (!fields.empty() && form.values_.empty()) return std::unexpected(unprocessable("none of the form's fields"));
   return form;
 }
 
@@ -147,6 +184,11 @@ const std::string* TypedForm::value(std::string_view name) const {
 std::string TypedForm::text(std::string_view name) const {
   const std::string* given = value(name);
   return given ? *given : std::string();
+}
+
+std::optional<std::string> TypedForm::given(std::string_view name) const {
+  const std::string* value_given = value(name);
+  return value_given ? std::optional<std::string>(*value_given) : std::nullopt;
 }
 
 std::optional<int64_t> TypedForm::integer(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include "app/server/form_reader.hpp"
 #include "app/server/nav_table.hpp"
 #include "base/text.hpp"
+#include "core/settings.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -21,7 +22,7 @@ HttpResponse pilot_page(const ServerState& state, HttpRequest& request, std::opt
   auto query = read_query_map(request.query);
   if (!query) return query.error();
   std::string tab = path_tab.value_or("overview");
-  std::string body = render_screen_async(state, {"character", *id, tab, std::move(*query)});
+  std::string body = render_screen_async(state, {"character", *id, tab, std::move(*query)}, request.method == "HEAD");
   std::string path = "/character/" + std::to_string(*id);
   std::optional<std::string_view> current_tab;
   if (path_tab) current_tab = *path_tab;
@@ -35,9 +36,15 @@ HttpResponse pilot_page(const ServerState& state, HttpRequest& request, std::opt
 
 }  // namespace
 
-std::string render_screen_async(const ServerState& state, ScreenRequest request) {
+std::string render_screen_async(const ServerState& state, ScreenRequest request, bool head) {
   try {
-    return state.pool.submit([&state, request = std::move(request)] { return state.render_screen(request); }).get();
+    return state.pool
+        .submit([&state, request = std::move(request), head] {
+          std::optional<core::PrefDryRun> dry_run;
+          if (head) dry_run.emplace();
+          return state.render_screen(request);
+        })
+        .get();
   } catch (...) {
     return std::string(LOADER_FAILED);
   }
@@ -49,7 +56,8 @@ HttpResponse handle_nav_page(const ServerState& state, HttpRequest& request) {
   std::optional<std::string> tab = query_tab(*query);
   const NavEntry* entry = nav_entry_for(request.path, tab);
   std::string screen_id(entry ? entry->slug : "dashboard");
-  std::string body = render_screen_async(state, {screen_id, std::nullopt, tab, std::move(*query)});
+  std::string body =
+      render_screen_async(state, {screen_id, std::nullopt, tab, std::move(*query)}, request.method == "HEAD");
   std::optional<std::string_view> current_tab;
   if (tab) current_tab = *tab;
   return render_shell_page(state.shell, {.page_id = screen_id,

@@ -24,8 +24,10 @@ struct ServerState {
   ScanStarters scans;
 };
 
-// The body from the renderer on the pool; a renderer that throws gives a one-line failure.
-std::string render_screen_async(const ServerState& state, ScreenRequest request);
+// The body from the renderer on the pool; a renderer that throws gives a one-line failure. For
+// a HEAD the screen's preference writes are dry runs: asking for a page never stores anything,
+// though a GET remembers what the page's own filters chose.
+std::string render_screen_async(const ServerState& state, ScreenRequest request, bool head);
 
 HttpResponse handle_nav_page(const ServerState& state, HttpRequest& request);
 HttpResponse handle_character_page(const ServerState& state, HttpRequest& request);

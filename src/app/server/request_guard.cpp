@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/server/session.hpp"
+#include "base/url.hpp"
 #include "core/build_settings.hpp"
 #include "core/log.hpp"
 
@@ -59,6 +60,16 @@ std::string_view trim_blanks(std::string_view text) {
 }
 
 HttpResponse refusal(std::string body) { return HttpResponse::text(403, std::move(body)); }
+
+// Browsers read "//host" and "/\host" as another server, and drop tabs and line breaks first.
+bool is_path_of_this_server(std::string_view path) {
+  std::optional<std::string> decoded = base::percent_decode(path);
+  if (!decoded || !decoded->starts_with('/')) return false;
+  if (std::ranges::any_of(*decoded, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    return false;
+  }
+  return decoded->size() == 1 || ((*decoded)[1] != '/' && (*decoded)[1] != '\\');
+}
 
 // The scheme and authority of the configured image base: the portraits and icons come from
 // there. An authority with anything a policy source can't hold keeps the public default.
@@ -123,6 +134,7 @@ TokenCheck check_session_token(const HttpRequest& request, std::string_view toke
 
 std::string strip_token_param(const HttpRequest& request) {
   std::string path = request.path.empty() ? "/" : request.path;
+  if (!is_path_of_this_server(path)) return "/";
   if (request.query.empty()) return path;
   std::string kept;
   bool any = false;

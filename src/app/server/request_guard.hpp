@@ -27,7 +27,9 @@ bool is_local_host(uint16_t port, std::string_view text);
 
 TokenCheck check_session_token(const HttpRequest& request, std::string_view token);
 
-// The path and query with every `k` parameter removed.
+// The path and query with every `k` parameter removed; "/" for a path that would lead a browser
+// off this server (one that doesn't start with exactly one slash once decoded, a backslash
+// counting as a slash), so the token's redirect never carries the new cookie's page elsewhere.
 std::string strip_token_param(const HttpRequest& request);
 
 void apply_security_headers(HttpResponse& response);

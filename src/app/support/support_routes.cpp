@@ -19,7 +19,9 @@
 namespace brelvix::app {
 namespace {
 
-constexpr std::array<FormField, 1> UPDATE_CHECKS_FORM = {{{"on", FieldKind::Text, false}}};
+// The Updates page's buttons send "1" to turn checks on and "0" to turn them off.
+constexpr std::string_view ON_CHOICES[] = {"0", "1"};
+constexpr std::array<FormField, 1> UPDATE_CHECKS_FORM = {{{"on", FieldKind::Text, true, ON_CHOICES}}};
 
 // The task's result, or `fallback` when it threw.
 template <class T>

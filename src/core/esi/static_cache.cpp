@@ -10,6 +10,7 @@
 #include "core/esi/esi_client.hpp"
 #include "core/settings.hpp"
 #include "core/sqlite_keeper.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -64,6 +65,8 @@ void read_slice(SQLite::Database& db, const std::vector<std::string>& keys, size
 StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
+  // SQLite would create the file open to every user; its logs take the file's mode.
+  (void)platform::make_private_file(path);
   StaticCacheDb cache(std::move(path));
   if (auto db = cache.connect()) {
     try {

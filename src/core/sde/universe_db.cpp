@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "core/config.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::core {
 
@@ -163,11 +164,13 @@ std::optional<int64_t> meta_integer(const std::filesystem::path& path, std::stri
 
 }  // namespace
 
-std::filesystem::path universe_db_path() { return config_read()->data_dir / "universe.db"; }
+std::filesystem::path universe_db_path() { return config_read()->universe_path; }
 
 std::expected<std::unique_ptr<SQLite::Database>, std::string> open_universe_db(const std::filesystem::path& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
+  // SQLite would create the file open to every user; its logs take the file's mode.
+  (void)platform::make_private_file(path);
   return open_with(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, true);
 }
 

@@ -18,6 +18,7 @@
 #include "core/sde/temp_file_guard.hpp"
 #include "core/sde/universe_db.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/private_files.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -157,6 +158,8 @@ void write_map_tables(SQLite::Database& db, const SdeData& data, int64_t build) 
 std::expected<void, std::string> build_fresh(const std::filesystem::path& fresh, int64_t build, const SdeData& data) {
   std::error_code ignored;  // the open reports a folder that cannot be made
   std::filesystem::create_directories(fresh.parent_path(), ignored);
+  // The fresh file becomes the live one: SQLite would create it open to every user.
+  (void)platform::make_private_file(fresh);
   try {
     {
       SQLite::Database db(fresh.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);

@@ -16,7 +16,7 @@ std::string text_or(const nlohmann::json& stored, std::string_view name, std::st
 }
 
 double posted_limit(std::string_view posted, double stored) {
-  double value = base::parse_f64(posted).value_or(stored);
+  double value = base::parse_finite_f64(posted).value_or(stored);
   // A negative limit, and one that is not a number, mean none.
   return value > 0 ? value : 0;
 }
@@ -36,9 +36,10 @@ FittingLast read_fitting_last_value(const nlohmann::json& stored) {
 }
 
 nlohmann::json next_fitting_last(const nlohmann::json& stored, const FitCalcForm& form) {
-  FitTabOptions options = read_fitting_last_value(stored).options;
-  return nlohmann::json{{"eft", form.eft},
-                        {"pilot", form.pilot},
+  FittingLast last = read_fitting_last_value(stored);
+  const FitTabOptions& options = last.options;
+  return nlohmann::json{{"eft", form.eft.value_or(last.eft)},
+                        {"pilot", form.pilot.value_or(last.pilot)},
                         {"activity", form.activity.empty() ? options.activity : form.activity},
                         {"max_each", stored_number(posted_limit(form.max_each, options.max_each))},
                         {"budget", stored_number(posted_limit(form.budget, options.budget))}};

@@ -3,6 +3,7 @@
 // the defaults; a posted form changes the stored document.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,18 +29,19 @@ struct FittingLast {
 // A member missing or of another JSON type reads as its default; a number may be any kind.
 FittingLast read_fitting_last_value(const nlohmann::json& stored);
 
-// The five posted texts of the Fit tab's form (an "Open in Fittings" button posts two).
+// The five posted texts of the Fit tab's form (an "Open in Fittings" button posts two); the fit
+// and pilot are none when the form left them out.
 struct FitCalcForm {
-  std::string eft;
-  std::string pilot;
+  std::optional<std::string> eft;
+  std::optional<std::string> pilot;
   std::string activity;
   std::string max_each;
   std::string budget;
 };
 
 // The document to store for a posted form: the fit and pilot as posted, the activity when one
-// was posted, each limit when it reads as a number (held at 0 or above), else as stored. An
-// infinite limit is written as null, which reads back as the default.
+// was posted, each limit when it reads as a finite number (held at 0 or above); everything else
+// as stored. An infinite stored limit is written as null, which reads back as the default.
 nlohmann::json next_fitting_last(const nlohmann::json& stored, const FitCalcForm& form);
 
 }  // namespace brelvix::domain

@@ -38,9 +38,10 @@ MakeSettings make_settings_from_json(const nlohmann::json& stored) {
   return {bar.margin_pct / 100, bar.daily, static_cast<int>(bar.shown)};
 }
 
-nlohmann::json make_settings_json(std::optional<double> min_margin_pct, std::optional<double> min_daily,
-                                  std::optional<double> shown) {
-  Bar bar = bounded_bar(min_margin_pct, min_daily, shown);
+nlohmann::json make_settings_json(const nlohmann::json& stored, std::optional<double> min_margin_pct,
+                                  std::optional<double> min_daily, std::optional<double> shown) {
+  auto kept = [&](std::optional<double> posted, std::string_view key) { return posted ? posted : json_number(stored, key); };
+  Bar bar = bounded_bar(kept(min_margin_pct, "min_margin_pct"), kept(min_daily, "min_daily"), kept(shown, "shown"));
   return {{"min_margin_pct", bar.margin_pct}, {"min_daily", bar.daily}, {"shown", bar.shown}};
 }
 

@@ -17,8 +17,9 @@ struct MakeSettings {
 
 MakeSettings make_settings_from_json(const nlohmann::json& stored);
 
-// The object the bar's form stores from its three numbers as typed (none: didn't read).
-nlohmann::json make_settings_json(std::optional<double> min_margin_pct, std::optional<double> min_daily,
-                                  std::optional<double> shown);
+// The object the bar's form stores from its three numbers as typed; a number that is none (it
+// was not sent or didn't read) keeps the one in `stored`.
+nlohmann::json make_settings_json(const nlohmann::json& stored, std::optional<double> min_margin_pct,
+                                  std::optional<double> min_daily, std::optional<double> shown);
 
 }  // namespace brelvix::domain

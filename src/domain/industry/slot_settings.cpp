@@ -32,15 +32,17 @@ SlotSettings slot_settings_from_json(const nlohmann::json& stored) {
   return settings;
 }
 
-nlohmann::json slot_settings_json(const SlotSettingsForm& form) {
+nlohmann::json slot_settings_json(const nlohmann::json& stored, const SlotSettingsForm& form) {
   const SlotSettings defaults;
-  double bp_max = form.bp_max_m && *form.bp_max_m >= 0 ? *form.bp_max_m * 1'000'000 : defaults.bp_max;
-  return {{"bp_max", bp_max},
-          {"min_daily", base::non_negative_or(form.min_daily, defaults.min_daily)},
-          {"min_margin_pct", base::non_negative_or(form.min_margin_pct, defaults.min_margin * 100)},
-          {"ore_pct", base::non_negative_or(form.ore_pct, defaults.ore_pct)},
-          {"away_hours", std::clamp(base::non_negative_or(form.away_hours, defaults.away_hours), 1.0, 720.0)},
-          {"skip", form.skip}};
+  auto kept = [&](std::optional<double> posted, std::string_view key) { return posted ? posted : json_number(stored, key); };
+  std::optional<double> bp_max = form.bp_max_m ? std::optional(*form.bp_max_m * 1'000'000) : json_number(stored, "bp_max");
+  return {{"bp_max", base::non_negative_or(bp_max, defaults.bp_max)},
+          {"min_daily", base::non_negative_or(kept(form.min_daily, "min_daily"), defaults.min_daily)},
+          {"min_margin_pct", base::non_negative_or(kept(form.min_margin_pct, "min_margin_pct"), defaults.min_margin * 100)},
+          {"ore_pct", base::non_negative_or(kept(form.ore_pct, "ore_pct"), defaults.ore_pct)},
+          {"away_hours",
+           std::clamp(base::non_negative_or(kept(form.away_hours, "away_hours"), defaults.away_hours), 1.0, 720.0)},
+          {"skip", form.skip ? *form.skip : slot_settings_from_json(stored).skip}};
 }
 
 }  // namespace brelvix::domain

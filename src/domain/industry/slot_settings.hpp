@@ -23,19 +23,20 @@ struct SlotSettings {
 
 SlotSettings slot_settings_from_json(const nlohmann::json& stored);
 
-// What the Slot plan form sends: each number none when it didn't read, and the pilots left
-// unticked.
+// What the Slot plan form sends: each number none when it was not sent or didn't read, and the
+// pilots left unticked (none when the form listed no pilot).
 struct SlotSettingsForm {
   std::optional<double> bp_max_m;  // millions of ISK
   std::optional<double> min_daily;
   std::optional<double> min_margin_pct;
   std::optional<double> ore_pct;
   std::optional<double> away_hours;
-  std::vector<std::string> skip;
+  std::optional<std::vector<std::string>> skip;
 };
 
-// The whole `industry_slots` object: a number missing or negative takes its default, the
-// hours held within 1 to 720; the margin is stored as sent (the reader caps it).
-nlohmann::json slot_settings_json(const SlotSettingsForm& form);
+// The whole `industry_slots` object: what the form leaves none keeps its value in `stored`; a
+// number missing there too or negative takes its default, the hours held within 1 to 720; the
+// margin is stored as sent (the reader caps it).
+nlohmann::json slot_settings_json(const nlohmann::json& stored, const SlotSettingsForm& form);
 
 }  // namespace brelvix::domain

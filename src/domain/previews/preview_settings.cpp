@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "base/text.hpp"
 
@@ -166,7 +167,7 @@ int64_t repaired_width(const Json& width) {
   return FALLBACK;
 }
 
-bool is_one_of(std::string_view value, std::initializer_list<std::string_view> choices) {
+bool is_one_of(std::string_view value, std::span<const std::string_view> choices) {
   return std::ranges::find(choices, value) != choices.end();
 }
 
@@ -227,11 +228,10 @@ PreviewSettings parse_preview_settings(const std::optional<Json>& value) {
 PreviewSettings normalize_preview_settings(PreviewSettings settings) {
   settings.v = 3;
   settings.width = clamp_preview_width(settings.width);
-  if (!is_one_of(settings.layout, {"strip", "free"})) settings.layout = "strip";
-  if (!is_one_of(settings.strip_dir, {"down", "right"})) settings.strip_dir = "down";
-  if (!is_one_of(settings.active_client, {"stay", "hide", "last"})) settings.active_client = "stay";
-  if (std::ranges::none_of(PREVIEW_COLOURS, [&](const PreviewColour& c) { return c.name == settings.active_colour; }))
-    settings.active_colour = "lime";
+  if (!is_one_of(settings.layout, PREVIEW_LAYOUTS)) settings.layout = "strip";
+  if (!is_one_of(settings.strip_dir, PREVIEW_STRIP_DIRS)) settings.strip_dir = "down";
+  if (!is_one_of(settings.active_client, PREVIEW_ACTIVE_CLIENTS)) settings.active_client = "stay";
+  if (!is_one_of(settings.active_colour, PREVIEW_COLOUR_NAMES)) settings.active_colour = "lime";
   return settings;
 }
 

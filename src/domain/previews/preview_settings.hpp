@@ -30,6 +30,16 @@ struct PreviewColour {
 inline constexpr std::array<PreviewColour, 5> PREVIEW_COLOURS = {{
     {"lime", "#a6ff00"}, {"cyan", "#00e5ff"}, {"gold", "#ffc400"}, {"magenta", "#ff3df2"}, {"white", "#ffffff"}}};
 
+// The values the settings form offers for its choices.
+inline constexpr std::array<std::string_view, 2> PREVIEW_LAYOUTS = {"strip", "free"};
+inline constexpr std::array<std::string_view, 2> PREVIEW_STRIP_DIRS = {"down", "right"};
+inline constexpr std::array<std::string_view, 3> PREVIEW_ACTIVE_CLIENTS = {"stay", "hide", "last"};
+inline constexpr std::array<std::string_view, PREVIEW_COLOURS.size()> PREVIEW_COLOUR_NAMES = [] {
+  std::array<std::string_view, PREVIEW_COLOURS.size()> names;
+  for (size_t i = 0; i < names.size(); ++i) names[i] = PREVIEW_COLOURS[i].name;
+  return names;
+}();
+
 // Fields in declaration order, which is also the order of the array form.
 struct PreviewSettings {
   int64_t v = 3;

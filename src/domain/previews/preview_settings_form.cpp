@@ -1,6 +1,5 @@
 #include "domain/previews/preview_settings_form.hpp"
 
-#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -24,13 +23,12 @@ std::optional<std::string> first_value(const base::QueryPairs& pairs, std::strin
   return std::nullopt;
 }
 
+// The page's number input takes 160 to 640: a width outside them is no width it sends.
 std::optional<int32_t> read_width(const base::QueryPairs& pairs) {
   std::optional<std::string> text = first_value(pairs, "width");
   if (!text || text->empty()) return std::nullopt;
   std::optional<int64_t> width = base::parse_i64(*text);
-  if (!width || *width < std::numeric_limits<int32_t>::min() || *width > std::numeric_limits<int32_t>::max()) {
-    return std::nullopt;
-  }
+  if (!width || *width < PREVIEW_MIN_WIDTH || *width > PREVIEW_MAX_WIDTH) return std::nullopt;
   return static_cast<int32_t>(*width);
 }
 
@@ -38,8 +36,9 @@ std::optional<int32_t> read_width(const base::QueryPairs& pairs) {
 
 std::expected<PreviewSettings, std::string> apply_preview_settings_form(PreviewSettings settings,
                                                                         const base::QueryPairs& pairs) {
-  std::string next_key = first_value(pairs, "next_key").value_or("");
-  std::string prev_key = first_value(pairs, "prev_key").value_or("");
+  // A key the form doesn't send stays as it is; an emptied one means no key.
+  std::string next_key = first_value(pairs, "next_key").value_or(settings.next_key);
+  std::string prev_key = first_value(pairs, "prev_key").value_or(settings.prev_key);
   std::map<std::string, std::string> client_keys;  // an empty text removes the client's key
   for (const auto& [name, value] : pairs) {
     if (name.starts_with(CLIENT_KEY_PREFIX)) client_keys[name.substr(CLIENT_KEY_PREFIX.size())] = base::trim(value);

@@ -1,7 +1,8 @@
 // The previews page's settings form read into the stored record: the hotkey texts checked
 // first (nothing changes when one doesn't read), then the choices, boxes and width. A client's
 // hotkey posted empty is removed; a client the form doesn't name keeps its hotkey, since the
-// page only lists the clients that run.
+// page only lists the clients that run; a text, choice or width the form doesn't send or that
+// doesn't read (a width outside 160 to 640 included) stays as stored.
 #pragma once
 
 #include <expected>

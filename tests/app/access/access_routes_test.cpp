@@ -87,10 +87,27 @@ TEST_F(AccessRoutesTest, SetupRefusalsAreBadNotesThatWriteNothing) {
   EXPECT_TRUE(location(unset).ends_with("&bad=1"));
   auto broken = post("/access/setup", "client_id=abc&contact=me%0Aexample.com&callback=");
   EXPECT_EQ(location(broken), note_location("Contact must not contain a line break.", false));
+  auto smuggled = post("/access/setup", "client_id=abc&contact=me%40example.com&callback=http://127.0.0.1:1/cb%00EVE_CLIENT_ID=stolen");
+  EXPECT_EQ(location(smuggled), note_location("Callback URL must not contain a control character.", false));
+  for (const char* callback : {"javascript:alert(1)//", "ftp://evil/"}) {
+    auto elsewhere = post("/access/setup", std::string("client_id=abc&contact=me%40example.com&callback=") + callback);
+    EXPECT_EQ(location(elsewhere),
+              note_location("Callback URL must be an http:// address on 127.0.0.1 or localhost with a port.", false))
+        << callback;
+  }
   EXPECT_EQ(env_text(), before);
+  EXPECT_EQ(post("/access/setup", "other=1").status, 422) << "none of the form's fields";
   EXPECT_EQ(post("/access/setup", "contact=a&contact=b").status, 422) << "a field given twice";
   EXPECT_EQ(ask("POST", "/access/setup", "contact=a", "text/plain").status, 415);
   EXPECT_EQ(env_text(), before);
+}
+
+TEST_F(AccessRoutesTest, AFieldTheSetupFormLeavesOutKeepsWhatEnvHolds) {
+  install_star_map();
+  write_env("EVE_CLIENT_ID=\nEVE_CONTACT=kept@example.com\nEVE_CALLBACK_URL=http://127.0.0.1:9000/cb\n");
+  auto answer = post("/access/setup", "client_id=abc");
+  EXPECT_EQ(location(answer), note_location("Saved. Add a character when the EVE application lists the same scopes.", true));
+  EXPECT_EQ(env_text(), "EVE_CLIENT_ID=abc\nEVE_CONTACT=kept@example.com\nEVE_CALLBACK_URL=http://127.0.0.1:9000/cb\n");
 }
 
 TEST_F(AccessRoutesTest, SetupWithoutAStarMapStartsTheDownload) {

@@ -10,10 +10,14 @@
 namespace brelvix::app {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr std::string_view SCOPES_NOTE = "Saved. Add a character when the EVE application lists the same scopes.";
 constexpr std::string_view DOWNLOADING_NOTE =
     "Saved. The star map is downloading (about 100 MB, once). Add a character next.";
 constexpr std::string_view CONTACT_TEXT = "A contact email or URL is required. \"unset\" is not a contact.";
+constexpr std::string_view CALLBACK_TEXT =
+    "Callback URL must be an http:// address on 127.0.0.1 or localhost with a port.";
 
 class EveApplicationTest : public AccessTest {
  protected:
@@ -22,11 +26,11 @@ class EveApplicationTest : public AccessTest {
 };
 
 struct RefusedCase {
-  const char* client_id;
-  const char* contact;
-  const char* callback;
+  std::string_view client_id;
+  std::string_view contact;
+  std::string_view callback;
   std::string_view shared;
-  const char* answer;
+  std::string_view answer;
 };
 
 TEST_F(EveApplicationTest, RefusesAFieldAndLeavesEverythingAsItWas) {
@@ -39,9 +43,26 @@ TEST_F(EveApplicationTest, RefusesAFieldAndLeavesEverythingAsItWas) {
       {"abc", "me@example.com", "http://x\r\n/cb", "", "Callback URL must not contain a line break."},
       {"", "me@example.com", "", "", "Client ID is required."},
       {" UNSET ", "me@example.com", "", "", "Client ID is required."},
-      {"abc", "", "", "", CONTACT_TEXT.data()},
-      {"abc", " unset ", "", "", CONTACT_TEXT.data()},
-      {"", "UnSet", "", TEST_SHARED_ID, CONTACT_TEXT.data()},
+      {"abc", "", "", "", CONTACT_TEXT},
+      {"abc", " unset ", "", "", CONTACT_TEXT},
+      {"", "UnSet", "", TEST_SHARED_ID, CONTACT_TEXT},
+      // `.env` holds one plain line per setting, and the access page shows them.
+      {"abc\x01", "me@example.com", "", "", "Client ID must not contain a control character."},
+      {"abc", "me\texample.com", "", "", "Contact must not contain a control character."},
+      {"abc", "me@example.com", "http://127.0.0.1:1/cb\0EVE_CLIENT_ID=stolen"sv, "",
+       "Callback URL must not contain a control character."},
+      {"abc", "me\x7F", "", "", "Contact must not contain a control character."},
+      {"abc", "me\xC2\x85@example.com", "", "", "Contact must not contain a control character."},
+      {"a\x1B", "me\n", "http://x\n/cb", "", "Client ID must not contain a control character."},
+      // The sign-in listens on this machine's loopback, on the callback's port.
+      {"abc", "me@example.com", "javascript:alert(1)//", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "ftp://evil/", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "https://localhost:8765/callback", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "http://evil.example:8765/callback", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "http://localhost/callback", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "http://localhost:0/callback", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "http://127.0.0.1:65536/cb", "", CALLBACK_TEXT},
+      {"abc", "me@example.com", "http://localhost:8765@evil.example/cb", "", CALLBACK_TEXT},
   };
   for (const RefusedCase& c : cases) {
     auto answer = save_eve_application(c.client_id, c.contact, c.callback, probe_services(probe_, std::string(c.shared)));

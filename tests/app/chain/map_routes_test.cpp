@@ -99,16 +99,20 @@ TEST_F(MapRoutesTest, LinkActionsGoBackToTheFormsSystem) {
 
 TEST_F(MapRoutesTest, ChainsSignaturesDscansAndImports) {
   save_link();
-  EXPECT_EQ(post("/map/chain", "root=30000142").location, map_of(0, "Removed the chain, 1 link."));
-  EXPECT_EQ(post("/map/chain", "root=30000142&system=31002238&action=").location,
+  // Only the chain's two buttons: an action they don't send removes nothing.
+  for (const char* body : {"root=30000142", "root=30000142&action=", "root=30000142&action=Delete", "system=5"}) {
+    EXPECT_EQ(post("/map/chain", body).status, 422) << body;
+  }
+  EXPECT_EQ(post("/map/chain", "root=30000142&action=delete").location, map_of(0, "Removed the chain, 1 link."));
+  EXPECT_EQ(post("/map/chain", "root=30000142&system=31002238&action=delete").location,
             map_of(C3, "Removed the chain, 0 links."));
-  EXPECT_EQ(post("/map/chain", "root=0&system=30000142").location, map_of(JITA, "That chain is already gone.", false));
+  EXPECT_EQ(post("/map/chain", "root=0&system=30000142&action=delete").location,
+            map_of(JITA, "That chain is already gone.", false));
   EXPECT_EQ(post("/map/chain", "root=31002238&action=wh-gone").location,
             map_of(0, "The star map isn't loaded yet.", false));
-  EXPECT_EQ(post("/map/chain", "system=5").status, 422);
 
-  EXPECT_EQ(post("/map/sigs", "system=30000142&action=Code&code=B274").location,
-            map_of(JITA, "That paste had no signature rows.", false));
+  EXPECT_EQ(post("/map/sigs", "system=30000142&text=").location, map_of(JITA, "That paste had no signature rows.", false));
+  EXPECT_EQ(post("/map/sigs", "system=30000142&action=Code&code=B274").status, 422) << "no form sends that action";
   EXPECT_EQ(post("/map/sigs", "system=30000142&action=remove_missing&text=ABC-123%09a%09b%09c").location,
             map_of(JITA, "Removed 0 signatures."));
 
@@ -116,7 +120,8 @@ TEST_F(MapRoutesTest, ChainsSignaturesDscansAndImports) {
   EXPECT_EQ(post("/map/dscan", "system=31002238&text=587%09Rifter%09Rifter%091%20km").location,
             map_of(C3, "D-scan saved: 1 object."));
 
-  EXPECT_EQ(post("/map/import", "").location, map_of(0, "The star map isn't loaded yet.", false));
+  EXPECT_EQ(post("/map/import", "text=").location, map_of(0, "The star map isn't loaded yet.", false));
+  EXPECT_EQ(post("/map/import", "").status, 422) << "none of the form's fields";
 }
 
 // With the fixture universe, so the server has a star map.

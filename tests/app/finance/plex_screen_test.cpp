@@ -2,6 +2,7 @@
 // save through POST /plex/vault and what the screen shows of it afterwards.
 #include "app/finance/plex_screen.hpp"
 
+#include "app/server/form_reader.hpp"
 #include "domain/finance/day_text.hpp"
 #include "money_fixture.hpp"
 #include "support/text_checks.hpp"
@@ -102,11 +103,30 @@ TEST_F(PlexScreenTest, EachAccountHasOneVaultFieldAndTheSaveReplacesThem) {
   EXPECT_TRUE(contains(html, "1200 PLEX recorded."));
   EXPECT_TRUE(contains(html, R"(<input name="vault:Main" value="1200" inputmode="numeric">)"));
 
+  // An account the form leaves out, or whose count doesn't read, keeps what it had.
   EXPECT_EQ(post("/plex/vault", "vault:alt=-5").status, 303);
-  EXPECT_EQ(setting("plex_vault"), R"({"alt":0})");
+  EXPECT_EQ(setting("plex_vault"), R"({"Main":1200,"alt":0})");
+  EXPECT_EQ(post("/plex/vault", "vault:Main=lots&vault:alt=4").status, 303);
+  EXPECT_EQ(setting("plex_vault"), R"({"Main":1200,"alt":4})");
+  // A form without a vault field that reads stores nothing.
+  for (const char* body : {"amount=1e999", "vault:Main=1e999&vault:alt=x", "vault:=5"}) {
+    HttpResponse refused = post("/plex/vault", body);
+    EXPECT_EQ(refused.status, 400) << body;
+    EXPECT_EQ(refused.body, PAGE_FORM_REFUSED) << body;
+    EXPECT_EQ(setting("plex_vault"), R"({"Main":1200,"alt":4})") << body;
+  }
 
   ASSERT_TRUE(core::settings_put_json(core::app_db_path(), "plex_vault", nlohmann::json::parse(R"({"Main":-7,"alt":3})")));
   EXPECT_TRUE(contains(plex(), "-4 PLEX recorded.")) << "a negative count written by hand still counts";
+}
+
+TEST_F(PlexScreenTest, WithoutPilotsTheVaultFormHasNoFieldAndSavingItEmptiesTheVault) {
+  sign_in({});
+  ASSERT_TRUE(core::settings_put_json(core::app_db_path(), "plex_vault", nlohmann::json::parse(R"({"Gone":3})")));
+  EXPECT_FALSE(contains(plex(), "<label>"));
+  HttpResponse saved = post("/plex/vault", "");
+  EXPECT_EQ(saved.status, 303);
+  EXPECT_EQ(setting("plex_vault"), "{}");
 }
 
 TEST_F(PlexScreenTest, AVaultThatCantBeStoredAnswersTheStoresText) {

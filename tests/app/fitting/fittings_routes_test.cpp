@@ -66,13 +66,15 @@ TEST_F(FittingsRoutesTest, StoresThePostedFitAndOpensTheFitTab) {
   EXPECT_EQ(stored(), (json{{"eft", "[Rifter, x]"}, {"pilot", "90000001"}, {"activity", "pvp"},
                             {"max_each", 1e9}, {"budget", 0.0}}));
 
-  // What "Open in Fittings" posts keeps the rest; a limit that doesn't read keeps its value.
+  // What "Open in Fittings" posts keeps the rest; a limit that doesn't read, an infinite one
+  // included, keeps its value, and so does a field the form leaves out.
   post("eft=x&pilot=all5&max_each=abc&budget=inf");
-  EXPECT_EQ(stored(), (json{{"eft", "x"}, {"pilot", "all5"}, {"activity", "pvp"}, {"max_each", 1e9},
-                            {"budget", nullptr}}));
-  EXPECT_EQ(post("").location, "/fittings?tab=fit");
-  EXPECT_EQ(stored(), (json{{"eft", ""}, {"pilot", ""}, {"activity", "pvp"}, {"max_each", 1e9}, {"budget", 1e9}}))
-      << "an infinite budget read back as the default";
+  EXPECT_EQ(stored(), (json{{"eft", "x"}, {"pilot", "all5"}, {"activity", "pvp"}, {"max_each", 1e9}, {"budget", 0.0}}));
+  EXPECT_EQ(post("pilot=90000001").location, "/fittings?tab=fit");
+  EXPECT_EQ(stored(), (json{{"eft", "x"}, {"pilot", "90000001"}, {"activity", "pvp"}, {"max_each", 1e9}, {"budget", 0.0}}));
+  EXPECT_EQ(post("").status, 422) << "none of the form's fields";
+  EXPECT_EQ(post("eft=%1B%5B2J").status, 422) << "a control character";
+  EXPECT_EQ(stored()["eft"], "x");
 }
 
 TEST_F(FittingsRoutesTest, AFormItCantReadOrAStoreThatFailsChangesNothing) {

@@ -81,19 +81,25 @@ TEST_F(GankRoutesTest, SettingsAndTheNeverListAnswerWithTheirNotes) {
   EXPECT_EQ(std::tuple(cfg.jumps, cfg.days, cfg.min_group, cfg.alert_hours), std::tuple(30, int64_t{1}, uint64_t{1}, int64_t{24}));
   json nowhere = reply_of(ask(server, "POST", "/gankers/settings", "center=Nowhere"));
   EXPECT_EQ(nowhere["ok"], false) << nowhere;
+  EXPECT_EQ(load_gank_cfg()->center, "Jita") << "a failure answer has stored nothing";
+  json unread = reply_of(ask(server, "POST", "/gankers/settings", "radius=-5&min_value=1e999"));
+  EXPECT_EQ(unread["ok"], false) << unread;
+  EXPECT_EQ(load_gank_cfg()->enabled, true);
 
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(reply_of(ask(server, "POST", "/gankers/never", "id=123&on=1"))["message"],
               "Kept off the list. Its contact is being removed.");
   }
   EXPECT_EQ(std::ranges::count(load_gank_cfg()->never, 123), 1);
-  EXPECT_EQ(reply_of(ask(server, "POST", "/gankers/never", "id=123&on=01"))["message"], "Back on the list.");
-  EXPECT_EQ(ask(server, "POST", "/gankers/never", "on=1").first.substr(9, 3), "422");
+  EXPECT_EQ(reply_of(ask(server, "POST", "/gankers/never", "id=123&on=0"))["message"], "Back on the list.");
+  for (const char* body : {"on=1", "id=123&on=01", "id=123&on=true", "id=123"}) {
+    EXPECT_EQ(ask(server, "POST", "/gankers/never", body).first.substr(9, 3), "422") << body;
+  }
 
   auto alerts = ask(server, "GET", "/gankers/alerts");
   EXPECT_EQ(alerts.first.substr(9, 3), "200");
   EXPECT_NE(base::ascii_lower(alerts.second).find("content-type: text/html; charset=utf-8"), std::string::npos);
-  EXPECT_TRUE(alerts.second.ends_with("<p class=\"bad body\">No system called Nowhere.</p>")) << alerts.second;
+  EXPECT_EQ(alerts.second.find("Nowhere"), std::string::npos) << alerts.second;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(ApplyGankSettingsForm, ReadsTrimsAndHoldsEachNumberWithinItsBounds) {
       {"blanks around", {{"jumps", " 7 "}}, [](const domain::Cfg& c) { EXPECT_EQ(c.jumps, 7); }},
       {"negative group", {{"min_group", "-2"}}, [](const domain::Cfg& c) { EXPECT_EQ(c.min_group, 4u); }},
       {"enabled on", {{"enabled", "on"}}, [](const domain::Cfg& c) { EXPECT_FALSE(c.enabled); }},
-      {"no center", {}, [](const domain::Cfg& c) { EXPECT_EQ(c.center, ""); }},
+      {"no center keeps the stored one", {}, [](const domain::Cfg& c) { EXPECT_EQ(c.center, "Amarr"); }},
+      {"an emptied center", {{"center", " "}}, [](const domain::Cfg& c) { EXPECT_EQ(c.center, ""); }},
       {"first of a repeat", {{"jumps", "5"}, {"jumps", "9"}}, [](const domain::Cfg& c) { EXPECT_EQ(c.jumps, 5); }},
   };
   for (const Case& c : cases) {
@@ -83,7 +84,7 @@ class GankSettingsTest : public GankTest {
   int started_ = 0;
 };
 
-TEST_F(GankSettingsTest, SavingAnswersWithTheAreaAndAnUnknownCenterIsSavedButRefused) {
+TEST_F(GankSettingsTest, SavingAnswersWithTheAreaAndAnUnknownCenterIsRefusedUnsaved) {
   auto saved = handle_gank_settings_form({{"enabled", "1"}, {"center", " Jita "}, {"jumps", "1"}, {"alert_jumps", "0"}});
   ASSERT_TRUE(saved) << saved.error();
   EXPECT_TRUE(saved->starts_with("Saved. Watching ")) << *saved;
@@ -91,9 +92,11 @@ TEST_F(GankSettingsTest, SavingAnswersWithTheAreaAndAnUnknownCenterIsSavedButRef
   EXPECT_EQ(started_, 1);
   size_t asked = fake_.requests().size();
   EXPECT_GT(asked, 0u) << "the sweep of the new area asked zKillboard";
-  auto nowhere = handle_gank_settings_form({{"center", "Nowhere"}});
+  auto nowhere = handle_gank_settings_form({{"center", "Nowhere"}, {"jumps", "4"}});
   ASSERT_FALSE(nowhere);
-  EXPECT_EQ(load_gank_cfg()->center, "Nowhere");
+  EXPECT_EQ(nowhere.error(), "No system called Nowhere.");
+  EXPECT_EQ(load_gank_cfg()->center, "Jita") << "a failure answer has stored nothing";
+  EXPECT_EQ(load_gank_cfg()->jumps, 1);
   EXPECT_EQ(started_, 1) << "no sweep for an area that can't be worked out";
   EXPECT_EQ(fake_.requests().size(), asked);
 }

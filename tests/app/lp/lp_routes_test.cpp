@@ -34,14 +34,15 @@ TEST_F(LpRoutesTest, EachRescanGoesBackToItsTab) {
     std::string body;
     std::string location;
   };
-  const Case cases[] = {{"tab=points", "/lp?tab=points"}, {"tab=buy", "/lp?tab=buy"}, {"", "/lp?tab=offers"},
-                        {"tab=", "/lp?tab=offers"}, {"tab=Ledger", "/lp?tab="}, {"tab=OFFERS", "/lp?tab="}};
+  const Case cases[] = {{"tab=points", "/lp?tab=points"}, {"tab=buy", "/lp?tab=buy"}, {"tab=", "/lp?tab=offers"},
+                        {"tab=Ledger", "/lp?tab="}, {"tab=OFFERS", "/lp?tab="}};
   for (const Case& c : cases) {
     HttpResponse response = rescan(c.body);
     EXPECT_EQ(response.status, 303) << c.body;
     EXPECT_EQ(response.header("location").value_or(""), c.location) << c.body;
     threads_.join();
   }
+  EXPECT_EQ(rescan("").status, 422) << "none of the form's fields";
 }
 
 TEST_F(LpRoutesTest, TwoQuickRescansStartOneScan) {

@@ -85,7 +85,7 @@ TEST_F(MarketRoutesTest, RescanStartsTheTabsScan) {
       {"tab=Deals", "/flips?tab=flips", {"flip"}},
       {"tab=deals", "/flips?tab=deals", {"flip"}},
       {"tab=staples", "/flips?tab=staples", {"flip"}},
-      {"", "/flips?tab=flips", {"flip"}},
+      {"tab=", "/flips?tab=flips", {"flip"}},
   };
   for (const Case& c : cases) {
     auto answer = post("/flips/rescan", c.body);
@@ -93,7 +93,11 @@ TEST_F(MarketRoutesTest, RescanStartsTheTabsScan) {
     EXPECT_EQ(location(answer), c.location) << c.body;
     EXPECT_EQ(started(), c.scans) << c.body;
   }
-  EXPECT_EQ(post("/flips/rescan", "tab=a&tab=b").status, 422);
+  // A body without the form's tab, or with one no page sends, starts nothing.
+  for (const char* body : {"tab=a&tab=b", "", "tab=%00"}) {
+    EXPECT_EQ(post("/flips/rescan", body).status, 422) << body;
+    EXPECT_EQ(started(), std::vector<std::string>()) << body;
+  }
 }
 
 TEST_F(MarketRoutesTest, ANewHubStartsTheFlipScanThenTheOthersInOrder) {

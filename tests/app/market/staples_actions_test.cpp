@@ -70,7 +70,7 @@ TEST_F(StaplesActionsTest, AddingFindsTheTypeAndNameAndSaysSo) {
       {"item=%2B35", "&note=Pyerite%20added%20to%20your%20staples.", "34=Tritanium;35=Pyerite;"},
       {"item=424242", "&note=424242%20added%20to%20your%20staples.", "34=Tritanium;35=Pyerite;424242=424242;"},
       {"item=%20%20", "&note=Type%20an%20item%20name.&bad=1", "34=Tritanium;35=Pyerite;424242=424242;"},
-      {"", "&note=Type%20an%20item%20name.&bad=1", "34=Tritanium;35=Pyerite;424242=424242;"},
+      {"item=", "&note=Type%20an%20item%20name.&bad=1", "34=Tritanium;35=Pyerite;424242=424242;"},
       {"item=0", "&note=Type%20an%20item%20name.&bad=1", "34=Tritanium;35=Pyerite;424242=424242;"},
       {"item=-5", "&note=Type%20an%20item%20name.&bad=1", "34=Tritanium;35=Pyerite;424242=424242;"},
       {"item=%20tRITANIUm%20&name=%20%20", "&note=Tritanium%20added%20to%20your%20staples.",

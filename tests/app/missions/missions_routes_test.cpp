@@ -41,11 +41,15 @@ TEST_F(MissionsRoutesTest, MarkReturnsToTheGuideOrTabItCameFrom) {
   struct Case { const char* body; int status; const char* location; };
   constexpr Case kCases[] = {
       {"title=The+Blockade&mark=fav", 303, "/missions?tab=lookup&page=The%20Blockade&note=Mark%20saved."},
-      {"title=The+Blockade&mark=&tab=", 303, "/missions?tab=lookup&page=The%20Blockade&note=Mark%20saved."},
+      {"title=The+Blockade&mark=clear&tab=", 303, "/missions?tab=lookup&page=The%20Blockade&note=Mark%20saved."},
       {"title=A%26B&mark=clear&tab=fav", 303, "/missions?tab=fav&page=A%26B&note=Mark%20saved."},
       {"title=&mark=skip&tab=skip", 303, "/missions?tab=skip&note=Mark%20saved."},
       {"mark=fav", 422, ""},
       {"title=a&title=b", 422, ""},
+      // The guide's three buttons are the only marks; nothing else clears one.
+      {"title=The+Blockade&mark=", 422, ""},
+      {"title=The+Blockade&mark=maybe", 422, ""},
+      {"title=The+Blockade", 422, ""},
   };
   for (auto c : kCases) {
     HttpResponse answer = ask("POST", "/missions/mark", c.body);

@@ -71,14 +71,18 @@ class PiRoutesTest : public PiTest {
   bool started_ = false;
 };
 
+constexpr std::string_view REFUSED = "/pi?note=Nothing%20was%20saved%3A%20that%20form%27s%20fields%20didn%27t%20read.&bad=1";
+
 TEST_F(PiRoutesTest, SettingsChangeOnlyTheFiguresThatRead) {
   EXPECT_EQ(post("/pi/settings", "tax_pct=12"), "/pi?note=Saved.%20Rescanning.");
   EXPECT_TRUE(started_);
   json want = STORED;
+  want["tax_pct"] = 12;
+  EXPECT_EQ(stored(), want) << "the systems the form didn't send stay";
+  post("/pi/settings", "systems=");
   want["systems"] = json::array();
   want.erase("system");
-  want["tax_pct"] = 12;
-  EXPECT_EQ(stored(), want);
+  EXPECT_EQ(stored(), want) << "an emptied list is stored";
 
   post("/pi/settings", "systems=%20Jita%20,%20,Perimeter%20&max_jumps=-4&visit_days=0");
   EXPECT_EQ(stored()["systems"], json({"Jita", "Perimeter"}));
@@ -102,6 +106,12 @@ TEST_F(PiRoutesTest, SettingsChangeOnlyTheFiguresThatRead) {
     post("/pi/settings", c.body);
     EXPECT_EQ(stored()[c.key], c.want) << c.body;
   }
+  json before = stored();
+  for (const char* body : {"", "max_jumps=many&tax_pct=inf", "systems=Jita%00"}) {
+    EXPECT_EQ(post("/pi/settings", body), REFUSED) << body;
+    EXPECT_FALSE(started_) << body;
+    EXPECT_EQ(stored(), before) << body;
+  }
 }
 
 TEST_F(PiRoutesTest, SystemsAreSetAddedAndRemovedWhateverTheirLetterCase) {
@@ -116,10 +126,14 @@ TEST_F(PiRoutesTest, SystemsAreSetAddedAndRemovedWhateverTheirLetterCase) {
   post("/pi/systems", "system=Tama&mode=add");
   EXPECT_EQ(post("/pi/systems", "system=AMARR&mode=remove"), "/pi?note=Removed%20AMARR.%20Rescanning.");
   EXPECT_EQ(stored()["systems"], json({"Tama"}));
-  for (const char* body : {"system=Jita", "system=Jita&mode=ADD"}) {
+  for (const char* body : {"system=Jita", "system=Jita&mode=set"}) {
     EXPECT_EQ(post("/pi/systems", body), "/pi?note=Planning%20in%20Jita.%20Rescanning.") << body;
     EXPECT_EQ(stored()["systems"], json({"Jita"})) << body;
   }
+  // A mode the planner's buttons don't send is refused, not read as "set".
+  EXPECT_EQ(post("/pi/systems", "system=Amarr&mode=ADD"), REFUSED);
+  EXPECT_FALSE(started_);
+  EXPECT_EQ(stored()["systems"], json({"Jita"}));
 }
 
 TEST_F(PiRoutesTest, TermsReplaceTheWholeTableAndOfficeTaxesOnlyTheirRows) {
@@ -129,8 +143,14 @@ TEST_F(PiRoutesTest, TermsReplaceTheWholeTableAndOfficeTaxesOnlyTheirRows) {
 
   EXPECT_EQ(post("/pi/planet-tax", "pt_id=40000001&pt_tax=2.5&pt_id=x&pt_tax=1&pt_id=40000003"),
             "/pi?note=Saved%20office%20taxes.%20Rescanning.");
-  EXPECT_EQ(stored()["planet_tax"], json({{"40000001", 2.5}, {"40000002", 6}}))
-      << "three ids and two taxes: the third is removed; x is no id";
+  EXPECT_EQ(stored()["planet_tax"], json({{"40000001", 2.5}, {"40000002", 6}, {"40000003", 7}}))
+      << "three ids and two taxes: the third keeps its tax; x is no id";
+  post("/pi/planet-tax", "pt_id=40000001&pt_tax=abc&pt_id=40000002&pt_tax=&pt_id=40000003&pt_tax=-1");
+  EXPECT_EQ(stored()["planet_tax"], json({{"40000001", 2.5}})) << "a tax that doesn't read stays; an emptied one goes";
+
+  post("/pi/terms", "ov_name=Jita&ov_tax=abc&ov_head=120&ov_name=Tama&ov_tax=2&ov_head=x");
+  EXPECT_EQ(stored()["system_terms"], json({{"Jita", {{"tax_pct", 4.5}, {"per_head", 120}}}, {"Tama", {{"tax_pct", 2}}}}))
+      << "a figure that doesn't read keeps the stored one of its system, when it has one";
 }
 
 TEST_F(PiRoutesTest, AFailedWriteSaysWhyAndStartsNothing) {

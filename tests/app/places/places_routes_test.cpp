@@ -83,8 +83,9 @@ TEST_F(PlacesRoutesTest, EachActionAnswersWithItsOwnWords) {
       {"/bookmarks/delete", "location_id=1", 303, "/routes?note=Bookmark%20removed."},
       {"/bookmarks/delete", "", 422, ""},
       {"/routes/fly-as", "who=90000001", 303, "/routes?note=Routes%20use%20the%20pilot%20you%20picked."},
-      {"/routes/fly-as", "", 303,
+      {"/routes/fly-as", "who=0", 303,
        "/routes?note=Routes%20use%20the%20pilot%20you%20are%20flying%20%28online%2C%20main%20first%29%2C%20else%20your%20main."},
+      {"/routes/fly-as", "", 422, ""},
       {"/launch/account", "account=Nobody", 200, R"({"message":"No characters on that account.","ok":false})"},
       {"/launch/account", "", 422, ""},
   };
@@ -102,7 +103,7 @@ TEST_F(PlacesRoutesTest, EachActionAnswersWithItsOwnWords) {
   auto posts = esi_.requests("POST", "/ui/autopilot/waypoint");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].query, "destination_id=60003760&add_to_beginning=false&clear_other_waypoints=true");
-  // A place added without a system is its own system; the fly-as choice without `who` is 0.
+  // A place added without a system is its own system; the fly-as choice of 0 is automatic.
   std::vector<domain::SavedPlace> saved = saved_places();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].name, "Spot");

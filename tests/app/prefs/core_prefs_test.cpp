@@ -1,5 +1,6 @@
 #include "app/prefs/core_prefs.hpp"
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -109,16 +110,38 @@ TEST(MissionMarks, KeepsSkipOrFavWithANoteOfAtMost300Characters) {
   EXPECT_EQ(mission_marks_update(marks, "Other", "Fav", "", "x").size(), 1u);
 }
 
-TEST(PlexVault, ReadsTypedCountsAndDropsTheRest) {
-  Json vault = plex_vault_update({{"vault:Main", " 1,234 "},
+TEST(PlexVault, ReadsTypedCountsAndKeepsTheStoredOnesOfAccountsTheFormDoesntRead) {
+  const Json stored = Json::parse(R"({"Main": 9, "Letters": 4, "Gone": 3, "Kept": 8, "Empty": 2})");
+  const std::set<std::string> accounts = {"Main", "Alt", "Empty", "Letters", "Twice", "Kept"};
+  Json vault = plex_vault_update(stored,
+                                 {{"vault:Main", " 1,234 "},
                                   {"vault:Alt", "-5"},
                                   {"vault:Empty", ""},
                                   {"vault:Letters", "12a"},
                                   {"vault:", "7"},
                                   {"other", "9"},
                                   {"vault:Twice", "1"},
-                                  {"vault:Twice", "2\xC2\xA0" "000"}});
-  EXPECT_EQ(vault, Json::parse(R"({"Alt": 0, "Main": 1234, "Twice": 2000})"));
+                                  {"vault:Twice", "2\xC2\xA0" "000"}},
+                                 accounts);
+  // Letters doesn't read and Kept has no field: their counts stay; Gone has no pilot left.
+  EXPECT_EQ(vault, Json::parse(R"({"Alt": 0, "Kept": 8, "Letters": 4, "Main": 1234, "Twice": 2000})"));
+  EXPECT_EQ(plex_vault_update(stored, {}, {}), Json::object()) << "no pilots, no vault";
+}
+
+TEST(PlexVault, AFormReadsWhenOneVaultFieldHoldsACountOrWasEmptied) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> fields;
+    bool reads;
+  };
+  const Case cases[] = {
+      {{{"vault:Main", "12"}}, true},
+      {{{"vault:Main", " "}}, true},
+      {{{"vault:Main", "x"}, {"vault:Alt", "1,000"}}, true},
+      {{{"vault:Main", "1e999"}, {"vault:Alt", "lots"}}, false},
+      {{{"vault:", "1"}, {"amount", "2"}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plex_vault_form_reads(c.fields), c.reads) << ::testing::PrintToString(c.fields);
 }
 
 }  // namespace

@@ -58,19 +58,35 @@ TEST_F(PreviewsRoutesTest, WithoutThePreviewsThreadSettingsAreSavedForTheDesktop
   EXPECT_EQ(core::pref_get("previews"), Json::parse(R"({"keys":{"Alpha":"Ctrl+1"},"width":300,"layout":"free"})"))
       << "nothing stored";
 
-  EXPECT_EQ(post("/previews/settings", "width=100&layout="),
-            R"({"message":"Saved. Previews run in the desktop app.","ok":true})");
+  EXPECT_EQ(post("/previews/settings", "width=160"), R"({"message":"Saved. Previews run in the desktop app.","ok":true})");
   EXPECT_EQ(stored("width"), 160);
-  EXPECT_EQ(stored("layout"), "strip");
+  EXPECT_EQ(stored("layout"), "free") << "a choice the form doesn't send stays";
   EXPECT_EQ(stored("enabled"), false) << "an unticked box";
   EXPECT_EQ(stored("keys"), Json::parse(R"({"Alpha":"Ctrl+1"})")) << "a client the form doesn't name keeps its key";
+  EXPECT_EQ(stored("next_key"), "Ctrl+Alt+F5");
+  EXPECT_EQ(post("/previews/settings", "prev_key=&width=200"), R"({"message":"Saved. Previews run in the desktop app.","ok":true})");
+  EXPECT_EQ(stored("next_key"), "Ctrl+Alt+F5") << "a key the form doesn't send stays";
+  EXPECT_EQ(stored("prev_key"), "") << "an emptied key means none";
+
+  // A choice the page doesn't offer, or a form without its fields, stores nothing.
+  Json before = core::pref_get("previews");
+  for (const char* body : {"width=300&layout=", "width=300&layout=maybe", "active_colour=red", "height=1e308", "x=1",
+                           "width=-1&height=1e308", "width=9999"}) {
+    EXPECT_EQ(post("/previews/settings", body),
+              R"({"message":"Nothing was saved: that form's fields didn't read.","ok":false})")
+        << body;
+    EXPECT_EQ(core::pref_get("previews"), before) << body;
+  }
 
   struct Case {
     const char* body;
     int width;
     const char* layout;
   };
-  const Case cases[] = {{"width=abc&layout=free", 160, "free"}, {"width=9999", 640, "free"}, {"width=+300", 300, "free"}};
+  const Case cases[] = {{"width=abc&layout=strip", 200, "strip"},
+                        {"width=100&layout=free", 200, "free"},
+                        {"width=640&layout=free", 640, "free"},
+                        {"width=+300", 300, "free"}};
   for (const Case& c : cases) {
     post("/previews/settings", c.body);
     EXPECT_EQ(stored("width"), c.width) << c.body;
@@ -80,9 +96,9 @@ TEST_F(PreviewsRoutesTest, WithoutThePreviewsThreadSettingsAreSavedForTheDesktop
 
 TEST_F(PreviewsRoutesTest, ClientHotkeysMergeIntoTheStoredOnes) {
   store(R"({"keys":{"Alpha":"Ctrl+1","Bravo":"Ctrl+2"}})");
-  post("/previews/settings", "key%3AAlpha=Ctrl%2B3");
+  post("/previews/settings", "next_key=&key%3AAlpha=Ctrl%2B3");
   EXPECT_EQ(stored("keys"), Json::parse(R"({"Alpha":"Ctrl+3","Bravo":"Ctrl+2"})"));
-  post("/previews/settings", "key%3AAlpha=+");
+  post("/previews/settings", "next_key=&key%3AAlpha=+");
   EXPECT_EQ(stored("keys"), Json::parse(R"({"Bravo":"Ctrl+2"})"));
 }
 
@@ -92,9 +108,12 @@ TEST_F(PreviewsRoutesTest, ShowAndOrderChangeTheStoredLists) {
   store(R"({"hidden":["X","Y","X"],"order":["A","C","B"]})");
   EXPECT_EQ(post("/previews/show", "key=X&show=0"), R"({"message":"Saved.","ok":true})");
   EXPECT_EQ(stored("hidden"), Json::parse(R"(["Y","X"])"));
-  for (const char* body : {"key=X&show=1", "key=X&show=", "key=X"}) {
-    store(R"({"hidden":["X","Y","X"]})");
-    post("/previews/show", body);
+  store(R"({"hidden":["X","Y","X"]})");
+  post("/previews/show", "key=X&show=1");
+  EXPECT_EQ(stored("hidden"), Json::parse(R"(["Y"])"));
+  // The checkbox's script sends "1" or "0": anything else is no request of the page.
+  for (const char* body : {"key=Y&show=", "key=Y", "key=Y&show=true"}) {
+    EXPECT_EQ(ask("POST", "/previews/show", body).status, 422) << body;
     EXPECT_EQ(stored("hidden"), Json::parse(R"(["Y"])")) << body;
   }
   store(R"({"order":["A","C","B"]})");

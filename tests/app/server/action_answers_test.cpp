@@ -183,6 +183,8 @@ TEST(FormReaders, NumbersThatDontReadAsTheirKindStoreNothing) {
       {"monitor=-1", "monitor: invalid digit found in string"},
       {"monitor=two", "monitor: invalid digit found in string"},
       {"monitor=18446744073709551616", "monitor: invalid digit found in string"},
+      {"", "none of the form's fields"},
+      {"other=1", "none of the form's fields"},
   };
   StoringAction action;
   for (const auto& c : refused) {
@@ -201,12 +203,79 @@ TEST(FormReaders, NumbersThatDontReadAsTheirKindStoreNothing) {
       {"amount=2.5&monitor=2", 2.5, 2},
       {"amount=-1e3&monitor=%2B0", -1000.0, 0},
       {"amount=1e-999&monitor=18446744073709551615", 0.0, 18446744073709551615u},
-      {"", std::nullopt, std::nullopt},
+      {"monitor=3", std::nullopt, 3},
   };
   for (const auto& c : read) {
     action.stored.clear();
     EXPECT_EQ(action.post(c.body).status, 200) << c.body;
     EXPECT_EQ(action.stored, (decltype(action.stored){{c.amount, c.monitor}})) << c.body;
+  }
+}
+
+TEST(FormReaders, TypedFormsRefuseChoicesTheFormDoesntOfferAndControlCharactersInTexts) {
+  static constexpr std::string_view ON_OFF[] = {"0", "1"};
+  const FormField fields[] = {{"on", FieldKind::Text, false, ON_OFF}, {"note"}, {"raw", FieldKind::RawText}};
+  struct Case {
+    const char* body;
+    const char* refused;  // none: read
+  };
+  const Case cases[] = {
+      {"on=1", nullptr},
+      {"on=0&note=two%0D%0Alines%09tabbed", nullptr},
+      {"raw=%00%1B", nullptr},  // its action judges it
+      {"on=maybe", "on: not one of the form's choices"},
+      {"on=", "on: not one of the form's choices"},
+      {"on=%201", "on: not one of the form's choices"},
+      {"note=a%00b", "note: holds a control character"},
+      {"note=%1B%5B2J", "note: holds a control character"},
+      {"note=%7F", "note: holds a control character"},
+  };
+  for (const Case& c : cases) {
+    auto form = TypedForm::read(c.body, fields);
+    if (!c.refused) {
+      EXPECT_TRUE(form) << c.body;
+      continue;
+    }
+    ASSERT_FALSE(form) << c.body;
+    EXPECT_EQ(form.error().status, 422) << c.body;
+    EXPECT_EQ(form.error().body, std::string("Failed to deserialize form body: ") + c.refused) << c.body;
+  }
+  auto form = TypedForm::read("note=&raw=x", fields);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->given("note"), "");
+  EXPECT_EQ(form->given("on"), std::nullopt);
+}
+
+TEST(FormReaders, APageFormReadsWhenOneOfItsFieldsReadsAndNoneHoldsWhatItRefuses) {
+  static constexpr std::string_view MODES[] = {"add", "remove"};
+  const FormField page[] = {{"amount", FieldKind::Decimal},
+                            {"count", FieldKind::Integer, false, {}, 1, 10},
+                            {"mode", FieldKind::Text, false, MODES},
+                            {"name"}};
+  struct Case {
+    const char* body;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"amount=%202.5%20", true},
+      {"count=x&name=", true},                    // an emptied text is what the form sends
+      {"amount=x&count=1e3&name=Ava", true},      // the action keeps the stored numbers
+      {"mode=%20add&amount=x", true},             // choices are read trimmed, as the actions read them
+      {"amount=1e999&count=x", false},
+      {"count=11", false},                      // outside what the page's input takes
+      {"count=%2B10", true},
+      {"amount=inf&count=&other=1", false},
+      {"mode=maybe&amount=1", false},
+      {"name=Ava&name=B%00", false},             // every value of a text counts
+      {"name=%01", false},
+      {"", false},
+      {"slots=-1&kind=%00", false},
+  };
+  for (const Case& c : cases) {
+    auto form = read_page_form(c.body, page);
+    EXPECT_EQ(form.has_value(), c.reads) << c.body;
+    if (form) EXPECT_EQ(*form, read_form_pairs(c.body)) << c.body;
+    else EXPECT_EQ(form.error(), PAGE_FORM_REFUSED) << c.body;
   }
 }
 

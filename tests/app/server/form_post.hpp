@@ -10,12 +10,13 @@
 
 namespace brelvix::app {
 
-inline HttpRequest signed_in_form_post(std::string_view target, std::string body) {
+inline HttpRequest signed_in_form_post(std::string_view target, std::string body,
+                                       std::string_view content_type = "application/x-www-form-urlencoded") {
   HttpRequest request = HttpRequest::from_target("POST", target);
   request.headers.emplace_back("host", "127.0.0.1:8770");
   request.headers.emplace_back("origin", "http://127.0.0.1:8770");
   request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
-  request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
+  request.headers.emplace_back("content-type", std::string(content_type));
   request.body = std::move(body);
   return request;
 }

@@ -92,7 +92,16 @@ TEST_F(Guarded, TokenInTheAddressBecomesACookie) {
   const Case cases[] = {{"/?k=" + token, "/"},
                         {"/lp?k=" + token + "&tab=offers", "/lp?tab=offers"},
                         {"/?a=1&k=" + token + "&k=x", "/?a=1"},
-                        {"/?k=" + token + "&", "/?"}};
+                        {"/?k=" + token + "&", "/?"},
+                        {"/a%2Fb?k=" + token, "/a%2Fb"},
+                        // Only a path of this server: a browser reads the rest as another host.
+                        {"//evil.example/?k=" + token, "/"},
+                        {"/\\evil.example/?k=" + token, "/"},
+                        {"/%2f%2fevil.example?k=" + token, "/"},
+                        {"/%2F%5Cevil.example?k=" + token + "&tab=x", "/"},
+                        {"/%5C/evil.example?k=" + token, "/"},
+                        {"/%09/evil.example?k=" + token, "/"},
+                        {"/%ZZ?k=" + token, "/"}};
   for (const auto& c : cases) {
     auto r = request("GET", c.target);
     r.headers.emplace_back("sec-fetch-site", "none");

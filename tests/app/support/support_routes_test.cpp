@@ -9,6 +9,7 @@
 #include "app/support/support_routes.hpp"
 #include "core/config.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/settings.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::app {
@@ -100,13 +101,16 @@ TEST_F(SupportRoutes, TheCheckSwitchTurnsOnOnlyForOne) {
   const Case cases[] = {
       {"on=1", "/update?note=Update%20checks%20are%20on."},
       {"on=0", "/update?note=Update%20checks%20are%20off."},
-      {"on=true", "/update?note=Update%20checks%20are%20off."},
-      {"other=1", "/update?note=Update%20checks%20are%20off."},
   };
   for (const auto& c : cases) {
     HttpResponse reply = send("POST", "/update/checking", c.body);
     EXPECT_EQ(reply.status, 303) << c.body;
     EXPECT_EQ(reply.header("location"), c.location) << c.body;
+  }
+  // The page's buttons send "1" or "0": anything else is refused, not read as off.
+  for (const char* body : {"on=true", "on=maybe", "on=", "other=1"}) {
+    EXPECT_EQ(send("POST", "/update/checking", body).status, 422) << body;
+    EXPECT_EQ(core::pref_get("updates"), nlohmann::json({{"check", false}})) << body;
   }
 }
 

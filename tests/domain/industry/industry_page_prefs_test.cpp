@@ -34,10 +34,17 @@ TEST(MakeSettings, ReadDefaultsForWhatIsMissingNegativeOrNoNumberAndHoldTheRowsW
     EXPECT_EQ(read.min_daily, c.daily) << c.stored;
     EXPECT_EQ(read.shown, c.shown) << c.stored;
   }
-  EXPECT_EQ(make_settings_json(150, -3, 2), json::parse(R"({"min_daily":10,"min_margin_pct":100,"shown":5})"));
-  EXPECT_EQ(make_settings_json({}, {}, {}), json::parse(R"({"min_daily":10,"min_margin_pct":8,"shown":25})"));
-  EXPECT_EQ(make_settings_json(12.5, 1e9, 7.5), json::parse(R"({"min_daily":1e9,"min_margin_pct":12.5,"shown":7.5})"));
-  EXPECT_TRUE(make_settings_json(1, 2, 30)["shown"].is_number_float()) << "numbers with a fraction part";
+  const json none;
+  EXPECT_EQ(make_settings_json(none, 150, -3, 2), json::parse(R"({"min_daily":10,"min_margin_pct":100,"shown":5})"));
+  EXPECT_EQ(make_settings_json(none, {}, {}, {}), json::parse(R"({"min_daily":10,"min_margin_pct":8,"shown":25})"));
+  EXPECT_EQ(make_settings_json(none, 12.5, 1e9, 7.5),
+            json::parse(R"({"min_daily":1e9,"min_margin_pct":12.5,"shown":7.5})"));
+  EXPECT_TRUE(make_settings_json(none, 1, 2, 30)["shown"].is_number_float()) << "numbers with a fraction part";
+  // A number the form didn't send, or sent unreadable, keeps the stored one.
+  const json stored = json::parse(R"({"min_daily":4.0,"min_margin_pct":12.0,"shown":50.0})");
+  EXPECT_EQ(make_settings_json(stored, {}, 3, {}), json::parse(R"({"min_daily":3,"min_margin_pct":12,"shown":50})"));
+  EXPECT_EQ(make_settings_json(json::parse(R"({"shown":"many"})"), {}, {}, {}),
+            json::parse(R"({"min_daily":10,"min_margin_pct":8,"shown":25})"));
 }
 
 TEST(SlotSettings, ReadTheirDefaultsAndBounds) {

@@ -46,12 +46,12 @@ void read_as_form(std::string_view text) {
   app::FormPairs pairs = app::read_form_pairs(text);
   app::industry_kinds_tab(pairs);
   app::industry_rescan_tab(text);
-  nlohmann::json bar = app::make_bar_from_form(pairs);
+  nlohmann::json bar = app::make_bar_from_form(nlohmann::json{{"shown", 1e300}}, pairs);
   check(bar["shown"].get<double>() >= 5 && bar["shown"].get<double>() <= 250);
   check(bar["min_margin_pct"].get<double>() >= 0 && bar["min_margin_pct"].get<double>() <= 100);
   check(std::isfinite(bar["min_daily"].get<double>()) && bar["min_daily"].get<double>() >= 0);
-  check(app::hidden_kinds_from_form(pairs).is_array());
-  domain::SlotSettings slots = domain::slot_settings_from_json(app::slot_settings_from_form(pairs));
+  check(app::hidden_kinds_from_form(nlohmann::json::object(), pairs).is_array());
+  domain::SlotSettings slots = domain::slot_settings_from_json(app::slot_settings_from_form(nlohmann::json::array(), pairs));
   check(slots.away_hours >= 1 && slots.away_hours <= 720 && slots.bp_max >= 0 && slots.min_margin <= 1);
   save_settings(nlohmann::json::object(), pairs);
   save_settings(nlohmann::json{{"per_jump", 5}, {"home", 60003760}, {"custom", {1, 2}}}, pairs);

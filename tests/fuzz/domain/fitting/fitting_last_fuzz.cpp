@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Posted forms reach the store as UTF-8 (the form reader replaces other bytes).
   std::string written = next_fitting_last(stored, form).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   FittingLast next = read_fitting_last_value(nlohmann::json::parse(written));
-  if (!brelvix::base::is_valid_utf8(form.eft) || !brelvix::base::is_valid_utf8(form.pilot)) return 0;
+  if (!brelvix::base::is_valid_utf8(*form.eft) || !brelvix::base::is_valid_utf8(*form.pilot)) return 0;
   if (next.eft != form.eft || next.pilot != form.pilot) std::abort();
   if (!(next.options.max_each >= 0) || !(next.options.budget >= 0)) std::abort();
   return 0;
