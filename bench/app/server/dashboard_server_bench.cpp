@@ -1,8 +1,9 @@
 // The real `brelvix serve` on the seeded home, over loopback sockets:
 // - 500 sequential GETs of the fleet overview, each on the one kept connection side by side with
 //   each on a new connection: the median time of each and their ratio;
-// - the heavy pages with 1, 4 and 8 clients on kept connections at once: requests a second and
-//   the server's CPU time per request, and both against one client's;
+// - the heavy pages with 1, 4 and 8 clients on kept connections at once, once the server is
+//   idle: requests a second and the server's CPU time per request, and both against one
+//   client's;
 // - GETs of the fleet overview with 0 and 200 slow clients connected, each trickling a head a
 //   byte a second (and connecting again when it is closed): the median and the p99.
 #include <benchmark/benchmark.h>
@@ -76,9 +77,20 @@ class SeededServer {
     if (!testing::seed_signed_in_home(testing::seeded_home_pilots())) throw std::runtime_error("the home was not seeded");
     testing::answer_for_seeded_home(loopback_.fake);
     serve_.emplace(loopback_.home.home());
-    // Each page once, so that what a first visit fetches and builds is not measured.
+    // Each page once, so that what a first visit fetches and builds is not measured, nor the
+    // jobs the start runs.
     RawConnection warm(port());
     for (const char* page : HEAVY_PAGES) fetch(warm, page);
+    wait_until_idle();
+  }
+
+  // Until the server spends less than a twentieth of a core, for at most a minute.
+  void wait_until_idle() const {
+    for (int tries = 0; tries < 60; ++tries) {
+      double before = cpu_ms();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (cpu_ms() - before < 50) return;
+    }
   }
 
   testing::ScopedEnv client_id_{"EVE_CLIENT_ID", "fixture-client"};
@@ -128,7 +140,7 @@ BENCHMARK(BM_KeptAgainstNewConnections)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_HeavyPagesConcurrently(benchmark::State& state) {
   const SeededServer& server = SeededServer::get();
   const auto clients = static_cast<size_t>(state.range(0));
-  constexpr int ROUNDS = 8;
+  constexpr int ROUNDS = 20;
   static double one_client_rate = 0, one_client_cpu = 0;
   double wall_ms = 0, cpu_ms = 0, requests = 0;
   std::atomic<bool> failed = false;
