@@ -1,5 +1,9 @@
 // The console program `brelvix`: serves the dashboard to a browser and runs the maintenance
 // commands.
 #include "cli/dispatcher.hpp"
+#include "core/sqlite_setup.hpp"
 
-int main(int argc, char** argv) { return brelvix::cli::cli_main(argc, argv); }
+int main(int argc, char** argv) {
+  brelvix::core::configure_sqlite();
+  return brelvix::cli::cli_main(argc, argv);
+}

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "platform/file_identity.hpp"
 
 namespace SQLite {
 class Database;
@@ -20,13 +23,14 @@ class SqliteFileKeeper {
   SqliteFileKeeper(const SqliteFileKeeper&) = delete;
   SqliteFileKeeper& operator=(const SqliteFileKeeper&) = delete;
 
-  // Keeps `path` open in place of the file kept so far; a file that can't be opened only costs
-  // speed.
+  // Keeps `path` open in place of the file kept so far, or of the file once at the path; a
+  // file that can't be opened only costs speed.
   void keep_open(const std::filesystem::path& path);
 
  private:
   std::mutex mutex_;
   std::filesystem::path kept_path_;
+  std::optional<platform::FileIdentity> kept_file_;
   std::unique_ptr<SQLite::Database> kept_;
 };
 

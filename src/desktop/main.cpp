@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/sqlite_setup.hpp"
 #include "desktop/log_file.hpp"
 #include "desktop/run_desktop.hpp"
 #include "platform/display_threads.hpp"
 
 int main() {
+  brelvix::core::configure_sqlite();
   brelvix::platform::init_display_threads();
   auto result = brelvix::desktop::run_desktop();
   if (!result) brelvix::desktop::append_app_log(result.error());

@@ -30,9 +30,9 @@ uint16_t free_loopback_port() {
 }
 
 std::filesystem::path program_dir() {
-  const char* dir = std::getenv("BRELVIX_BIN_DIR");
-  if (!dir) throw std::runtime_error("BRELVIX_BIN_DIR is not set");
-  return dir;
+  if (const char* dir = std::getenv("BRELVIX_BIN_DIR")) return dir;
+  // A benchmark run by hand sits in the same folder as the programs.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 ServeProcess::ServeProcess(const std::filesystem::path& home) : port_(free_loopback_port()) {

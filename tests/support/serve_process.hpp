@@ -13,7 +13,8 @@ namespace brelvix::testing {
 // A port that nothing listened on a moment ago.
 uint16_t free_loopback_port();
 
-// The folder of the built programs (BRELVIX_BIN_DIR, set by the test runner).
+// The folder of the built programs: BRELVIX_BIN_DIR, set by the test runner, else this
+// program's own folder.
 std::filesystem::path program_dir();
 
 class ServeProcess {

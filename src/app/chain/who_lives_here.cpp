@@ -68,7 +68,7 @@ class StructureTypes {
   }
 
  private:
-  std::unique_ptr<SQLite::Database> universe_;
+  core::PooledDatabase universe_;
   std::optional<SQLite::Statement> query_;
 };
 

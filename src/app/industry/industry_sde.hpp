@@ -8,9 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace SQLite {
-class Database;
-}
+#include "core/sqlite_pool.hpp"
 
 namespace brelvix::app {
 
@@ -19,6 +17,6 @@ inline constexpr std::string_view SDE_NOT_LOADED_FOR_INDUSTRY =
 
 // The error is SDE_NOT_LOADED_FOR_INDUSTRY without an installed build, else the database's
 // own message.
-std::expected<std::unique_ptr<SQLite::Database>, std::string> open_industry_sde();
+std::expected<core::PooledDatabase, std::string> open_industry_sde();
 
 }  // namespace brelvix::app

@@ -8,7 +8,7 @@
 
 namespace brelvix::app {
 
-std::expected<std::unique_ptr<SQLite::Database>, std::string> connect_universe_db() {
+std::expected<core::PooledDatabase, std::string> connect_universe_db() {
   return core::open_universe_db_read_only(core::universe_db_path());
 }
 

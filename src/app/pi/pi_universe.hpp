@@ -14,13 +14,14 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "core/sqlite_pool.hpp"
 #include "domain/pi/pi_recipes.hpp"
 
 namespace brelvix::app {
 
 // Read-only; a missing file is an error, never created, so a run before the first import
 // says the static data is missing instead of reading an empty star map.
-std::expected<std::unique_ptr<SQLite::Database>, std::string> connect_universe_db();
+std::expected<core::PooledDatabase, std::string> connect_universe_db();
 
 // Every type name to its id; of two rows with one name the later wins. Empty when the table
 // can't be read.

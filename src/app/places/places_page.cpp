@@ -31,7 +31,7 @@ using domain::SavedPlace;
 struct RouteContext {
   std::optional<int64_t> from;  // the flown pilot's system
   std::shared_ptr<const GateNetwork> network;
-  std::unique_ptr<SQLite::Database> universe;
+  core::PooledDatabase universe;
   std::unordered_map<int64_t, int32_t> ganks;  // by system, every recorded gank
 };
 

@@ -4,7 +4,7 @@
 
 namespace brelvix::app {
 
-std::unique_ptr<SQLite::Database> open_universe_reader() {
+core::PooledDatabase open_universe_reader() {
   auto db = core::open_universe_db_read_only(core::universe_db_path());
   if (!db) return nullptr;
   return std::move(*db);

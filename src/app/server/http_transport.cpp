@@ -1,97 +1,441 @@
 #include "app/server/http_transport.hpp"
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <list>
+#include <optional>
+#include <string>
+#include <string_view>
 
+// Only the parts of Asio and Beast that the transport uses: they are slow to compile, and
+// Boost 1.74's <boost/asio.hpp> does not even compile in C++23.
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/span_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <fmt/format.h>
-#include <httplib.h>
 
+#include "app/jobs/worker_pool.hpp"
+#include "app/server/request_guard.hpp"
 #include "base/text.hpp"
-#include "platform/loopback_listener.hpp"
+#include "core/log.hpp"
 
 namespace brelvix::app {
 namespace {
 
-// Actions may block for minutes (a scan, a download); the pool is sized so that a few of
-// them never starve page loads.
-constexpr size_t WORKER_THREADS = 64;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
-// Bodies above our own 2 MiB limit still reach the router, which answers them with the
-// guard's headers; only far larger ones are cut off by the transport.
-constexpr size_t TRANSPORT_BODY_LIMIT = 8 * 1024 * 1024;
+// Handlers may block for minutes (a scan, a download); the pool is sized so that a few of them
+// never starve page loads. Reading requests and writing answers never wait for it.
+constexpr size_t HANDLER_THREADS = 64;
+constexpr size_t HEADER_BLOCK_LIMIT = 64 * 1024;
+constexpr size_t HEADER_FIELD_LIMIT = 100;
+// Each deadline covers its whole phase, never one read: a client trickling a byte at a time
+// misses it all the same. The header deadline also bounds how long a kept connection sits idle.
+constexpr auto HEADER_DEADLINE = std::chrono::seconds(10);
+constexpr auto BODY_DEADLINE = std::chrono::seconds(30);
+constexpr auto ANSWER_DEADLINE = std::chrono::seconds(30);
+// After a failed accept (no descriptors left), so that the loop does not spin on it.
+constexpr auto ACCEPT_RETRY = std::chrono::milliseconds(100);
+
+constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
+
+std::string_view view(beast::string_view text) { return {text.data(), text.size()}; }
 
 ServeError os_failure(int error) {
   return ServeError{fmt::format("{} (os error {})", std::strerror(error), error), error};
 }
 
-HttpRequest to_request(const httplib::Request& from) {
-  HttpRequest request = HttpRequest::from_target(from.method, from.target);
-  for (const auto& [name, value] : from.headers) request.headers.emplace_back(base::ascii_lower(name), value);
-  request.body = from.body;
-  return request;
+// Programs this process starts, ours or a library's (the desktop's web view), must not hold its
+// sockets open.
+void keep_from_children(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
+
+// One request as it arrives, straight into our own request: the head's fields in order, their
+// names in lower case, then the body, whole or chunked.
+class RequestReader final : public http::basic_parser<true> {
+ public:
+  RequestReader() {
+    header_limit(HEADER_BLOCK_LIMIT);
+    body_limit(MAX_BODY_BYTES);
+  }
+
+  HttpRequest request;
+
+ private:
+  void on_request_impl(http::verb, beast::string_view method, beast::string_view target, int,
+                       beast::error_code&) override {
+    request = HttpRequest::from_target(std::string(view(method)), view(target));
+  }
+  void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
+  void on_field_impl(http::field name, beast::string_view name_text, beast::string_view value,
+                     beast::error_code& error) override {
+    if (request.headers.size() == HEADER_FIELD_LIMIT) {
+      error = http::error::header_limit;
+      return;
+    }
+    if (name == http::field::transfer_encoding) transfer_coded_ = true;
+    request.headers.emplace_back(base::ascii_lower(view(name_text)), std::string(view(value)));
+  }
+  // A transfer coding that doesn't end in chunked leaves the body's length unknown.
+  void on_header_impl(beast::error_code& error) override {
+    if (transfer_coded_ && !chunked()) error = http::error::bad_transfer_encoding;
+  }
+  void on_body_init_impl(const boost::optional<std::uint64_t>& length, beast::error_code&) override {
+    if (length) request.body.reserve(*length);
+  }
+  size_t on_body_impl(beast::string_view body, beast::error_code&) override {
+    request.body.append(body.data(), body.size());
+    return body.size();
+  }
+  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+  size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, beast::error_code& error) override {
+    return on_body_impl(body, error);
+  }
+  void on_finish_impl(beast::error_code&) override {}
+
+  bool transfer_coded_ = false;
+};
+
+// An answer the transport gives itself; it leaves with the headers of every other answer.
+HttpResponse own_answer(int status) {
+  auto reason = http::obsolete_reason(static_cast<http::status>(status));
+  HttpResponse response =
+      HttpResponse::text(status, status == 413 ? std::string(BODY_TOO_LARGE) : std::string(view(reason)));
+  apply_security_headers(response);
+  return response;
 }
 
-void write_response(HttpResponse&& from, httplib::Response& to) {
-  to.status = from.status;
-  std::string content_type;
-  for (auto& [name, value] : from.headers) {
-    if (name == "content-type") {
-      content_type = value;
-    } else {
-      to.set_header(name, value);
+// The answer to a request that could not be read, or none when the client went away.
+std::optional<int> refusal_status(const beast::error_code& error) {
+  if (error == http::error::end_of_stream || error == http::error::partial_message) return std::nullopt;
+  if (error == http::error::header_limit) return 431;
+  if (error == http::error::body_limit) return 413;
+  if (error.category() == beast::error_code(http::error::bad_method).category()) return 400;
+  return std::nullopt;
+}
+
+class Connection;
+
+// The listener and its open connections, all run by the one loop thread; handlers run on the
+// pool and hand their answers back to the loop.
+class ConnectionSet {
+ public:
+  explicit ConnectionSet(const Router& router) : router_(router) {}
+
+  std::expected<void, ServeError> bind(uint16_t port);
+  void serve();
+  void stop() { loop_.stop(); }
+
+  asio::io_context& loop() { return loop_; }
+  std::list<Connection*>::iterator enlist(Connection* connection) {
+    return connections_.insert(connections_.end(), connection);
+  }
+  void forget(std::list<Connection*>::iterator slot) {
+    connections_.erase(slot);
+    resume_accepting();
+  }
+  // An idle connection can give way to a new one.
+  void went_idle() { resume_accepting(); }
+  void handle(std::shared_ptr<Connection> connection, HttpRequest request, bool keep_open);
+
+ private:
+  void accept();
+  void resume_accepting();
+  bool any_idle() const;
+  void close_longest_idle();
+  HttpResponse route(HttpRequest request) const;
+
+  const Router& router_;
+  asio::io_context loop_;
+  tcp::acceptor acceptor_{loop_};
+  asio::steady_timer accept_retry_{loop_};
+  std::list<Connection*> connections_;
+  bool accept_paused_ = false;
+  // Last, so that it is joined first, while the loop it posts answers to still stands.
+  WorkerPool handlers_{HANDLER_THREADS};
+};
+
+// One client connection: idle, reading a request, waiting for its handler, or answering.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, ConnectionSet& owner)
+      : socket_(std::move(socket)), deadline_(owner.loop()), owner_(owner) {}
+
+  void start();
+  void answer(HttpResponse response, bool keep_open);
+  // Closes the socket at once; whatever is pending ends without effect.
+  void close();
+  std::optional<Clock::time_point> idle_since() const {
+    return phase_ == Phase::Idle ? std::optional(idle_since_) : std::nullopt;
+  }
+
+ private:
+  enum class Phase { Idle, Reading, Handling, Answering };
+
+  void await_request();
+  void read_head();
+  void read_body();
+  void read_rest_of_body();
+  void refuse(const beast::error_code& error);
+  void dispatch();
+  void arm(Clock::duration within);
+  void disarm() { deadline_.expires_at(Clock::time_point::max()); }
+
+  tcp::socket socket_;
+  asio::steady_timer deadline_;
+  ConnectionSet& owner_;
+  std::list<Connection*>::iterator slot_;
+  beast::flat_buffer buffer_;
+  std::optional<RequestReader> reader_;
+  HttpResponse answer_;
+  std::optional<http::response<http::span_body<const char>>> message_;
+  Phase phase_ = Phase::Idle;
+  Clock::time_point idle_since_;
+  bool keep_open_ = false;
+  bool timed_out_ = false;
+  bool closed_ = false;
+};
+
+void Connection::start() {
+  slot_ = owner_.enlist(this);
+  keep_from_children(socket_.native_handle());
+  beast::error_code ignored;
+  // Without it an answer on a kept connection waits for the client's delayed acknowledgement
+  // of the one before.
+  socket_.set_option(tcp::no_delay(true), ignored);
+  await_request();
+}
+
+void Connection::await_request() {
+  arm(HEADER_DEADLINE);
+  if (buffer_.size() > 0) return read_head();
+  // An idle connection holds no buffer.
+  buffer_.shrink_to_fit();
+  phase_ = Phase::Idle;
+  idle_since_ = Clock::now();
+  owner_.went_idle();
+  socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const beast::error_code& error) {
+    if (self->closed_) return;
+    if (error) return self->close();
+    self->read_head();
+  });
+}
+
+void Connection::read_head() {
+  phase_ = Phase::Reading;
+  reader_.emplace();
+  http::async_read_header(socket_, buffer_, *reader_, [self = shared_from_this()](const beast::error_code& error, size_t) {
+    if (self->closed_) return;
+    if (error) return self->refuse(error);
+    if (self->reader_->is_done()) return self->dispatch();
+    self->read_body();
+  });
+}
+
+void Connection::read_body() {
+  arm(BODY_DEADLINE);
+  auto expect = reader_->request.header("expect");
+  if (!expect || !base::equals_ignore_ascii_case(*expect, "100-continue")) return read_rest_of_body();
+  asio::async_write(socket_, asio::buffer(CONTINUE.data(), CONTINUE.size()),
+                    [self = shared_from_this()](const beast::error_code& error, size_t) {
+                      if (self->closed_) return;
+                      if (error) return self->close();
+                      self->read_rest_of_body();
+                    });
+}
+
+void Connection::read_rest_of_body() {
+  http::async_read(socket_, buffer_, *reader_, [self = shared_from_this()](const beast::error_code& error, size_t) {
+    if (self->closed_) return;
+    if (error) return self->refuse(error);
+    self->dispatch();
+  });
+}
+
+void Connection::refuse(const beast::error_code& error) {
+  std::optional<int> status = timed_out_ ? 408 : refusal_status(error);
+  if (!status) return close();
+  answer(own_answer(*status), false);
+}
+
+void Connection::dispatch() {
+  phase_ = Phase::Handling;
+  disarm();
+  bool keep_open = reader_->keep_alive();
+  HttpRequest request = std::move(reader_->request);
+  reader_.reset();
+  owner_.handle(shared_from_this(), std::move(request), keep_open);
+}
+
+void Connection::answer(HttpResponse response, bool keep_open) {
+  if (closed_) return;
+  phase_ = Phase::Answering;
+  keep_open_ = keep_open;
+  arm(ANSWER_DEADLINE);
+  answer_ = std::move(response);
+  auto& message = message_.emplace();
+  message.result(static_cast<unsigned>(answer_.status));
+  for (const auto& [name, value] : answer_.headers) message.insert(name, value);
+  std::string_view content = answer_.content();
+  message.body() = {content.data(), content.size()};
+  // A HEAD answer already names the length of the GET answer it stands for.
+  if (!answer_.header("content-length")) message.content_length(content.size());
+  message.keep_alive(keep_open);
+  // The head and the body leave in one write.
+  http::async_write(socket_, message, [self = shared_from_this()](const beast::error_code& error, size_t) {
+    if (self->closed_) return;
+    self->message_.reset();
+    self->answer_ = {};
+    if (error || !self->keep_open_) return self->close();
+    self->await_request();
+  });
+}
+
+void Connection::close() {
+  if (closed_) return;
+  closed_ = true;
+  beast::error_code ignored;
+  socket_.shutdown(tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
+  disarm();
+  owner_.forget(slot_);
+}
+
+void Connection::arm(Clock::duration within) {
+  deadline_.expires_after(within);
+  deadline_.async_wait([weak = weak_from_this()](const beast::error_code& error) {
+    auto self = weak.lock();
+    // A wait that was cancelled, or overtaken by a later deadline, leaves the connection alone.
+    if (error || !self || self->closed_ || self->deadline_.expiry() > Clock::now()) return;
+    if (self->phase_ != Phase::Reading) return self->close();
+    // The pending read ends, and its refusal is the timeout's.
+    self->timed_out_ = true;
+    beast::error_code ignored;
+    self->socket_.cancel(ignored);
+  });
+}
+
+std::expected<void, ServeError> ConnectionSet::bind(uint16_t port) {
+  const tcp::endpoint at(asio::ip::address_v4::loopback(), port);
+  beast::error_code error;
+  acceptor_.open(at.protocol(), error);
+  if (!error) {
+    keep_from_children(acceptor_.native_handle());
+    // Our own connections waiting out their close after a stop or a crash must not block the
+    // next start; a listener that another program holds still does.
+    acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+  }
+  if (!error) acceptor_.bind(at, error);
+  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    beast::error_code ignored;
+    acceptor_.close(ignored);
+    return std::unexpected(os_failure(error.value()));
+  }
+  return {};
+}
+
+void ConnectionSet::serve() {
+  auto keep_running = asio::make_work_guard(loop_);
+  accept();
+  loop_.run();
+  beast::error_code ignored;
+  acceptor_.close(ignored);
+  while (!connections_.empty()) connections_.front()->close();
+}
+
+void ConnectionSet::accept() {
+  if (connections_.size() >= MAX_CONNECTIONS && !any_idle()) {
+    accept_paused_ = true;
+    return;
+  }
+  acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
+    if (!acceptor_.is_open()) return;
+    if (error) {
+      accept_retry_.expires_after(ACCEPT_RETRY);
+      accept_retry_.async_wait([this](const beast::error_code& cancelled) {
+        if (!cancelled) accept();
+      });
+      return;
+    }
+    if (connections_.size() >= MAX_CONNECTIONS) close_longest_idle();
+    std::make_shared<Connection>(std::move(socket), *this)->start();
+    accept();
+  });
+}
+
+void ConnectionSet::resume_accepting() {
+  if (!accept_paused_) return;
+  accept_paused_ = false;
+  accept();
+}
+
+bool ConnectionSet::any_idle() const {
+  return std::ranges::any_of(connections_, [](const Connection* c) { return c->idle_since().has_value(); });
+}
+
+void ConnectionSet::close_longest_idle() {
+  Connection* longest = nullptr;
+  for (Connection* connection : connections_) {
+    if (connection->idle_since() && (!longest || *connection->idle_since() < *longest->idle_since())) {
+      longest = connection;
     }
   }
-  if (!content_type.empty()) to.set_header("Content-Type", content_type);
-  if (from.static_body.data()) {
-    std::string_view view = from.static_body;
-    to.set_content_provider(view.size(), content_type, [view](size_t offset, size_t length, httplib::DataSink& sink) {
-      return sink.write(view.data() + offset, length);
+  if (longest) longest->close();
+}
+
+void ConnectionSet::handle(std::shared_ptr<Connection> connection, HttpRequest request, bool keep_open) {
+  handlers_.post([this, connection = std::move(connection), request = std::move(request), keep_open]() mutable {
+    HttpResponse response = route(std::move(request));
+    // The pool thread lets go of the connection here, so that it always ends on the loop.
+    asio::post(loop_, [connection = std::move(connection), response = std::move(response), keep_open]() mutable {
+      connection->answer(std::move(response), keep_open);
     });
-  } else {
-    to.body = std::move(from.body);
+  });
+}
+
+HttpResponse ConnectionSet::route(HttpRequest request) const {
+  try {
+    return router_.handle(std::move(request));
+  } catch (const std::exception& error) {
+    core::log("brelvix")->warn("request failed: {}", error.what());
+  } catch (...) {
+    core::log("brelvix")->warn("request failed");
   }
+  return own_answer(500);
 }
 
 }  // namespace
 
 struct HttpTransport::Impl {
-  const Router& router;
-  httplib::Server server;
-  explicit Impl(const Router& r) : router(r) {}
+  explicit Impl(const Router& router) : connections(router) {}
+  ConnectionSet connections;
 };
 
-HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl>(router)) {
-  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
-  impl_->server.set_payload_max_length(TRANSPORT_BODY_LIMIT);
-  // Every method and path goes to our router. These are routes, not a pre-routing handler:
-  // httplib calls that before it has read the body.
-  auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-    write_response(impl_->router.handle(to_request(request)), response);
-  };
-  const std::string any_path = ".*";
-  impl_->server.Get(any_path, handle);
-  impl_->server.Post(any_path, handle);
-  impl_->server.Put(any_path, handle);
-  impl_->server.Patch(any_path, handle);
-  impl_->server.Delete(any_path, handle);
-  impl_->server.Options(any_path, handle);
-}
+HttpTransport::HttpTransport(const Router& router) : impl_(std::make_unique<Impl>(router)) {}
 
 HttpTransport::~HttpTransport() { stop(); }
 
-std::expected<void, ServeError> HttpTransport::bind(uint16_t port) {
-  // httplib reports a failed bind without the reason, so the same bind is tried first; the
-  // probe's socket closes again at once.
-  if (auto probe = platform::LoopbackListener::bind(port); !probe) {
-    return std::unexpected(os_failure(probe.error().os_error));
-  }
-  if (!impl_->server.bind_to_port("127.0.0.1", port)) {
-    return std::unexpected(ServeError{"couldn't listen on 127.0.0.1:" + std::to_string(port), std::nullopt});
-  }
-  return {};
-}
+std::expected<void, ServeError> HttpTransport::bind(uint16_t port) { return impl_->connections.bind(port); }
 
-void HttpTransport::serve() { impl_->server.listen_after_bind(); }
+void HttpTransport::serve() { impl_->connections.serve(); }
 
-void HttpTransport::stop() { impl_->server.stop(); }
+void HttpTransport::stop() { impl_->connections.stop(); }
 
 }  // namespace brelvix::app

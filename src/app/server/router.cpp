@@ -49,7 +49,7 @@ std::optional<HttpResponse> reject_body(const HttpRequest& request, BodyKind bod
     return HttpResponse::text(415, "Expected request with `Content-Type: application/json`");
   }
   if (request.body.size() > MAX_BODY_BYTES) {
-    return HttpResponse::text(413, "Failed to buffer the request body: length limit exceeded");
+    return HttpResponse::text(413, std::string(BODY_TOO_LARGE));
   }
   return std::nullopt;
 }

@@ -19,6 +19,7 @@ namespace brelvix::app {
 enum class BodyKind { None, Form, Json };
 
 inline constexpr size_t MAX_BODY_BYTES = 2 * 1024 * 1024;
+inline constexpr std::string_view BODY_TOO_LARGE = "Failed to buffer the request body: length limit exceeded";
 
 class Router {
  public:

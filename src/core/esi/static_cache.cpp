@@ -68,37 +68,44 @@ StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
   // SQLite would create the file open to every user; its logs take the file's mode.
   (void)platform::make_private_file(path);
   StaticCacheDb cache(std::move(path));
-  if (auto db = cache.connect()) {
-    try {
-      (*db)->exec(std::string(SCHEMA_SQL));
-    } catch (const SQLite::Exception&) {
-      // Later operations meet the same failure and report it.
-    }
-  }
+  // A new connection makes the file and its tables; failures are left for later operations.
+  (void)cache.connect();
   // Only once the file is in WAL mode: the kept connection must read through the log.
   LAST_FILE_KEEPER.keep_open(cache.path_);
   return cache;
 }
 
 namespace {
+
 std::atomic<uint64_t> CONNECTIONS{0};
-}  // namespace
 
-uint64_t static_cache_connections() { return CONNECTIONS.load(std::memory_order_relaxed); }
-
-std::expected<std::unique_ptr<SQLite::Database>, std::string> StaticCacheDb::connect() const {
-  CONNECTIONS.fetch_add(1, std::memory_order_relaxed);
+std::expected<std::unique_ptr<SQLite::Database>, std::string> new_connection(const std::filesystem::path& path) {
   try {
     auto db = std::make_unique<SQLite::Database>(
-        path_.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
+        path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
     db->setBusyTimeout(30000);
     // Answers can always be fetched again: a commit lost to a power cut costs a request, and in
     // WAL mode it never corrupts the file.
     db->exec("PRAGMA synchronous = NORMAL");
+    try {
+      db->exec(std::string(SCHEMA_SQL));
+    } catch (const SQLite::Exception&) {
+      // Later operations meet the same failure and report it.
+    }
     return db;
   } catch (const SQLite::Exception& error) {
     return std::unexpected(std::string(error.what()));
   }
+}
+
+}  // namespace
+
+uint64_t static_cache_connections() { return CONNECTIONS.load(std::memory_order_relaxed); }
+
+std::expected<PooledDatabase, std::string> StaticCacheDb::connect() const {
+  static auto* connections = new SqlitePools(new_connection);
+  CONNECTIONS.fetch_add(1, std::memory_order_relaxed);
+  return connections->at(path_).borrow();
 }
 
 StaticCacheDb open_static_cache() {
@@ -143,11 +150,11 @@ std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, con
 }
 
 struct StaticRows::Statements {
-  std::unique_ptr<SQLite::Database> db;
+  PooledDatabase db;
   SQLite::Statement find;
   SQLite::Statement put;
 
-  explicit Statements(std::unique_ptr<SQLite::Database> connection)
+  explicit Statements(PooledDatabase connection)
       : db(std::move(connection)), find(*db, STATIC_FIND_SQL), put(*db, STATIC_PUT_SQL) {}
 };
 

@@ -1,7 +1,8 @@
 // static_cache.db: ESI answers kept between runs. `static` rows never expire (item types,
 // structures, killmails, resolved names); `ttl` rows carry an expiry chosen by the feature
-// that owns their key prefix. The handle holds only the path; each operation opens its own
-// connection, so any thread and both programs may use the file at once.
+// that owns their key prefix. The handle holds only the path; each operation takes a
+// connection of its own, kept open for the next one afterwards, so any thread and both programs
+// may use the file at once.
 #pragma once
 
 #include <expected>
@@ -17,10 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/esi/esi_error.hpp"
-
-namespace SQLite {
-class Database;
-}
+#include "core/sqlite_pool.hpp"
 
 namespace brelvix::core {
 
@@ -31,8 +29,9 @@ class StaticCacheDb {
   // Creates the folder and the schema; failures are left for later operations to meet.
   static StaticCacheDb open(std::filesystem::path path);
 
-  // Read-write, created when missing, 30-second busy timeout. The error is SQLite's.
-  std::expected<std::unique_ptr<SQLite::Database>, std::string> connect() const;
+  // Read-write, created with its tables when missing, 30-second busy timeout; kept for the next
+  // operation once dropped, until the file is replaced or removed. The error is SQLite's.
+  std::expected<PooledDatabase, std::string> connect() const;
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -48,7 +47,7 @@ StaticCacheDb open_static_cache();
 
 // The `static` rows found; a body that isn't JSON reads as null. Never fails: what can't be
 // read is absent.
-// Connections opened to the cache file so far: how a page's reads of the cache are counted.
+// Connections taken to the cache file so far: how a page's reads of the cache are counted.
 uint64_t static_cache_connections();
 
 std::map<std::string, nlohmann::json> static_get_many(const StaticCacheDb& cache, const std::vector<std::string>& keys);

@@ -174,9 +174,10 @@ std::expected<std::unique_ptr<SQLite::Database>, std::string> open_universe_db(c
   return open_with(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, true);
 }
 
-std::expected<std::unique_ptr<SQLite::Database>, std::string> open_universe_db_read_only(
-    const std::filesystem::path& path) {
-  return open_with(path, SQLite::OPEN_READONLY, false);
+std::expected<PooledDatabase, std::string> open_universe_db_read_only(const std::filesystem::path& path) {
+  static auto* readers = new SqlitePools(
+      [](const std::filesystem::path& file) { return open_with(file, SQLite::OPEN_READONLY, false); });
+  return readers->at(path).borrow();
 }
 
 std::optional<std::string> read_universe_meta(const std::filesystem::path& path, std::string_view key) {

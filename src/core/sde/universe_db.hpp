@@ -11,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace SQLite {
-class Database;
-}
+#include "core/sqlite_pool.hpp"
 
 namespace brelvix::core {
 
@@ -29,9 +27,9 @@ std::filesystem::path universe_db_path();
 // script run. Only the star-map update writes the database.
 std::expected<std::unique_ptr<SQLite::Database>, std::string> open_universe_db(const std::filesystem::path& path);
 
-// For readers: read-only, never creates the file, runs no script.
-std::expected<std::unique_ptr<SQLite::Database>, std::string> open_universe_db_read_only(
-    const std::filesystem::path& path);
+// For readers: read-only, never creates the file, runs no script. The connection is kept for
+// the next reader once dropped, until the file is replaced.
+std::expected<PooledDatabase, std::string> open_universe_db_read_only(const std::filesystem::path& path);
 
 // The `meta` value of the key; none for a missing file, row or any other problem.
 std::optional<std::string> read_universe_meta(const std::filesystem::path& path, std::string_view key);

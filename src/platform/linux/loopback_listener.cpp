@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/socket_send.hpp"
+
 namespace brelvix::platform {
 namespace {
 
@@ -46,15 +48,7 @@ std::string LoopbackConnection::read_once(size_t max_bytes, std::chrono::seconds
   return buffer;
 }
 
-bool LoopbackConnection::write_all(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
-}
+bool LoopbackConnection::write_all(std::string_view bytes) { return send_all(fd_, bytes); }
 
 std::expected<LoopbackListener, SocketError> LoopbackListener::bind(uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

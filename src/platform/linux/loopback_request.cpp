@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "platform/socket_send.hpp"
+
 namespace brelvix::platform {
 namespace {
 
@@ -64,12 +66,7 @@ std::optional<std::string> loopback_request(uint16_t port, std::string_view requ
   // A timeout that can't be set only loses the bound, as the probe allows.
   ::setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &io, sizeof io);
   ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &io, sizeof io);
-  while (!request.empty()) {
-    ssize_t sent = ::send(socket.fd(), request.data(), request.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return std::nullopt;
-    request.remove_prefix(static_cast<size_t>(sent));
-  }
+  if (!send_all(socket.fd(), request)) return std::nullopt;
   std::string answer;
   char buffer[4096];
   for (;;) {

@@ -5,6 +5,7 @@
 
 #include "core/esi/esi_client.hpp"
 #include "esi_fixture.hpp"
+#include "support/sqlite_checks.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -32,6 +33,27 @@ TEST_F(StaticCacheTest, OpenCreatesTheFileWithItsThreeTablesAgainAfterADelete) {
   SQLite::Statement tables(db, "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name)");
   ASSERT_TRUE(tables.executeStep());
   EXPECT_EQ(tables.getColumn(0).getString(), "meta,static,ttl");
+}
+
+TEST_F(StaticCacheTest, OperationsShareAKeptConnectionAndLetGoOfARemovedFile) {
+  {
+    auto db = cache_.connect();
+    ASSERT_TRUE(db) << db.error();
+    testing::mark_connection(**db);
+  }
+  ASSERT_TRUE(static_put_many(cache_, {{"k", 1}}));
+  {
+    auto db = cache_.connect();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(testing::is_marked(**db));
+  }
+  std::filesystem::remove(cache_.path());
+  StaticCacheDb cleared = open_static_cache();
+  EXPECT_FALSE(static_get(cleared, "k"));
+  auto db = cleared.connect();
+  ASSERT_TRUE(db);
+  EXPECT_FALSE(testing::is_marked(**db));
+  EXPECT_EQ(testing::held_files(cache_.path()).removed, 0) << "the removed file is let go of";
 }
 
 TEST_F(StaticCacheTest, ManyKeysAreReadInSlicesAndComeBackOnce) {

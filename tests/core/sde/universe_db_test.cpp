@@ -9,6 +9,7 @@
 #include "core/sde/universe_db.hpp"
 #include "core/sde/universe_save.hpp"
 #include "sde_fixture.hpp"
+#include "support/sqlite_checks.hpp"
 
 namespace brelvix::core {
 namespace {
@@ -120,6 +121,28 @@ TEST_F(UniverseDb, AReaderOfTheOldFileKeepsWorkingAndTheNextOpenSeesTheNewBuild)
   auto fresh = open_universe_db_read_only(path_);
   ASSERT_TRUE(fresh);
   EXPECT_EQ((*fresh)->execAndGet("SELECT count(*) FROM regions WHERE id = 20000001").getInt(), 1);
+}
+
+TEST_F(UniverseDb, AReaderLeavesItsConnectionToTheNextUntilANewImportReplacesTheFile) {
+  ASSERT_TRUE(save_universe_db(path_, 3000, small_map(10000001)));
+  {
+    auto reader = open_universe_db_read_only(path_);
+    ASSERT_TRUE(reader) << reader.error();
+    testing::mark_connection(**reader);
+  }
+  {
+    auto next = open_universe_db_read_only(path_);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(testing::is_marked(**next));
+  }
+  EXPECT_EQ(testing::held_files(path_).present, 1);
+
+  ASSERT_TRUE(save_universe_db(path_, 3001, small_map(20000001)));
+  auto after_import = open_universe_db_read_only(path_);
+  ASSERT_TRUE(after_import);
+  EXPECT_FALSE(testing::is_marked(**after_import));
+  EXPECT_EQ((*after_import)->execAndGet("SELECT value FROM meta WHERE key = 'build'").getString(), "3001");
+  EXPECT_EQ(testing::held_files(path_).removed, 0) << "the replaced file is let go of";
 }
 
 TEST_F(UniverseDb, WhenTheLiveFileCannotBeReplacedTheCopyIsTriedAndItsFailureReturned) {

@@ -56,7 +56,7 @@ class FixtureUniverse : public ::testing::Test {
 
   std::filesystem::path dir_ = make_temp_dir("brelvix-fixture-");
   std::filesystem::path path_ = dir_ / "universe.db";
-  std::unique_ptr<SQLite::Database> db_;
+  core::PooledDatabase db_;
 };
 
 TEST_F(FixtureUniverse, HoldsTheTradeHubsWithRoutesThroughEverySecurityBand) {
