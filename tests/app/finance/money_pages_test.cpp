@@ -3,6 +3,8 @@
 // longer stored, the ledger inside and outside the 30 days and timed sessions), compared byte
 // for byte with the pages as they were recorded from a pass over the whole archive at every
 // render.
+#include <functional>
+
 #include "app/finance/finances_screen.hpp"
 #include "app/finance/fleet_overview.hpp"
 #include "app/finance/mining_screen.hpp"
@@ -113,6 +115,9 @@ INSERT INTO mining_checks VALUES (9001, 1699999900), (9002, 1699999000);
     }
   }
 
+  static std::string fleet_overview() { return render_fleet_overview({}, list_pilot_summaries); }
+  static std::string finances() { return render_finances_screen({}, list_pilot_summaries); }
+  static std::string mining() { return render_mining_screen({}, list_pilot_summaries); }
   static std::string wallet_tab(int64_t character_id) {
     return render_pilot_wallet_tab({.screen_id = "character", .character_id = character_id, .tab = "wallet", .query = {}},
                                    list_pilot_summaries);
@@ -126,15 +131,69 @@ TEST_F(MoneyPagesTest, EachPageIsTheOneRecorded) {
     std::string_view recorded;
   };
   const Page pages[] = {
-      {"fleet overview", render_fleet_overview({}, list_pilot_summaries), RECORDED_FLEET_OVERVIEW},
-      {"finances", render_finances_screen({}, list_pilot_summaries), RECORDED_FINANCES},
+      {"fleet overview", fleet_overview(), RECORDED_FLEET_OVERVIEW},
+      {"finances", finances(), RECORDED_FINANCES},
       {"Ann's wallet tab", wallet_tab(ANN), RECORDED_WALLET_ANN},
       {"Bo's wallet tab", wallet_tab(BO), RECORDED_WALLET_BO},
       {"Cy's wallet tab", wallet_tab(CY), RECORDED_WALLET_CY},
       {"the gone pilot's wallet tab", wallet_tab(GONE), RECORDED_WALLET_GONE},
-      {"mining", render_mining_screen({}, list_pilot_summaries), RECORDED_MINING},
+      {"mining", mining(), RECORDED_MINING},
   };
   for (const Page& page : pages) EXPECT_EQ(page.html, page.recorded) << page.what;
+}
+
+TEST_F(MoneyPagesTest, EachKindOfChangeShowsAtTheNextRender) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string (*page)();
+    const char* before;
+    const char* after;
+  };
+  const Case kCases[] = {
+      {"a journal entry",
+       [] { app_sql("INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES "
+                    "(14, 9001, '2023-11-14T12:00:00Z', 'bounty_prizes', 10000000)"); },
+       fleet_overview, R"(<h3>Earned today</h3><div class="big good">5.67M</div>)",
+       R"(<h3>Earned today</h3><div class="big good">15.67M</div>)"},
+      {"a transaction",
+       [] { app_sql("INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, unit_price, "
+                    "is_buy) VALUES (4, 9001, '2023-11-14T12:00:00Z', 99, 1, 1000000, 0)"); },
+       finances, R"(<h3>Earned today</h3><div class="big good">15.67M</div>)",
+       R"(<h3>Earned today</h3><div class="big good">16.67M</div>)"},
+      {"a snapshot", [] { app_sql("INSERT INTO networth VALUES ('2023-11-14', 9003, 175000000.5, 0, 0, 0)"); },
+       fleet_overview, R"(<h3>Net worth</h3><div class="big">1.90B</div>)",
+       R"(<h3>Net worth</h3><div class="big">2.00B</div>)"},
+      {"a job finished before the sale",
+       [] { app_sql("UPDATE industry_jobs SET end_date = '2023-11-14T00:00:00Z' WHERE job_id = 2"); }, finances,
+       R"(<td>Today</td><td class="num">14.23M</td><td class="num good">1.74M</td><td class="num good">600.00K</td>)",
+       R"(<td>Today</td><td class="num">14.23M</td><td class="num good">942.72K</td><td class="num good">1.00M</td>)"},
+      {"a ledger figure",
+       [] { app_sql("UPDATE mining_ledger SET quantity = 2000 WHERE character_id = 9001 AND date = '2023-11-14' "
+                    "AND solar_system_id = 30000142"); },
+       mining, R"(<h3>Today</h3><div class="big">45.67K</div>)", R"(<h3>Today</h3><div class="big">77.17K</div>)"},
+      {"a tick",
+       [] { app_sql(fmt::format("INSERT INTO mining_ticks VALUES ({}, 9001, 1230, 30000142, 1000, 600)",
+                                MONEY_NOW.count() - 50)); },
+       mining, R"(<h3>ISK per hour</h3><div class="big">18.67K</div>)",
+       R"(<h3>ISK per hour</h3><div class="big">52.24K</div>)"},
+  };
+  for (const Case& c : kCases) {
+    std::string before = c.page();
+    EXPECT_TRUE(contains(before, c.before)) << c.what << ": " << before;
+    c.change();
+    std::string after = c.page();
+    EXPECT_TRUE(contains(after, c.after)) << c.what << ": " << after;
+  }
+}
+
+TEST_F(MoneyPagesTest, ANewDayShowsAtTheNextRender) {
+  EXPECT_TRUE(contains(fleet_overview(), R"(<h3>Earned today</h3><div class="big good">5.67M</div>)"));
+  EXPECT_TRUE(contains(mining(), R"(<h3>Today</h3><div class="big">45.67K</div>)"));
+  clock_.advance(std::chrono::hours(2));  // past midnight UTC
+  EXPECT_TRUE(contains(fleet_overview(), R"(<h3>Earned today</h3><div class="big good">4.32K</div>)"))
+      << "only the entry dated after today";
+  EXPECT_TRUE(contains(mining(), R"(<h3>Today</h3><div class="big">0</div>)"));
 }
 
 }  // namespace
