@@ -8,11 +8,14 @@
 // prices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +28,10 @@
 #include "app/finance/fleet_overview.hpp"
 #include "app/finance/mining_screen.hpp"
 #include "app/finance/mining_sync.hpp"
+#include "app/finance/money_html.hpp"
 #include "app/finance/plex_screen.hpp"
 #include "app/finance/wallet_tab.hpp"
+#include "app/readmodel/finance_reads.hpp"
 #include "app/screens/pilot_summaries.hpp"
 #include "base/clock.hpp"
 #include "base/format.hpp"
@@ -402,32 +407,64 @@ void load_archive(const MoneyPage& page, int64_t years) {
   }
 }
 
-// Mean milliseconds of a page's render by how it was measured and the archive's years, for the
-// ratios printed after the run; the last run of a benchmark is the one that counts.
-std::map<std::string, double>& mean_ms() {
-  static std::map<std::string, double> means;
-  return means;
+// The milliseconds of every timed run of each page by how it was measured and the archive's
+// years, for the table printed after the run: their median stands up to the other programs on
+// a shared machine better than a mean.
+std::map<std::string, std::vector<double>>& runs_ms() {
+  static std::map<std::string, std::vector<double>> runs;
+  return runs;
 }
 std::string measure_key(const MoneyPage& page, std::string_view how, int64_t years) {
   return fmt::format("{} {} {}y", page.name, how, years);
 }
 
-// Each render's own time, so that the work between renders stays out of the figures.
-template <class Between>
-void time_renders(benchmark::State& state, const MoneyPage& page, std::string_view how, int64_t years,
-                  Between between) {
-  double total = 0;
+// The time of each run alone, so that the work between runs stays out of the figures; `run`
+// says whether it did its work.
+template <class Between, class Run>
+void time_runs(benchmark::State& state, const std::string& key, Between between, Run run) {
+  std::vector<double>& runs = runs_ms()[key];
   for (auto _ : state) {
     between();
     auto start = std::chrono::steady_clock::now();
-    std::string body = page.render();
+    bool done = run();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
-    total += seconds;
-    if (body.find(page.content) == std::string::npos) state.SkipWithError("the page lacks its content");
-    benchmark::DoNotOptimize(body);
+    runs.push_back(seconds * 1000);
+    if (!done) state.SkipWithError("the run did not do its work");
   }
-  if (state.iterations() > 0) mean_ms()[measure_key(page, how, years)] = total * 1000 / state.iterations();
+}
+
+uint64_t passes_made(const MoneyPage& page) {
+  return page.mining ? app::mining_windows_made() : app::finance_passes_made();
+}
+
+// Renders the page after `between`, counting the passes over the archive the renders made
+// themselves rather than found kept.
+template <class Between>
+void time_renders(benchmark::State& state, const MoneyPage& page, std::string_view how, int64_t years,
+                  Between between) {
+  uint64_t passes = 0;
+  time_runs(state, measure_key(page, how, years), between, [&] {
+    uint64_t before = passes_made(page);
+    std::string body = page.render();
+    passes += passes_made(page) - before;
+    benchmark::DoNotOptimize(body);
+    return body.find(page.content) != std::string::npos;
+  });
+  state.counters["passes_per_render"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+}
+
+// One new journal entry or tick, written with no recomputation after it.
+void add_to_archive(const MoneyPage& page) {
+  static int64_t next = 2000000000;
+  ++next;
+  if (page.mining) {
+    Home::sql(fmt::format("INSERT INTO mining_ticks VALUES ({}, {}, 1200, 30000142, 10, 600)", base::unix_now(),
+                          FIRST_PILOT));
+  } else {
+    Home::sql(fmt::format("INSERT INTO journal VALUES ({}, {}, '{}', 'bounty_prizes', 15000.5, 1e9, NULL, NULL, '')",
+                          next, FIRST_PILOT, stamp(0, next % 86400)));
+  }
 }
 
 // Nothing new since the last render.
@@ -435,6 +472,13 @@ void render_warm(benchmark::State& state, const MoneyPage& page, int64_t years) 
   load_archive(page, years);
   (void)page.render();
   time_renders(state, page, "warm", years, [] {});
+}
+
+// The render that finds the archive changed and nothing recomputed since: it works the
+// figures out itself, as every render did before they were kept.
+void render_cold(benchmark::State& state, const MoneyPage& page, int64_t years) {
+  load_archive(page, years);
+  time_renders(state, page, "cold", years, [&] { add_to_archive(page); });
 }
 
 // The render that follows a sync which brought an hour's new entries or mining.
@@ -447,86 +491,79 @@ void render_after_sync(benchmark::State& state, const MoneyPage& page, int64_t y
   });
 }
 
+// What the sync works out in its own job after its writes: the figures the three wallet
+// screens share, or the mining window.
+void recompute_after_sync(benchmark::State& state, const MoneyPage& page, int64_t years) {
+  load_archive(page, years);
+  time_runs(state, measure_key(page, "recomputed", years), [&] { add_to_archive(page); }, [&] {
+    uint64_t before = passes_made(page);
+    if (page.mining) {
+      app::keep_mining_window(core::app_db_path(), app::utc_today());
+    } else {
+      app::keep_finance_screens_figures();
+    }
+    return passes_made(page) == before + 1;
+  });
+}
+
 void register_page_benchmarks() {
+  using Run = void (*)(benchmark::State&, const MoneyPage&, int64_t);
+  struct Measure {
+    const char* how;
+    Run run;
+    int iterations;  // 0: as many as the library wants
+  };
+  const Measure measures[] = {{"warm", render_warm, 0},
+                              {"cold", render_cold, 6},
+                              {"after a sync", render_after_sync, 8},
+                              {"recomputed", recompute_after_sync, 6}};
   for (int64_t years : {1, 2}) {
     for (const MoneyPage* page : PAGES) {
-      benchmark::RegisterBenchmark(fmt::format("Render/{}/warm/{}y", page->name, years).c_str(), render_warm, *page,
-                                   years)
-          ->Unit(benchmark::kMillisecond)
-          ->UseManualTime();
-      benchmark::RegisterBenchmark(fmt::format("Render/{}/after a sync/{}y", page->name, years).c_str(),
-                                   render_after_sync, *page, years)
-          ->Unit(benchmark::kMillisecond)
-          ->UseManualTime()
-          ->Iterations(8);
+      for (const Measure& measure : measures) {
+        // The three wallet screens share one recomputation.
+        if (measure.run == recompute_after_sync && page != &FLEET_OVERVIEW && page != &MINING) continue;
+        auto* registered = benchmark::RegisterBenchmark(
+            fmt::format("Money/{}/{}/{}y", page->name, measure.how, years).c_str(), measure.run, *page, years);
+        registered->Unit(benchmark::kMillisecond)->UseManualTime();
+        if (measure.iterations > 0) registered->Iterations(measure.iterations);
+      }
     }
   }
 }
 
-// Twice the archive against one year of it: a page that stays flat in the archive's size
-// shows about 1.
-void print_ratios() {
-  const auto& means = mean_ms();
-  auto ratio = [&](const std::string& over, const std::string& under) -> std::string {
-    auto a = means.find(over);
-    auto b = means.find(under);
-    if (a == means.end() || b == means.end() || b->second <= 0) return "-";
-    return fmt::format("{:.2f}", a->second / b->second);
+// Each page's median milliseconds by how it was measured, twice the archive against one year
+// of it (a page flat in the archive's size shows about 1), and the recomputation after a sync
+// against the cold render of the same year (which does what every render did before the
+// figures were kept).
+void print_table() {
+  auto median = [](const MoneyPage& page, std::string_view how, int64_t years) -> std::optional<double> {
+    auto found = runs_ms().find(measure_key(page, how, years));
+    if (found == runs_ms().end() || found->second.empty()) return std::nullopt;
+    std::vector<double> runs = found->second;
+    auto middle = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
+    std::nth_element(runs.begin(), middle, runs.end());
+    return *middle;
   };
-  fmt::print("\n{:<16} {:>12} {:>12} {:>10}   {:>12} {:>12} {:>10}\n", "page", "warm 1y ms", "warm 2y ms",
-             "2y/1y", "sync 1y ms", "sync 2y ms", "2y/1y");
+  auto ms = [](std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : std::string("-"); };
+  auto ratio = [](std::optional<double> over, std::optional<double> under) {
+    return over && under && *under > 0 ? fmt::format("{:.2f}", *over / *under) : std::string("-");
+  };
+  fmt::print("\n{:<16} {:<13} {:>10} {:>10} {:>8}\n", "page", "measured", "1y median", "2y median", "2y/1y");
   for (const MoneyPage* page : PAGES) {
-    auto ms = [&](std::string_view how, int64_t years) {
-      auto found = means.find(measure_key(*page, how, years));
-      return found == means.end() ? std::string("-") : fmt::format("{:.2f}", found->second);
-    };
-    fmt::print("{:<16} {:>12} {:>12} {:>10}   {:>12} {:>12} {:>10}\n", page->name, ms("warm", 1), ms("warm", 2),
-               ratio(measure_key(*page, "warm", 2), measure_key(*page, "warm", 1)), ms("after a sync", 1),
-               ms("after a sync", 2),
-               ratio(measure_key(*page, "after a sync", 2), measure_key(*page, "after a sync", 1)));
+    for (std::string_view how : {"warm", "after a sync", "cold", "recomputed"}) {
+      auto one = median(*page, how, 1);
+      auto two = median(*page, how, 2);
+      if (!one && !two) continue;
+      fmt::print("{:<16} {:<13} {:>10} {:>10} {:>8}\n", page->name, how, ms(one), ms(two), ratio(two, one));
+    }
   }
-}
-
-template <class Render>
-void render(benchmark::State& state, const std::string& set, void (*fill)(core::AppDb&), Render draw,
-            std::string_view expected) {
-  home().load(set, fill);
-  for (auto _ : state) {
-    std::string body = draw();
-    if (body.find(expected) == std::string::npos) state.SkipWithError("the page lacks its content");
-    benchmark::DoNotOptimize(body);
-  }
-}
-
-// Ten years of prices rising for 60 days and falling for 30, and a buy every tenth day.
-void fill_plex(core::AppDb& db) {
-  SQLite::Statement day(db, "INSERT INTO market_history (region_id, type_id, date, average) VALUES (19000001, 44992, ?1, ?2)");
-  SQLite::Statement trade(db, "INSERT INTO transactions VALUES (?1,?2,?3,44992,?4,?5,?6,NULL,NULL)");
-  for (int64_t back = 3649; back >= 0; --back) {
-    int64_t phase = back % 90;
-    double price = 2.5e6 + (phase < 60 ? phase * 10000.0 : (90 - phase) * 20000.0);
-    day.bind(1, day_before(back));
-    day.bind(2, price);
-    day.exec();
-    day.reset();
-    if (back % 10 == 0) {
-      trade.bind(1, 1000000 + back);
-      trade.bind(2, FIRST_PILOT + back % PILOTS);
-      trade.bind(3, stamp(back, 3600));
-      trade.bind(4, 1 + back % 5);
-      trade.bind(5, price);
-      trade.bind(6, back % 30 == 0 ? 0 : 1);
-      trade.exec();
-      trade.reset();
+  for (const MoneyPage* page : {&FLEET_OVERVIEW, &MINING}) {
+    for (int64_t years : {1, 2}) {
+      fmt::print("{} {}y: recomputed / cold render = {}\n", page->mining ? "mining window" : "finance figures", years,
+                 ratio(median(*page, "recomputed", years), median(*page, "cold", years)));
     }
   }
 }
-
-void BM_PlexOverTenYears(benchmark::State& state) {
-  render(state, "plex", fill_plex, [] { return app::render_plex_screen({}, app::list_pilot_summaries); },
-         "chart tall");
-}
-BENCHMARK(BM_PlexOverTenYears)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -535,7 +572,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  print_ratios();
+  print_table();
   benchmark::Shutdown();
   return 0;
 }
