@@ -243,7 +243,7 @@ CREATE INDEX jumps_from_to_ts ON jumps (from_id, to_id, ts);
     R"sql(
 -- Each counter starts at random, so that a database made anew at the same path never repeats
 -- a counter a running program still holds figures for; a start below 2^61 never overflows.
-CREATE TABLE archive_changes (archive TEXT PRIMARY KEY, counter INTEGER NOT NULL);
+CREATE TABLE archive_changes (archive TEXT PRIMARY KEY, counter INTEGER NOT NULL) WITHOUT ROWID;
 INSERT INTO archive_changes VALUES ('finance', abs(random() >> 2)), ('mining', abs(random() >> 2));
 CREATE TRIGGER journal_added AFTER INSERT ON journal
 BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,8 @@ struct Home : testing::LoopbackHome {
     auto next = std::make_shared<std::atomic<int64_t>>(1000000000);
     for (int64_t p = 0; p < PILOTS; ++p) {
       int64_t id = FIRST_PILOT + p;
-      fake.on_request("GET", fmt::format("/characters/{}/wallet/journal", id), [next, id](const testing::ReceivedRequest&) {
+      std::string journal = fmt::format("/characters/{}/wallet/journal", id);
+      fake.on_request("GET", journal, [next, id](const testing::ReceivedRequest&) {
         json entries = json::array();
         for (int i = 0; i < 20; ++i) {
           int64_t n = (*next)++;
@@ -131,7 +133,8 @@ struct Home : testing::LoopbackHome {
         }
         return testing::json_answer(entries.dump());
       });
-      fake.on_request("GET", fmt::format("/characters/{}/wallet/transactions", id), [next](const testing::ReceivedRequest&) {
+      std::string transactions = fmt::format("/characters/{}/wallet/transactions", id);
+      fake.on_request("GET", transactions, [next](const testing::ReceivedRequest&) {
         json page = json::array();
         for (int i = 0; i < 10; ++i) {
           int64_t n = (*next)++;
@@ -391,8 +394,9 @@ const MoneyPage FINANCES{"finances", [] { return app::render_finances_screen({},
 const MoneyPage WALLET_TAB{
     "wallet tab",
     [] {
-      return app::render_pilot_wallet_tab({.screen_id = "character", .character_id = FIRST_PILOT, .tab = "wallet", .query = {}},
-                                          app::list_pilot_summaries);
+      return app::render_pilot_wallet_tab(
+          {.screen_id = "character", .character_id = FIRST_PILOT, .tab = "wallet", .query = {}},
+          app::list_pilot_summaries);
     },
     "<h3>30-day net</h3>"};
 const MoneyPage MINING{"mining", [] { return app::render_mining_screen({}, app::list_pilot_summaries); },
@@ -451,7 +455,8 @@ void time_renders(benchmark::State& state, const MoneyPage& page, std::string_vi
     benchmark::DoNotOptimize(body);
     return body.find(page.content) != std::string::npos;
   });
-  state.counters["passes_per_render"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+  state.counters["passes_per_render"] =
+      benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
 }
 
 // One new journal entry or tick, written with no recomputation after it.
@@ -517,16 +522,24 @@ void register_page_benchmarks() {
                               {"cold", render_cold, 6},
                               {"after a sync", render_after_sync, 8},
                               {"recomputed", recompute_after_sync, 6}};
-  for (int64_t years : {1, 2}) {
-    for (const MoneyPage* page : PAGES) {
-      for (const Measure& measure : measures) {
-        // The three wallet screens share one recomputation.
-        if (measure.run == recompute_after_sync && page != &FLEET_OVERVIEW && page != &MINING) continue;
-        auto* registered = benchmark::RegisterBenchmark(
-            fmt::format("Money/{}/{}/{}y", page->name, measure.how, years).c_str(), measure.run, *page, years);
-        registered->Unit(benchmark::kMillisecond)->UseManualTime();
-        if (measure.iterations > 0) registered->Iterations(measure.iterations);
-      }
+  auto add = [](const MoneyPage& page, const Measure& measure, int64_t years) {
+    // The three wallet screens share one recomputation.
+    if (measure.run == recompute_after_sync && &page != &FLEET_OVERVIEW && &page != &MINING) return;
+    auto* registered = benchmark::RegisterBenchmark(
+        fmt::format("Money/{}/{}/{}y", page.name, measure.how, years).c_str(), measure.run, page, years);
+    registered->Unit(benchmark::kMillisecond)->UseManualTime();
+    if (measure.iterations > 0) registered->Iterations(measure.iterations);
+  };
+  // The warm renders of both sizes of an archive run next to each other, so that a shared
+  // machine's drift stays out of their ratio; the rest runs on the size already loaded.
+  const std::vector<const MoneyPage*> archives[] = {{&FLEET_OVERVIEW, &FINANCES, &WALLET_TAB}, {&MINING}};
+  for (const std::vector<const MoneyPage*>& pages : archives) {
+    for (const MoneyPage* page : pages) add(*page, measures[0], 1);
+    for (const Measure& measure : measures) {
+      for (const MoneyPage* page : pages) add(*page, measure, 2);
+    }
+    for (const Measure& measure : std::span(measures).subspan(1)) {
+      for (const MoneyPage* page : pages) add(*page, measure, 1);
     }
   }
 }

@@ -1,8 +1,8 @@
 // Figures worked out from an archive in the app database, kept in memory for as long as the
 // archive stands where it stood when they were read, so that a render with nothing new reads
 // only the archive's marker. One value is worked out at a time: renders that find the same
-// change together wait for the first and take what it kept. The last few values are kept,
-// newest first, so that two homes or two sets of pilots don't push each other out.
+// change together wait for the first and take what it kept. One value is kept per database
+// file (a newer marker or day leaves the older value of no use), for the last few files.
 #pragma once
 
 #include <atomic>
@@ -79,10 +79,9 @@ class ArchiveKeeper {
     return nullptr;
   }
 
-  // A newer value for the same file and key replaces the older one: that marker won't come back.
   void keep(Entry entry) {
     std::scoped_lock lock(entries_mutex_);
-    std::erase_if(entries_, [&](const Entry& old) { return old.file == entry.file && old.key == entry.key; });
+    std::erase_if(entries_, [&](const Entry& old) { return old.file == entry.file; });
     entries_.push_front(std::move(entry));
     if (entries_.size() > KEPT) entries_.pop_back();
   }

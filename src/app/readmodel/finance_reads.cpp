@@ -159,12 +159,14 @@ ArchiveKeeper<FinanceKey, FinancePass>& finance_keeper() {
   return keeper;
 }
 
-std::expected<std::shared_ptr<const FinancePass>, std::string> finance_pass(
-    const std::filesystem::path& db_path, const std::vector<domain::PilotRef>& pilots, std::string_view today) {
+std::expected<std::shared_ptr<const FinancePass>, std::string> finance_pass(const std::filesystem::path& db_path,
+                                                                            const std::vector<domain::PilotRef>& pilots,
+                                                                            std::string_view today) {
   auto db = core::open_app_db(db_path);
   if (!db) return std::unexpected(db.error());
   FinanceKey key{std::string(today), trader_fees_for_db(db_path).broker_pct / 100, own_ids_of(pilots)};
-  return finance_keeper().get(*db, key, [&](core::AppDb& snapshot) { return read_finance_pass(snapshot, pilots, key); });
+  return finance_keeper().get(*db, key,
+                              [&](core::AppDb& snapshot) { return read_finance_pass(snapshot, pilots, key); });
 }
 
 constexpr double MONTH_SECONDS = 2592000;

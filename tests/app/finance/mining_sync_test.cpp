@@ -100,7 +100,8 @@ TEST_F(MiningSyncTest, TheSyncReadsTheWindowTheFirstRenderAfterItShows) {
   std::string after = render_mining_screen({}, list_pilot_summaries);
   EXPECT_EQ(mining_windows_made(), reads + 1) << "the render found it";
   EXPECT_TRUE(contains(after, R"(<h3>Today</h3><div class="big">5.00K</div>)")) << after;
-  EXPECT_TRUE(contains(after, R"(<h3>ISK per hour</h3><div class="big">12.00K</div>)")) << "200 more ore in ten minutes";
+  EXPECT_TRUE(contains(after, R"(<h3>ISK per hour</h3><div class="big">12.00K</div>)"))
+      << "200 more ore in ten minutes";
 }
 
 TEST_F(MiningSyncTest, EveryFailingPilotGivesItsNoteAndTheOthersAreChecked) {

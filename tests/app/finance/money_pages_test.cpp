@@ -119,8 +119,8 @@ INSERT INTO mining_checks VALUES (9001, 1699999900), (9002, 1699999000);
   static std::string finances() { return render_finances_screen({}, list_pilot_summaries); }
   static std::string mining() { return render_mining_screen({}, list_pilot_summaries); }
   static std::string wallet_tab(int64_t character_id) {
-    return render_pilot_wallet_tab({.screen_id = "character", .character_id = character_id, .tab = "wallet", .query = {}},
-                                   list_pilot_summaries);
+    return render_pilot_wallet_tab(
+        {.screen_id = "character", .character_id = character_id, .tab = "wallet", .query = {}}, list_pilot_summaries);
   }
 };
 

@@ -19,7 +19,8 @@ class ArchiveMarkerTest : public ReadmodelTest {
 
 TEST_F(ArchiveMarkerTest, EachWriteMovesItsArchivesMarkerOnly) {
   db_.exec(R"sql(
-INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES (1, 9001, '2026-03-01T10:00:00Z', 'bounty_prizes', 5);
+INSERT INTO journal (id, character_id, date, ref_type, amount)
+  VALUES (1, 9001, '2026-03-01T10:00:00Z', 'bounty_prizes', 5);
 INSERT INTO industry_jobs (job_id, character_id, activity, blueprint_type_id, product_type_id, runs, units, cost,
                            material_cost, start_date, end_date, status)
   VALUES (1, 9001, 1, 691, 587, 1, 1, 3, 40, '2026-03-01', '2026-03-02', 'active');
@@ -32,21 +33,41 @@ INSERT INTO mining_ledger VALUES (9001, '2026-03-01', 1230, 30000142, 10);
     bool moves_mining;
   };
   const Case kCases[] = {
-      {"a journal entry", "INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES (2, 9001, '2026-03-02', 'insurance', 1)", true, false},
+      {"a journal entry",
+       "INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES (2, 9001, '2026-03-02', 'insurance', 1)",
+       true, false},
       {"an entry changed", "UPDATE journal SET amount = 6 WHERE id = 1", true, false},
       {"an entry removed", "DELETE FROM journal WHERE id = 2", true, false},
-      {"an entry already stored", "INSERT OR IGNORE INTO journal (id, character_id, date, ref_type, amount) VALUES (1, 9001, '2026-03-09', 'x', 0)", false, false},
-      {"a transaction", "INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, unit_price, is_buy) VALUES (1, 9001, '2026-03-01', 34, 1, 5, 1)", true, false},
+      {"an entry already stored",
+       "INSERT OR IGNORE INTO journal (id, character_id, date, ref_type, amount) VALUES (1, 9001, '2026-03-09', 'x', "
+       "0)",
+       false, false},
+      {"a transaction",
+       "INSERT INTO transactions (transaction_id, character_id, date, type_id, quantity, unit_price, is_buy) VALUES "
+       "(1, 9001, '2026-03-01', 34, 1, 5, 1)",
+       true, false},
       {"a snapshot replaced", "INSERT OR REPLACE INTO networth VALUES ('2026-03-01', 9001, 1, 2, 3, 4)", true, false},
       {"a job delivered", "UPDATE industry_jobs SET status = 'delivered' WHERE job_id = 1", true, false},
-      {"a job listed again as it stood", "UPDATE industry_jobs SET status = COALESCE(NULL, status), end_date = COALESCE(NULL, end_date), cost = COALESCE(NULL, cost) WHERE job_id = 1", false, false},
-      {"a new job", "INSERT INTO industry_jobs (job_id, character_id, activity, blueprint_type_id, runs, units, start_date, end_date, status) VALUES (2, 9001, 3, 691, 1, 1, '2026-03-01', '2026-03-02', 'active')", true, false},
-      {"a ledger figure grown", "INSERT INTO mining_ledger VALUES (9001, '2026-03-01', 1230, 30000142, 12) ON CONFLICT (character_id, date, type_id, solar_system_id) DO UPDATE SET quantity = excluded.quantity", false, true},
+      {"a job listed again as it stood",
+       "UPDATE industry_jobs SET status = COALESCE(NULL, status), end_date = COALESCE(NULL, end_date), cost = "
+       "COALESCE(NULL, cost) WHERE job_id = 1",
+       false, false},
+      {"a new job",
+       "INSERT INTO industry_jobs (job_id, character_id, activity, blueprint_type_id, runs, units, start_date, "
+       "end_date, status) VALUES (2, 9001, 3, 691, 1, 1, '2026-03-01', '2026-03-02', 'active')",
+       true, false},
+      {"a ledger figure grown",
+       "INSERT INTO mining_ledger VALUES (9001, '2026-03-01', 1230, 30000142, 12) ON CONFLICT (character_id, date, "
+       "type_id, solar_system_id) DO UPDATE SET quantity = excluded.quantity",
+       false, true},
       {"a tick", "INSERT INTO mining_ticks VALUES (1700000000, 9001, 1230, 30000142, 2, 600)", false, true},
       {"a ledger figure removed", "DELETE FROM mining_ledger", false, true},
       {"a check", "INSERT OR REPLACE INTO mining_checks VALUES (9001, 1700000000)", false, false},
-      {"PLEX's history", "INSERT INTO market_history (region_id, type_id, date, average) VALUES (19000001, 44992, '2026-03-01', 5)", false, false},
-      {"a setting", "INSERT OR REPLACE INTO settings VALUES ('finance_synced_at', '\"2026-03-01T00:00:00Z\"')", false, false},
+      {"PLEX's history",
+       "INSERT INTO market_history (region_id, type_id, date, average) VALUES (19000001, 44992, '2026-03-01', 5)",
+       false, false},
+      {"a setting", "INSERT OR REPLACE INTO settings VALUES ('finance_synced_at', '\"2026-03-01T00:00:00Z\"')", false,
+       false},
   };
   for (const Case& c : kCases) {
     ArchiveMarker finance = marker(FINANCE_ARCHIVE);
@@ -60,7 +81,8 @@ INSERT INTO mining_ledger VALUES (9001, '2026-03-01', 1230, 30000142, 10);
 TEST_F(ArchiveMarkerTest, AWriteRolledBackLeavesTheMarker) {
   ArchiveMarker before = marker(FINANCE_ARCHIVE);
   db_.exec("BEGIN");
-  db_.exec("INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES (1, 9001, '2026-03-01', 'insurance', 1)");
+  db_.exec(
+      "INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES (1, 9001, '2026-03-01', 'insurance', 1)");
   EXPECT_NE(marker(FINANCE_ARCHIVE), before) << "inside the writing transaction";
   db_.exec("ROLLBACK");
   EXPECT_EQ(marker(FINANCE_ARCHIVE), before);

@@ -146,8 +146,9 @@ TEST_F(FinanceReadsTest, APassIsKeptUntilTheArchiveTheOwnPilotsTheDayOrTheFeeCha
       {"a journal entry", [&] { journal(2, 1, "'2026-03-05T09:00:00Z'", "insurance", 5); }, ayla, "2026-03-05", true},
       {"another own pilot", [] {}, {{"Ayla", 1, ""}, {"Bo", 2, ""}}, "2026-03-05", true},
       {"a new day", [] {}, ayla, "2026-03-06", true},
-      {"the broker fee", [] { ASSERT_TRUE(core::pref_put("trader_fees", {{"broker_pct", 3}, {"sales_tax_pct", 1}})); },
-       ayla, "2026-03-06", true},
+      {"the broker fee",
+       [] { ASSERT_TRUE(core::pref_put("trader_fees", {{"broker_pct", 3}, {"sales_tax_pct", 1}})); }, ayla,
+       "2026-03-06", true},
   };
   for (const Case& c : kCases) {
     c.change();
