@@ -519,8 +519,8 @@ void register_page_benchmarks() {
     int iterations;  // 0: as many as the library wants
   };
   const Measure measures[] = {{"warm", render_warm, 0},
-                              {"cold", render_cold, 6},
                               {"after a sync", render_after_sync, 8},
+                              {"cold", render_cold, 6},
                               {"recomputed", recompute_after_sync, 6}};
   auto add = [](const MoneyPage& page, const Measure& measure, int64_t years) {
     // The three wallet screens share one recomputation.
@@ -530,16 +530,17 @@ void register_page_benchmarks() {
     registered->Unit(benchmark::kMillisecond)->UseManualTime();
     if (measure.iterations > 0) registered->Iterations(measure.iterations);
   };
-  // The warm renders of both sizes of an archive run next to each other, so that a shared
-  // machine's drift stays out of their ratio; the rest runs on the size already loaded.
+  // The renders whose two sizes make the ratio run as close together as the loading allows,
+  // so that a shared machine's drift stays out of it; the rest runs on the size then loaded.
+  const std::span<const Measure> paired = std::span(measures).first(2);
+  const std::span<const Measure> rest = std::span(measures).subspan(2);
   const std::vector<const MoneyPage*> archives[] = {{&FLEET_OVERVIEW, &FINANCES, &WALLET_TAB}, {&MINING}};
   for (const std::vector<const MoneyPage*>& pages : archives) {
-    for (const MoneyPage* page : pages) add(*page, measures[0], 1);
-    for (const Measure& measure : measures) {
-      for (const MoneyPage* page : pages) add(*page, measure, 2);
-    }
-    for (const Measure& measure : std::span(measures).subspan(1)) {
-      for (const MoneyPage* page : pages) add(*page, measure, 1);
+    const std::pair<int64_t, std::span<const Measure>> order[] = {{1, paired}, {2, paired}, {2, rest}, {1, rest}};
+    for (auto [years, measured] : order) {
+      for (const Measure& measure : measured) {
+        for (const MoneyPage* page : pages) add(*page, measure, years);
+      }
     }
   }
 }
