@@ -237,6 +237,56 @@ CREATE INDEX dscans_system ON dscans (system_id, at);
     R"sql(
 CREATE INDEX jumps_from_to_ts ON jumps (from_id, to_id, ts);
 )sql",
+    // 13: a change counter of the wallet archive and one of the mining archive, advanced by
+    // every write to their tables inside the writing transaction, by which the money screens
+    // keep their figures; a relisted industry job that changed nothing the flows read leaves
+    // it. The ledger read by day.
+    R"sql(
+-- Each counter starts at random, so that a database made anew at the same path never repeats
+-- a counter a running program still holds figures for; a start below 2^61 never overflows.
+CREATE TABLE archive_changes (archive TEXT PRIMARY KEY, counter INTEGER NOT NULL) WITHOUT ROWID;
+INSERT INTO archive_changes VALUES ('finance', abs(random() >> 2)), ('mining', abs(random() >> 2));
+CREATE TRIGGER journal_added AFTER INSERT ON journal
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER journal_changed AFTER UPDATE ON journal
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER journal_removed AFTER DELETE ON journal
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER transactions_added AFTER INSERT ON transactions
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER transactions_changed AFTER UPDATE ON transactions
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER transactions_removed AFTER DELETE ON transactions
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER networth_added AFTER INSERT ON networth
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER networth_changed AFTER UPDATE ON networth
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER networth_removed AFTER DELETE ON networth
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER industry_jobs_added AFTER INSERT ON industry_jobs
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER industry_jobs_changed AFTER UPDATE ON industry_jobs
+WHEN OLD.activity IS NOT NEW.activity OR OLD.status IS NOT NEW.status OR OLD.end_date IS NOT NEW.end_date
+  OR OLD.product_type_id IS NOT NEW.product_type_id OR OLD.units IS NOT NEW.units OR OLD.cost IS NOT NEW.cost
+  OR OLD.material_cost IS NOT NEW.material_cost
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER industry_jobs_removed AFTER DELETE ON industry_jobs
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'finance'; END;
+CREATE TRIGGER mining_ledger_added AFTER INSERT ON mining_ledger
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE TRIGGER mining_ledger_changed AFTER UPDATE ON mining_ledger
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE TRIGGER mining_ledger_removed AFTER DELETE ON mining_ledger
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE TRIGGER mining_ticks_added AFTER INSERT ON mining_ticks
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE TRIGGER mining_ticks_changed AFTER UPDATE ON mining_ticks
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE TRIGGER mining_ticks_removed AFTER DELETE ON mining_ticks
+BEGIN UPDATE archive_changes SET counter = counter + 1 WHERE archive = 'mining'; END;
+CREATE INDEX mining_ledger_date ON mining_ledger (date);
+)sql",
 };
 
 std::mutex APP_DB_MIGRATION_LOCK;

@@ -16,14 +16,14 @@ namespace brelvix::core {
 
 using AppDb = SQLite::Database;
 
-inline constexpr int APP_DB_VERSION = 12;
+inline constexpr int APP_DB_VERSION = 13;
 
 // The scripts in order; script n brings user_version from n-1 to n.
 std::span<const std::string_view> app_db_migrations();
 
 std::filesystem::path app_db_path();
 
-// A connection with the schema at version 12 or later; the error is SQLite's message.
+// A connection with the schema at version 13 or later; the error is SQLite's message.
 std::expected<AppDb, std::string> open_app_db(const std::filesystem::path& path);
 
 // Connections this process has opened so far: how a page's reads of the database are counted.

@@ -38,12 +38,19 @@ TEST(OpenAppDb, NewFileGetsEveryTableAndIndexInWalMode) {
   ASSERT_TRUE(db) << db.error();
   EXPECT_EQ(user_version(*db), APP_DB_VERSION);
   EXPECT_EQ(db->execAndGet("PRAGMA journal_mode").getString(), "wal");
-  std::vector<std::string> want = {"dscans",        "dscans_system",  "gank_kills",     "gank_kills_time",
-                                   "industry_jobs", "industry_jobs_product", "journal", "journal_char_date",
+  std::vector<std::string> want = {"archive_changes",
+                                   "dscans",        "dscans_system",  "gank_kills",     "gank_kills_time",
+                                   "industry_jobs", "industry_jobs_added", "industry_jobs_changed",
+                                   "industry_jobs_product", "industry_jobs_removed",
+                                   "journal", "journal_added", "journal_changed", "journal_char_date", "journal_removed",
                                    "jumps",         "jumps_char_ts",  "jumps_from_to_ts", "market_history", "mining_checks",
-                                   "mining_ledger", "mining_ticks",   "mining_ticks_ts", "networth",
+                                   "mining_ledger", "mining_ledger_added", "mining_ledger_changed", "mining_ledger_date",
+                                   "mining_ledger_removed", "mining_ticks", "mining_ticks_added", "mining_ticks_changed",
+                                   "mining_ticks_removed", "mining_ticks_ts", "networth", "networth_added",
+                                   "networth_changed", "networth_removed",
                                    "pi_daily",      "settings",       "signatures",     "skill_plans",
-                                   "transactions",  "tx_char_date",   "wh_links"};
+                                   "transactions",  "transactions_added", "transactions_changed",
+                                   "transactions_removed", "tx_char_date",   "wh_links"};
   EXPECT_EQ(schema_names(*db), want);
 }
 

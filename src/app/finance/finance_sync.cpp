@@ -9,9 +9,11 @@
 #include <fmt/format.h>
 
 #include "app/finance/esi_rows.hpp"
+#include "app/finance/money_html.hpp"
 #include "app/finance/pilot_sync.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "app/readmodel/hub_prices.hpp"
+#include "app/screens/pilot_summaries.hpp"
 #include "base/format.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/settings.hpp"
@@ -180,6 +182,7 @@ std::vector<std::string> sync_under_lock() {
   if (auto plex = archive_plex_history(db_path); !plex) notes->push_back("PLEX history: " + plex.error());
   // Written even after failures: the notes kept beside it tell the screens what went wrong.
   (void)core::settings_put_json(db_path, "finance_synced_at", base::format_utc_datetime(base::unix_now()));
+  keep_finance_screens_figures();
   return std::move(*notes);
 }
 
@@ -201,6 +204,11 @@ std::expected<void, std::string> insert_networth_row(core::AppDb& db, std::strin
   } catch (const std::exception& error) {
     return std::unexpected(std::string(error.what()));
   }
+}
+
+void keep_finance_screens_figures() {
+  PilotList stored = list_pilot_summaries();
+  keep_finance_figures(readmodel_db_path(), pilot_refs(stored ? *stored : std::vector<PilotSummary>{}), utc_today());
 }
 
 std::vector<std::string> sync_finances_step() {

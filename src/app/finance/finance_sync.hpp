@@ -18,6 +18,11 @@ namespace brelvix::app {
 // empty when nothing failed. The notes are logged and kept (sync_notes.hpp). Blocking.
 std::vector<std::string> sync_finances_step();
 
+// Makes and keeps the figures the fleet overview, Finances and the Wallet tab show for the
+// stored pilots and today, unless they are kept already: the sync's last step, so that the first
+// render after it finds them.
+void keep_finance_screens_figures();
+
 // A pilot's snapshot of a day; a later one of the same day replaces it.
 std::expected<void, std::string> insert_networth_row(core::AppDb& db, std::string_view date, int64_t character_id,
                                                      double wallet, double assets, double sell_orders,

@@ -67,11 +67,11 @@ std::string pilots_panel(const domain::FinanceFlows& flows) {
                           rows + "</tbody></table>");
 }
 
-std::vector<domain::ChartPoint> chart_points(const std::vector<std::pair<std::string, double>>& series) {
+std::string networth_chart(const NetworthSeries& series) {
   std::vector<domain::ChartPoint> points;
   points.reserve(series.size());
   for (const auto& [date, value] : series) points.push_back({date, value});
-  return points;
+  return domain::render_line_chart("Net worth over time", points, {}, {});
 }
 
 }  // namespace
@@ -92,7 +92,8 @@ std::string render_finances_screen(const ScreenRequest&, const PilotSource& sour
        net_figure("Last 30 days", window_figures(flows, domain::WINDOW_30_DAYS).net, 30)});
   body += sync_now_line(fmt::format("Synced {}. ", synced_text(flows.synced_at)), "/finances/sync");
   body += render_sync_problems(last_sync_notes(FINANCE_SYNC_NOTES, db_path));
-  body += domain::render_line_chart("Net worth over time", chart_points(flows.networth_series), {}, {});
+  static NetworthChart chart(networth_chart);
+  body += chart(flows.networth_series);
   body += earned_panel(flows);
   body += pilots_panel(flows);
   return body;

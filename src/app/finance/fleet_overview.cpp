@@ -31,20 +31,20 @@ std::string permission_warning(size_t gaps) {
                      base::format_count(static_cast<int64_t>(gaps), "pilot"));
 }
 
-std::string worth_of(const std::optional<domain::FinanceFlows>& flows, int64_t character_id) {
-  if (!flows) return "-";
-  auto row = std::ranges::find(flows->pilots, character_id, &domain::PilotWorthRow::character_id);
-  return row == flows->pilots.end() ? std::string("-") : base::format_compact_number(domain::pilot_worth(*row));
+std::string worth_of(const std::optional<FleetFigures>& figures, int64_t character_id) {
+  if (!figures) return "-";
+  auto row = std::ranges::find(figures->pilots, character_id, &domain::PilotWorthRow::character_id);
+  return row == figures->pilots.end() ? std::string("-") : base::format_compact_number(domain::pilot_worth(*row));
 }
 
-std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::optional<domain::FinanceFlows>& flows) {
+std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::optional<FleetFigures>& figures) {
   std::string rows;
   for (const PilotSummary& pilot : pilots) {
     rows += fmt::format(R"(<tr><td><a href="/character/{}">{}{}</a></td><td>{}</td><td>{}</td><td class="num">{}</td></tr>)",
                         pilot.character_id, base::escape_html(pilot.name), pilot.main ? " \xE2\x98\x85" : "",
                         base::escape_html(pilot.account),
                         pilot.role.empty() ? std::string("signed in") : base::escape_html(pilot.role),
-                        worth_of(flows, pilot.character_id));
+                        worth_of(figures, pilot.character_id));
   }
   if (pilots.empty()) {
     rows = R"(<tr><td colspan="4">No characters yet. Add one on <a href="/access">EVE access</a>.</td></tr>)";
@@ -54,10 +54,10 @@ std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::o
                       "</thead><tbody>" + rows + "</tbody></table>");
 }
 
-std::string networth_sparkline(const domain::FinanceFlows& flows) {
+std::string networth_sparkline(const NetworthSeries& series) {
   std::vector<domain::SparkPoint> points;
-  points.reserve(flows.networth_series.size());
-  for (const auto& [date, value] : flows.networth_series) points.push_back({date, value, value, value});
+  points.reserve(series.size());
+  for (const auto& [date, value] : series) points.push_back({date, value, value, value});
   return domain::render_sparkline("Net worth", points);
 }
 
@@ -66,19 +66,21 @@ std::string networth_sparkline(const domain::FinanceFlows& flows) {
 std::string render_fleet_overview(const ScreenRequest&, const PilotSource& source) {
   PilotList listed = source();
   std::vector<PilotSummary> pilots = listed ? std::move(*listed) : std::vector<PilotSummary>{};
-  auto figures = load_finance_figures(readmodel_db_path(), pilot_refs(pilots), utc_today());
-  std::optional<domain::FinanceFlows> flows;
-  if (figures) flows = std::move(figures->flows);
+  std::optional<FleetFigures> figures;
+  if (auto loaded = load_fleet_figures(readmodel_db_path(), pilot_refs(pilots), utc_today())) {
+    figures = std::move(*loaded);
+  }
 
-  double networth = flows ? domain::fleet_worth(flows->pilots) : 0;
-  double earned_today = flows ? window_figures(*flows, domain::WINDOW_TODAY).net : 0;
+  double networth = figures ? domain::fleet_worth(figures->pilots) : 0;
+  double earned_today = figures ? domain::earned_figures(figures->today).net : 0;
   std::string body = permission_warning(permission_gaps());
   body += render_get_started_panel(render_get_started());
   body += key_figures({key_figure("Net worth", base::format_compact_number(networth)),
                        key_figure("Earned today", base::format_compact_number(earned_today), good_or_bad(earned_today)),
                        key_figure("Pilots", std::to_string(pilots.size()))});
-  body += accounts_panel(pilots, flows);
-  if (flows) body += networth_sparkline(*flows);
+  body += accounts_panel(pilots, figures);
+  static NetworthChart sparkline(networth_sparkline);
+  if (figures) body += sparkline(figures->networth_series);
   return body;
 }
 

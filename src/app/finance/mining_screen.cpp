@@ -1,7 +1,5 @@
 #include "app/finance/mining_screen.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "app/finance/money_html.hpp"
@@ -20,7 +18,6 @@ namespace {
 using base::escape_html;
 using base::format_compact_number;
 
-constexpr double MONTH_SECONDS = 2592000;
 constexpr size_t ORE_ROWS = 30;
 
 std::vector<domain::MiningPilot> mining_pilots() {
@@ -37,20 +34,15 @@ std::expected<domain::MiningPage, std::string> read_mining_page(const std::vecto
                                                                 double now) {
   auto db = core::open_app_db(readmodel_db_path());
   if (!db) return std::unexpected(db.error());
-  auto ledger = load_mining_ledger(*db);
-  if (!ledger) return std::unexpected(ledger.error());
-  auto ticks = load_mining_ticks_since(*db, now - MONTH_SECONDS);
-  if (!ticks) return std::unexpected(ticks.error());
+  std::string today = base::format_ymd_date(now);
+  auto window = load_mining_window(*db, today);
+  if (!window) return std::unexpected(window.error());
   // Its value is not used, but a broken table must show.
   if (auto checked = first_mining_check(*db); !checked) return std::unexpected(checked.error());
-  std::vector<int64_t> types;
-  for (const domain::MiningLedgerRow& row : *ledger) types.push_back(row.type_id);
-  for (const domain::MiningTick& tick : *ticks) types.push_back(tick.type_id);
-  std::ranges::sort(types);
-  types.erase(std::unique(types.begin(), types.end()), types.end());
-  PriceMap prices = hub_buy_prices(types);
-  domain::TypeNames names = market_type_names(types);
-  return domain::mining_page_data(*ledger, *ticks, pilots, prices, names, base::format_ymd_date(now), now);
+  const MiningWindow& rows = **window;
+  PriceMap prices = hub_buy_prices(rows.types);
+  domain::TypeNames names = market_type_names(rows.types);
+  return domain::mining_page_data(rows.ledger, rows.ticks, pilots, prices, names, today, now);
 }
 
 std::string per_hour(double isk, double hours) { return hours > 0 ? format_compact_number(isk / hours) : "-"; }

@@ -105,6 +105,8 @@ std::vector<std::string> sync_under_lock() {
   auto notes = sync_each_pilot(may_read_mining, [&](const core::Character& pilot) {
     return check_pilot(pilot, db_path, now);
   });
+  // Read here, in the sync's own job, so that the first render after the check finds it.
+  keep_mining_window(db_path, base::format_ymd_date(base::unix_now()));
   return notes ? std::move(*notes) : std::vector<std::string>{notes.error()};
 }
 

@@ -1,5 +1,9 @@
 #include "app/finance/money_html.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "base/format.hpp"
@@ -45,6 +49,19 @@ std::string utc_today() { return base::format_ymd_date(base::unix_now()); }
 
 std::string error_paragraph(std::string_view error) {
   return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(error));
+}
+
+std::string NetworthChart::operator()(const NetworthSeries& series) {
+  // Bit for bit, so that 0 and -0 or two NaNs are never taken for the same figure.
+  auto same_point = [](const auto& a, const auto& b) {
+    return a.first == b.first && std::bit_cast<uint64_t>(a.second) == std::bit_cast<uint64_t>(b.second);
+  };
+  std::scoped_lock lock(mutex_);
+  if (!drawn_for_ || !std::ranges::equal(*drawn_for_, series, same_point)) {
+    html_ = draw_(series);
+    drawn_for_ = series;
+  }
+  return html_;
 }
 
 }  // namespace brelvix::app

@@ -1,10 +1,14 @@
 // The pieces the money screens (fleet overview, Finances, the Wallet tab, PLEX invest and
-// Mining) lay out alike: key figures, the good-or-bad class of an amount, the Sync now line
-// and the pilots as the finance figures take them.
+// Mining) lay out alike: key figures, the good-or-bad class of an amount, the Sync now line,
+// the pilots as the finance figures take them and the net-worth chart drawn once a series.
 #pragma once
 
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/screens/pilot_summaries.hpp"
@@ -37,5 +41,22 @@ std::string utc_today();
 
 // A panel's body for data that couldn't be read: the escaped error in a `bad` paragraph.
 std::string error_paragraph(std::string_view error);
+
+using NetworthSeries = std::vector<std::pair<std::string, double>>;
+
+// A chart of the net-worth series, drawn again only when the series changed: the one part of
+// the money screens that grows with the archive's days, which every render would otherwise
+// draw alike until the archive changes. Safe to share between threads.
+class NetworthChart {
+ public:
+  explicit NetworthChart(std::function<std::string(const NetworthSeries&)> draw) : draw_(std::move(draw)) {}
+  std::string operator()(const NetworthSeries& series);
+
+ private:
+  std::function<std::string(const NetworthSeries&)> draw_;
+  std::mutex mutex_;
+  std::optional<NetworthSeries> drawn_for_;
+  std::string html_;
+};
 
 }  // namespace brelvix::app

@@ -12,25 +12,18 @@ namespace brelvix::app {
 
 std::string render_pilot_wallet_tab(const ScreenRequest& request, const PilotSource& source) {
   PilotList listed = source();
+  std::vector<PilotSummary> stored = listed ? std::move(*listed) : std::vector<PilotSummary>{};
   PilotSummary pilot{.character_id = request.character_id.value_or(0)};
-  if (listed) {
-    auto stored = std::ranges::find(*listed, pilot.character_id, &PilotSummary::character_id);
-    if (stored != listed->end()) pilot = *stored;
+  if (auto found = std::ranges::find(stored, pilot.character_id, &PilotSummary::character_id); found != stored.end()) {
+    pilot = *found;
   }
-  auto figures = load_finance_figures(readmodel_db_path(), pilot_refs({pilot}), utc_today());
+  // The stored pilots, so that the tab shares the pass the fleet's screens use.
+  auto figures = load_pilot_wallet(readmodel_db_path(), pilot_refs(stored), pilot_refs({pilot}).front(), utc_today());
   if (!figures) return simple_panel("Wallet", "<p>Couldn't read the wallet archive.</p>");
-  const domain::FinanceFlows& flows = figures->flows;
 
-  std::string wallet = "-";
-  std::string worth = "-";
-  auto row = std::ranges::find(flows.pilots, pilot.character_id, &domain::PilotWorthRow::character_id);
-  if (row != flows.pilots.end()) {
-    wallet = base::format_compact_number(row->wallet);
-    worth = base::format_compact_number(domain::pilot_worth(*row));
-  }
-  auto month = flows.pilot_flows.find(pilot.character_id);
-  double net = month == flows.pilot_flows.end() ? 0 : domain::earned_figures(month->second).net;
-  return key_figures({key_figure("Wallet", wallet), key_figure("Worth", worth),
+  double net = figures->month ? domain::earned_figures(*figures->month).net : 0;
+  return key_figures({key_figure("Wallet", base::format_compact_number(figures->worth.wallet)),
+                      key_figure("Worth", base::format_compact_number(domain::pilot_worth(figures->worth))),
                       key_figure("30-day net", base::format_compact_number(net), good_or_bad(net))}) +
          fmt::format(R"(<p class="muted small">From the local journal archive for {}.</p>)",
                      base::escape_html(pilot.name));

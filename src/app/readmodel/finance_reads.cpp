@@ -3,10 +3,14 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <SQLiteCpp/VariadicBind.h>
 
+#include <algorithm>
+
+#include "app/readmodel/archive_keeper.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/text.hpp"
 #include "core/settings.hpp"
+#include "domain/finance/day_text.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -97,6 +101,97 @@ std::optional<std::string> synced_at_text(const std::filesystem::path& db_path) 
   return (*stored)->get<std::string>();
 }
 
+// What a pass over the wallet archive depends on besides the archive: the pilots only through
+// which of them are own, and the broker fee, which comes from settings and skills.
+struct FinanceKey {
+  std::string today;
+  double broker_fraction = 0;
+  std::vector<int64_t> own_ids;  // ascending, each once
+  friend bool operator==(const FinanceKey&, const FinanceKey&) = default;
+};
+
+// The figures but for the sync time and the worth rows, which each read fills in from the
+// setting and the snapshots.
+struct FinancePass {
+  FinanceFigures figures;
+  std::map<int64_t, domain::NetworthSnapshot> latest_snapshots;
+};
+
+std::vector<int64_t> own_ids_of(const std::vector<domain::PilotRef>& pilots) {
+  std::vector<int64_t> ids;
+  ids.reserve(pilots.size());
+  for (const domain::PilotRef& pilot : pilots) ids.push_back(pilot.character_id);
+  std::ranges::sort(ids);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+std::expected<FinancePass, std::string> read_finance_pass(core::AppDb& db, const std::vector<domain::PilotRef>& pilots,
+                                                          const FinanceKey& key) {
+  domain::FinanceInputs inputs;
+  inputs.pilots = pilots;
+  auto latest = latest_networth(db);
+  if (!latest) return std::unexpected(latest.error());
+  inputs.latest_snapshots = std::move(*latest);
+  auto history = networth_history(db);
+  if (!history) return std::unexpected(history.error());
+  inputs.networth_rows = std::move(*history);
+  auto journal = load_journal_rows(db);
+  if (!journal) return std::unexpected(journal.error());
+  inputs.journal = std::move(*journal);
+  auto transactions = load_transaction_rows(db);
+  if (!transactions) return std::unexpected(transactions.error());
+  inputs.transactions = std::move(*transactions);
+  auto first_date = first_journal_date(db);
+  if (!first_date) return std::unexpected(first_date.error());
+  inputs.broker_fraction = key.broker_fraction;
+  inputs.industry_jobs = finished_manufacturing_jobs(db);
+
+  auto flows = domain::finance_flows(inputs, key.today, std::nullopt);
+  if (!flows) return std::unexpected(flows.error());
+  std::optional<std::string> first_day;
+  if (*first_date) first_day = std::string(base::utf8_prefix(**first_date, 10));
+  return FinancePass{{std::move(*flows), std::move(first_day)}, std::move(inputs.latest_snapshots)};
+}
+
+ArchiveKeeper<FinanceKey, FinancePass>& finance_keeper() {
+  static ArchiveKeeper<FinanceKey, FinancePass> keeper(FINANCE_ARCHIVE);
+  return keeper;
+}
+
+std::expected<std::shared_ptr<const FinancePass>, std::string> finance_pass(const std::filesystem::path& db_path,
+                                                                            const std::vector<domain::PilotRef>& pilots,
+                                                                            std::string_view today) {
+  auto db = core::open_app_db(db_path);
+  if (!db) return std::unexpected(db.error());
+  FinanceKey key{std::string(today), trader_fees_for_db(db_path).broker_pct / 100, own_ids_of(pilots)};
+  return finance_keeper().get(*db, key,
+                              [&](core::AppDb& snapshot) { return read_finance_pass(snapshot, pilots, key); });
+}
+
+constexpr double MONTH_SECONDS = 2592000;
+
+std::expected<MiningWindow, std::string> read_mining_window(core::AppDb& db, std::string_view today) {
+  auto day = domain::ymd_day_number(today);
+  if (!day) return std::unexpected(day.error());
+  auto ledger = load_mining_ledger_since(db, domain::ymd_text(*day - 29));
+  if (!ledger) return std::unexpected(ledger.error());
+  // From 30 days before today began, which holds the 30 days before any time of today.
+  auto ticks = load_mining_ticks_since(db, static_cast<double>(*day) * 86400 - MONTH_SECONDS);
+  if (!ticks) return std::unexpected(ticks.error());
+  MiningWindow window{std::move(*ledger), std::move(*ticks), {}};
+  for (const domain::MiningLedgerRow& row : window.ledger) window.types.push_back(row.type_id);
+  for (const domain::MiningTick& tick : window.ticks) window.types.push_back(tick.type_id);
+  std::ranges::sort(window.types);
+  window.types.erase(std::unique(window.types.begin(), window.types.end()), window.types.end());
+  return window;
+}
+
+ArchiveKeeper<std::string, MiningWindow>& mining_keeper() {
+  static ArchiveKeeper<std::string, MiningWindow> keeper(MINING_ARCHIVE);
+  return keeper;
+}
+
 }  // namespace
 
 std::filesystem::path readmodel_db_path() { return core::app_db_path(); }
@@ -161,14 +256,17 @@ std::expected<std::vector<domain::PlexTransaction>, std::string> load_plex_trans
       domain::PLEX_TYPE_ID);
 }
 
-std::expected<std::vector<domain::MiningLedgerRow>, std::string> load_mining_ledger(core::AppDb& db) {
+std::expected<std::vector<domain::MiningLedgerRow>, std::string> load_mining_ledger_since(core::AppDb& db,
+                                                                                          std::string_view since) {
   return read_all<domain::MiningLedgerRow>(
-      db, "SELECT character_id, date, type_id, quantity FROM mining_ledger", [](const SQLite::Statement& q) {
+      db, "SELECT character_id, date, type_id, quantity FROM mining_ledger WHERE date >= ?1 ORDER BY rowid",
+      [](const SQLite::Statement& q) {
         return domain::MiningLedgerRow{.character_id = integer_at(q, 0),
                                        .date = text_at(q, 1),
                                        .type_id = integer_at(q, 2),
                                        .quantity = integer_at(q, 3)};
-      });
+      },
+      std::string(since));
 }
 
 std::expected<std::vector<domain::MiningTick>, std::string> load_mining_ticks_since(core::AppDb& db, double since) {
@@ -187,34 +285,53 @@ std::expected<std::vector<domain::MiningTick>, std::string> load_mining_ticks_si
 std::expected<FinanceFigures, std::string> load_finance_figures(const std::filesystem::path& db_path,
                                                                 const std::vector<domain::PilotRef>& pilots,
                                                                 std::string_view today) {
-  auto db = core::open_app_db(db_path);
-  if (!db) return std::unexpected(db.error());
-  domain::FinanceInputs inputs;
-  inputs.pilots = pilots;
-  auto latest = latest_networth(*db);
-  if (!latest) return std::unexpected(latest.error());
-  inputs.latest_snapshots = std::move(*latest);
-  auto history = networth_history(*db);
-  if (!history) return std::unexpected(history.error());
-  inputs.networth_rows = std::move(*history);
-  auto journal = load_journal_rows(*db);
-  if (!journal) return std::unexpected(journal.error());
-  inputs.journal = std::move(*journal);
-  auto transactions = load_transaction_rows(*db);
-  if (!transactions) return std::unexpected(transactions.error());
-  inputs.transactions = std::move(*transactions);
-  auto first_date = first_journal_date(*db);
-  if (!first_date) return std::unexpected(first_date.error());
-  std::optional<std::string> synced_at = synced_at_text(db_path);
-  inputs.broker_fraction = trader_fees_for_db(db_path).broker_pct / 100;
-  inputs.industry_jobs = finished_manufacturing_jobs(*db);
-
-  auto flows = domain::finance_flows(inputs, today, std::move(synced_at));
-  if (!flows) return std::unexpected(flows.error());
-  std::optional<std::string> first_day;
-  if (*first_date) first_day = std::string(base::utf8_prefix(**first_date, 10));
-  return FinanceFigures{std::move(*flows), std::move(first_day)};
+  auto pass = finance_pass(db_path, pilots, today);
+  if (!pass) return std::unexpected(pass.error());
+  FinanceFigures figures = (*pass)->figures;
+  figures.flows.pilots = domain::finance_worth_rows(pilots, (*pass)->latest_snapshots);
+  figures.flows.synced_at = synced_at_text(db_path);
+  return figures;
 }
+
+std::expected<FleetFigures, std::string> load_fleet_figures(const std::filesystem::path& db_path,
+                                                            const std::vector<domain::PilotRef>& pilots,
+                                                            std::string_view today) {
+  auto pass = finance_pass(db_path, pilots, today);
+  if (!pass) return std::unexpected(pass.error());
+  const domain::FinanceFlows& flows = (*pass)->figures.flows;
+  auto window = flows.window_flows.find(domain::WINDOW_TODAY);
+  return FleetFigures{domain::finance_worth_rows(pilots, (*pass)->latest_snapshots),
+                      window == flows.window_flows.end() ? domain::Flow{} : window->second, flows.networth_series};
+}
+
+std::expected<PilotWallet, std::string> load_pilot_wallet(const std::filesystem::path& db_path,
+                                                          const std::vector<domain::PilotRef>& pilots,
+                                                          const domain::PilotRef& pilot, std::string_view today) {
+  auto pass = finance_pass(db_path, pilots, today);
+  if (!pass) return std::unexpected(pass.error());
+  PilotWallet wallet{domain::finance_worth_rows({pilot}, (*pass)->latest_snapshots).front(), std::nullopt};
+  const domain::PilotFlows& solo = (*pass)->figures.flows.solo_flows;
+  if (auto month = solo.find(pilot.character_id); month != solo.end()) wallet.month = month->second;
+  return wallet;
+}
+
+void keep_finance_figures(const std::filesystem::path& db_path, const std::vector<domain::PilotRef>& pilots,
+                          std::string_view today) {
+  (void)finance_pass(db_path, pilots, today);
+}
+
+std::expected<std::shared_ptr<const MiningWindow>, std::string> load_mining_window(core::AppDb& db,
+                                                                                   std::string_view today) {
+  return mining_keeper().get(db, std::string(today),
+                             [today](core::AppDb& snapshot) { return read_mining_window(snapshot, today); });
+}
+
+void keep_mining_window(const std::filesystem::path& db_path, std::string_view today) {
+  if (auto db = core::open_app_db(db_path)) (void)load_mining_window(*db, today);
+}
+
+uint64_t finance_passes_made() { return finance_keeper().made(); }
+uint64_t mining_windows_made() { return mining_keeper().made(); }
 
 std::expected<std::map<int64_t, domain::ItemTradeProfit>, std::string> trade_history_summary(
     const std::filesystem::path& db_path, std::string_view since) {

@@ -11,7 +11,8 @@ namespace {
 
 // The bucket of a journal entry, or none when it is left out: market entries reach the flows
 // through the transactions, and transfers between own pilots are no income.
-std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& row, const std::set<int64_t>& own_ids) {
+template <class IsOwn>
+std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& row, IsOwn is_own) {
   const std::string& kind = row.ref_type;
   if (kind == "brokers_fee") return std::pair{FlowBucket::broker_paid, -row.amount};
   if (kind == "transaction_tax") return std::pair{FlowBucket::tax_paid, -row.amount};
@@ -21,7 +22,7 @@ std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& ro
   }
   if (kind == "market_escrow" || kind == "market_transaction") return std::nullopt;
   if ((kind == "player_donation" || kind == "corporation_account_withdrawal") &&
-      own_ids.contains(row.first_party_id) && own_ids.contains(row.second_party_id)) {
+      is_own(row.first_party_id) && is_own(row.second_party_id)) {
     return std::nullopt;
   }
   // A NaN amount fails the test and counts as spending.
@@ -43,6 +44,17 @@ PilotWorthRow worth_row(const PilotRef& pilot, const std::map<int64_t, NetworthS
 }
 
 }  // namespace
+
+std::vector<PilotWorthRow> finance_worth_rows(const std::vector<PilotRef>& pilots,
+                                              const std::map<int64_t, NetworthSnapshot>& latest_snapshots) {
+  std::vector<PilotWorthRow> rows;
+  rows.reserve(pilots.size());
+  for (const PilotRef& pilot : pilots) rows.push_back(worth_row(pilot, latest_snapshots));
+  std::stable_sort(rows.begin(), rows.end(), [](const PilotWorthRow& a, const PilotWorthRow& b) {
+    return std::strong_order(pilot_worth(a), pilot_worth(b)) > 0;
+  });
+  return rows;
+}
 
 double pilot_worth(const PilotWorthRow& row) { return row.wallet + row.assets + row.sell_orders + row.buy_escrow; }
 
@@ -68,10 +80,23 @@ std::expected<FinanceFlows, std::string> finance_flows(const FinanceInputs& inpu
     finance_window_bucket(result.window_flows, result.pilot_flows, *windows, month_start, day_of(date),
                           character_id, bucket, amount);
   };
+  auto record_solo = [&](std::string_view date, int64_t character_id, FlowBucket bucket, double amount) {
+    if (day_of(date) >= month_start) flow_add(result.solo_flows[character_id], bucket, amount);
+  };
 
+  auto is_own = [&own_ids](int64_t id) { return own_ids.contains(id); };
   for (const JournalRow& row : inputs.journal) {
-    if (auto kept = classify_entry(row, own_ids)) record(row.date, row.character_id, kept->first, kept->second);
+    if (auto kept = classify_entry(row, is_own)) record(row.date, row.character_id, kept->first, kept->second);
+    auto is_self = [&row](int64_t id) { return id == row.character_id; };
+    if (auto alone = classify_entry(row, is_self)) {
+      record_solo(row.date, row.character_id, alone->first, alone->second);
+    }
   }
+  // A sale counts alike with any own pilots.
+  auto record_sale = [&](const MatchedSale& sale, FlowBucket bucket, double amount) {
+    record(sale.date, sale.character_id, bucket, amount);
+    record_solo(sale.date, sale.character_id, bucket, amount);
+  };
 
   std::vector<MatchedSale> sales = finance_match_lots(inputs.transactions);
   std::vector<std::pair<int64_t, double>> built = finance_type_lots(sales, inputs.industry_jobs);
@@ -79,18 +104,13 @@ std::expected<FinanceFlows, std::string> finance_flows(const FinanceInputs& inpu
     const MatchedSale& sale = sales[i];
     auto [built_units, build_cost] = built[i];
     double industry_revenue = static_cast<double>(built_units) * sale.unit_price;
-    record(sale.date, sale.character_id, FlowBucket::trading_gross, sale.profit - industry_revenue);
-    if (industry_revenue > 0) {
-      record(sale.date, sale.character_id, FlowBucket::industry, industry_revenue - build_cost);
-    }
+    record_sale(sale, FlowBucket::trading_gross, sale.profit - industry_revenue);
+    if (industry_revenue > 0) record_sale(sale, FlowBucket::industry, industry_revenue - build_cost);
     double traded_value = static_cast<double>(sale.quantity) * sale.unit_price + sale.cost;
-    record(sale.date, sale.character_id, FlowBucket::broker_matched, traded_value * inputs.broker_fraction);
+    record_sale(sale, FlowBucket::broker_matched, traded_value * inputs.broker_fraction);
   }
 
-  for (const PilotRef& pilot : inputs.pilots) result.pilots.push_back(worth_row(pilot, inputs.latest_snapshots));
-  std::stable_sort(result.pilots.begin(), result.pilots.end(), [](const PilotWorthRow& a, const PilotWorthRow& b) {
-    return std::strong_order(pilot_worth(a), pilot_worth(b)) > 0;
-  });
+  result.pilots = finance_worth_rows(inputs.pilots, inputs.latest_snapshots);
 
   result.networth_series = finance_networth_series(inputs.networth_rows, own_ids);
   return result;

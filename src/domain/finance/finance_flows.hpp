@@ -55,6 +55,9 @@ struct FinanceFlows {
   std::optional<std::string> synced_at;
   WindowFlows window_flows;  // always all four windows
   PilotFlows pilot_flows;    // the 30-day window only
+  // Each archived character's 30-day flow with that character as the only own pilot, as its
+  // Wallet tab counts it: there a transfer to another own pilot is income or spending.
+  PilotFlows solo_flows;
 };
 
 struct FinanceInputs {
@@ -66,6 +69,11 @@ struct FinanceInputs {
   std::vector<IndustryJobRow> industry_jobs;
   double broker_fraction = 0;  // the broker fee percentage over 100
 };
+
+// One row per pilot from its latest snapshot (zeros and no date without one), highest worth
+// first, equal worth in the order given.
+std::vector<PilotWorthRow> finance_worth_rows(const std::vector<PilotRef>& pilots,
+                                              const std::map<int64_t, NetworthSnapshot>& latest_snapshots);
 
 // Journal and trades of every archived character count; the pilots decide only which
 // transfers are between own pilots, the worth rows and the series. Fails only when `today` is

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/finance/finances_screen.hpp"
+#include "app/readmodel/finance_reads.hpp"
 #include "money_fixture.hpp"
 
 namespace brelvix::app {
@@ -76,6 +78,17 @@ TEST_F(FinanceSyncTest, SyncNowArchivesTheWalletEveryTransactionPageAndTheSnapsh
             std::vector<std::string>{"2023-11-14|9001|1000.5|500.0|30.0|500.0"});
   EXPECT_EQ(setting("finance_synced_at"), R"("2023-11-14T22:13:20Z")");
   EXPECT_EQ(setting("finance_sync_notes"), "[]");
+}
+
+TEST_F(FinanceSyncTest, TheSyncMakesTheFiguresTheFirstRenderAfterItShows) {
+  std::string before = render_finances_screen({}, list_pilot_summaries);
+  EXPECT_TRUE(contains(before, R"(<h3>Earned today</h3><div class="big good">0</div>)")) << before;
+  uint64_t passes = finance_passes_made();
+  ASSERT_EQ(location(post("/finances/sync")), "/finances?note=Wallet%20archive%20updated.");
+  EXPECT_EQ(finance_passes_made(), passes + 1) << "made in the sync's own job";
+  std::string after = render_finances_screen({}, list_pilot_summaries);
+  EXPECT_EQ(finance_passes_made(), passes + 1) << "the render found them";
+  EXPECT_TRUE(contains(after, R"(<h3>Earned today</h3><div class="big good">1.48K</div>)")) << after;
 }
 
 TEST_F(FinanceSyncTest, ARerunKeepsStoredEntriesAndReplacesOnlyTodaysSnapshot) {

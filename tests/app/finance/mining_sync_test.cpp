@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "app/finance/mining_screen.hpp"
+#include "app/readmodel/finance_reads.hpp"
 #include "domain/finance/mining_page.hpp"
 #include "money_fixture.hpp"
 
@@ -81,6 +83,25 @@ TEST_F(MiningSyncTest, SyncNowChecksEachPilotWithTheScopeAtOneTime) {
   EXPECT_TRUE(sync_mining_step().empty());
   EXPECT_EQ(ticks(), (std::vector<std::string>{"1700000600.0|9002|1228|30000142|70|600.0",
                                                "1700000600.0|9001|1230|30000142|400|600.0"}));
+}
+
+TEST_F(MiningSyncTest, TheSyncReadsTheWindowTheFirstRenderAfterItShows) {
+  sign_in({pilot(ANN, "Ann")});
+  fuzzwork_.set_aggregate(ORE_A, testing::fuzzwork_aggregate(99, 1, 10, 1));
+  serve("/characters/9001/mining", json::array({entry(MONEY_TODAY, ORE_A, 300)}));
+  ASSERT_TRUE(sync_mining_step().empty());
+  clock_.advance(std::chrono::seconds(600));
+  serve("/characters/9001/mining", json::array({entry(MONEY_TODAY, ORE_A, 500)}));
+  std::string before = render_mining_screen({}, list_pilot_summaries);
+  EXPECT_TRUE(contains(before, R"(<h3>Today</h3><div class="big">3.00K</div>)")) << before;
+  uint64_t reads = mining_windows_made();
+  ASSERT_EQ(location(post("/mining/sync")), "/mining?note=Mining%20ledger%20checked.");
+  EXPECT_EQ(mining_windows_made(), reads + 1) << "read in the sync's own job";
+  std::string after = render_mining_screen({}, list_pilot_summaries);
+  EXPECT_EQ(mining_windows_made(), reads + 1) << "the render found it";
+  EXPECT_TRUE(contains(after, R"(<h3>Today</h3><div class="big">5.00K</div>)")) << after;
+  EXPECT_TRUE(contains(after, R"(<h3>ISK per hour</h3><div class="big">12.00K</div>)"))
+      << "200 more ore in ten minutes";
 }
 
 TEST_F(MiningSyncTest, EveryFailingPilotGivesItsNoteAndTheOthersAreChecked) {

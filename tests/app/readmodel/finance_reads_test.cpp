@@ -1,5 +1,10 @@
 #include "app/readmodel/finance_reads.hpp"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/settings.hpp"
@@ -119,6 +124,116 @@ TEST_F(FinanceReadsTest, ASyncTimeThatIsNoTextAndAShortFirstDateStayAsTheyAre) {
 TEST_F(FinanceReadsTest, AMissingJobsTableIsNoError) {
   exec("DROP TABLE industry_jobs");
   EXPECT_TRUE(load_finance_figures(core::app_db_path(), {}, "2026-03-05"));
+}
+
+TEST_F(FinanceReadsTest, APassIsKeptUntilTheArchiveTheOwnPilotsTheDayOrTheFeeChange) {
+  const std::filesystem::path path = core::app_db_path();
+  journal(1, 1, "'2026-03-05T08:00:00Z'", "bounty_prizes", 1000);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<domain::PilotRef> pilots;
+    const char* today;
+    bool new_pass;
+  };
+  const std::vector<domain::PilotRef> ayla = {{"Ayla", 1, ""}};
+  const Case kCases[] = {
+      {"the first read", [] {}, ayla, "2026-03-05", true},
+      {"nothing new", [] {}, ayla, "2026-03-05", false},
+      {"a pilot renamed", [] {}, {{"Ayla Two", 1, "alts"}}, "2026-03-05", false},
+      {"the sync time", [] { ASSERT_TRUE(core::settings_put_json(core::app_db_path(), "finance_synced_at", "x")); },
+       ayla, "2026-03-05", false},
+      {"a journal entry", [&] { journal(2, 1, "'2026-03-05T09:00:00Z'", "insurance", 5); }, ayla, "2026-03-05", true},
+      {"another own pilot", [] {}, {{"Ayla", 1, ""}, {"Bo", 2, ""}}, "2026-03-05", true},
+      {"a new day", [] {}, ayla, "2026-03-06", true},
+      {"the broker fee",
+       [] { ASSERT_TRUE(core::pref_put("trader_fees", {{"broker_pct", 3}, {"sales_tax_pct", 1}})); }, ayla,
+       "2026-03-06", true},
+  };
+  for (const Case& c : kCases) {
+    c.change();
+    uint64_t before = finance_passes_made();
+    auto figures = load_finance_figures(path, c.pilots, c.today);
+    ASSERT_TRUE(figures) << c.what << ": " << figures.error();
+    EXPECT_EQ(finance_passes_made() - before, c.new_pass ? 1u : 0u) << c.what;
+    EXPECT_EQ(figures->flows.pilots.front().name, c.pilots.front().name) << c.what;
+  }
+  auto figures = load_finance_figures(path, ayla, "2026-03-06").value();
+  EXPECT_EQ(figures.flows.synced_at, "x");
+  EXPECT_DOUBLE_EQ(figures.flows.window_flows.at(std::string(domain::WINDOW_ALL_TIME)).other_income, 5);
+  uint64_t before = finance_passes_made();
+  EXPECT_TRUE(load_fleet_figures(path, ayla, "2026-03-06"));
+  EXPECT_TRUE(load_pilot_wallet(path, ayla, {"Bo", 2, ""}, "2026-03-06"));
+  EXPECT_EQ(finance_passes_made(), before) << "the fleet overview and the Wallet tab share the pass";
+}
+
+TEST_F(FinanceReadsTest, ReadsThatFindTheArchiveChangedTogetherMakeOnePass) {
+  const std::vector<domain::PilotRef> pilots = {{"Ayla", 1, ""}};
+  ASSERT_TRUE(load_fleet_figures(core::app_db_path(), pilots, "2026-03-05"));
+  journal(1, 1, "'2026-03-05T08:00:00Z'", "bounty_prizes", 1000);
+  uint64_t before = finance_passes_made();
+  std::vector<std::thread> readers;
+  std::atomic<int> earned{0};
+  for (int i = 0; i < 8; ++i) {
+    readers.emplace_back([&] {
+      auto figures = load_fleet_figures(core::app_db_path(), pilots, "2026-03-05");
+      if (figures && figures->today.missions == 1000) ++earned;
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(finance_passes_made() - before, 1u);
+  EXPECT_EQ(earned.load(), 8);
+}
+
+TEST_F(FinanceReadsTest, TheWalletTabCountsTransfersToOtherOwnPilots) {
+  journal(1, 1, "'2026-03-04T08:00:00Z'", "player_donation", -300, "1");
+  exec("UPDATE journal SET second_party_id = 2");
+  journal(2, 1, "'2026-03-04T09:00:00Z'", "bounty_prizes", 1000);
+  const std::vector<domain::PilotRef> pilots = {{"Ayla", 1, ""}, {"Bo", 2, ""}};
+  auto figures = load_finance_figures(core::app_db_path(), pilots, "2026-03-05").value();
+  EXPECT_DOUBLE_EQ(figures.flows.pilot_flows.at(1).spending, 0) << "between own pilots on Finances";
+  auto wallet = load_pilot_wallet(core::app_db_path(), pilots, pilots.front(), "2026-03-05").value();
+  ASSERT_TRUE(wallet.month);
+  EXPECT_DOUBLE_EQ(wallet.month->spending, -300) << "Ayla alone";
+  EXPECT_DOUBLE_EQ(wallet.month->missions, 1000);
+  EXPECT_FALSE(load_pilot_wallet(core::app_db_path(), pilots, pilots.back(), "2026-03-05").value().month)
+      << "Bo has no entries";
+}
+
+TEST_F(FinanceReadsTest, TheMiningWindowHoldsTheMonthAndIsKeptUntilTheLedgerTicksOrDayChange) {
+  exec("INSERT INTO mining_ledger VALUES (2, '2026-03-05', 1230, 1, 7), (1, '2026-02-04', 1228, 1, 5), "
+       "(1, '2026-02-03', 1229, 1, 9), (1, '2026-03-01', 1231, 1, 3)");
+  double day_start = 1772668800;  // 2026-03-05T00:00:00Z
+  for (double age : {0.0, 2592000.0, 2592001.0}) {
+    exec(fmt::format("INSERT INTO mining_ticks VALUES ({}, 1, 1232, 1, 4, 600)", day_start - age));
+  }
+  auto read = [&](const char* today) { return load_mining_window(db(), today).value(); };
+  auto window = read("2026-03-05");
+  ASSERT_EQ(window->ledger.size(), 3u) << "from 2026-02-04 on";
+  EXPECT_EQ(window->ledger[0].character_id, 2) << "in the order stored";
+  EXPECT_EQ(window->ledger[2].date, "2026-03-01");
+  EXPECT_EQ(window->ticks.size(), 2u) << "since 30 days before the day began";
+  EXPECT_EQ(window->types, (std::vector<int64_t>{1228, 1230, 1231, 1232}));
+
+  struct Case {
+    const char* what;
+    const char* sql;
+    const char* today;
+    bool read_again;
+  };
+  const Case kCases[] = {
+      {"nothing new", "", "2026-03-05", false},
+      {"a check", "INSERT OR REPLACE INTO mining_checks VALUES (1, 1772700000)", "2026-03-05", false},
+      {"a tick", "INSERT INTO mining_ticks VALUES (1772700000, 1, 1230, 1, 1, 600)", "2026-03-05", true},
+      {"a ledger figure", "UPDATE mining_ledger SET quantity = 8 WHERE character_id = 2", "2026-03-05", true},
+      {"a new day", "", "2026-03-06", true},
+  };
+  for (const Case& c : kCases) {
+    if (*c.sql) exec(c.sql);
+    uint64_t before = mining_windows_made();
+    (void)read(c.today);
+    EXPECT_EQ(mining_windows_made() - before, c.read_again ? 1u : 0u) << c.what;
+  }
 }
 
 TEST_F(FinanceReadsTest, TradeHistoryCountsFromTheStartDate) {

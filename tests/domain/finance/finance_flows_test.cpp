@@ -79,6 +79,23 @@ TEST(FinanceFlows, ATransferBetweenOwnPilotsCountsWhenNoPilotsAreGiven) {
   EXPECT_EQ(flows_of(in).window_flows.at("Today").other_income, 1e6);
 }
 
+TEST(FinanceFlows, EachPilotAloneCountsItsTransfersToTheOtherOwnPilots) {
+  FinanceInputs in = two_pilots();
+  in.journal = {{"2024-01-10T08:00:00Z", kMain, "player_donation", -1e6, kMain, kAlt},
+                {"2024-01-10T08:00:00Z", kAlt, "player_donation", 1e6, kMain, kAlt},
+                {"2024-01-10T09:00:00Z", kMain, "corporation_account_withdrawal", -50, kMain, kMain},
+                {"2024-01-10T09:30:00Z", kMain, "bounty_prizes", 70, kStranger, kMain},
+                {"2023-12-01T09:00:00Z", kAlt, "player_donation", 5, kStranger, kAlt}};
+  in.transactions = {{"2024-01-10T10:00:00Z", kAlt, 34, 2, 100, false}};
+  FinanceFlows f = flows_of(in);
+  EXPECT_EQ(f.pilot_flows.at(kMain).spending, 0) << "between own pilots";
+  EXPECT_EQ(f.solo_flows.at(kMain).spending, -1e6) << "to the Alt, its own pilot alone";
+  EXPECT_EQ(f.solo_flows.at(kMain).missions, 70);
+  EXPECT_EQ(f.solo_flows.at(kAlt).other_income, 1e6) << "the older donation is outside the 30 days";
+  EXPECT_EQ(f.solo_flows.at(kAlt).trading_gross, f.pilot_flows.at(kAlt).trading_gross) << "sales count alike";
+  EXPECT_EQ(f.solo_flows.at(kAlt).trading_gross, 200);
+}
+
 TEST(FinanceFlows, SplitsSalesBetweenTradingAndIndustry) {
   FinanceInputs in = two_pilots();
   in.broker_fraction = 0.01;
