@@ -233,6 +233,9 @@ struct Home : testing::LoopbackHome {
     SQLite::Transaction transaction(*db);
     fill(*db);
     transaction.commit();
+    // A year of hourly syncs leaves a small log; one fill of the whole archive leaves a log of
+    // its size, which every new connection would map until a later write resets it.
+    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
     loaded = name;
   }
 };
