@@ -51,9 +51,13 @@ std::string format_count(int64_t count, std::string_view singular, std::string_v
   return fmt::format("{} {}", count, noun_for(count, singular, plural));
 }
 
+std::string format_written_count(std::string written, std::string_view singular, std::string_view plural) {
+  const bool one = written == "1";
+  return std::move(written) + " " + noun_for(one ? 1 : 2, singular, plural);
+}
+
 std::string format_whole_count(double value, std::string_view singular, std::string_view plural) {
-  const std::string whole = fmt::format("{:.0f}", value);
-  return whole + " " + noun_for(whole == "1" ? 1 : 2, singular, plural);
+  return format_written_count(fmt::format("{:.0f}", value), singular, plural);
 }
 
 std::string format_grouped_number(double value, unsigned decimals) {

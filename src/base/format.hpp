@@ -34,6 +34,9 @@ std::string noun_for(int64_t count, std::string_view singular, std::string_view 
 // The count and its noun: "1 pilot", "2 pilots", "0 pilots".
 std::string format_count(int64_t count, std::string_view singular, std::string_view plural = {});
 
+// A number already written ("1", "2.5") with the noun it takes as written: "1 day", "2.5 days".
+std::string format_written_count(std::string written, std::string_view singular, std::string_view plural = {});
+
 // A measure in whole units as "{:.0f}" writes it (ties to even), with the noun that number takes:
 // 0.6 days reads "1 day", 1.5 days "2 days".
 std::string format_whole_count(double value, std::string_view singular, std::string_view plural = {});

@@ -170,7 +170,7 @@ bool has_control_character(std::string_view text, std::string_view allowed) {
     auto byte = static_cast<unsigned char>(text[i]);
     bool c0 = (byte < 0x20 || byte == 0x7F) && allowed.find(text[i]) == std::string_view::npos;
     // U+0080 to U+009F are 0xC2 followed by 0x80 to 0x9F.
-    bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    bool c1 = byte == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
     if (c0 || c1) return true;
   }
   return false;

@@ -14,8 +14,9 @@ namespace brelvix::platform {
 // there. The error is the system's message.
 std::expected<void, std::string> make_private_folder(const std::filesystem::path& folder);
 
-// Creates an empty file for this user alone where none is yet, or tightens the one there, so a
-// program that creates files open to others (SQLite) finds it private from the first byte.
+// Creates an empty file for this user alone where none is yet, so a program that creates files
+// open to others (SQLite) finds it private from the first byte. A file already there is left
+// as it is: one system call on every database open, and start-up tightens what is older.
 std::expected<void, std::string> make_private_file(const std::filesystem::path& path);
 
 // Tightens the file when there is a regular one; none is no error.

@@ -46,6 +46,7 @@ TEST(HasControlCharacter, FindsC0DelAndC1ButTheAllowedBytes) {
       {"delete\x7F", "\t", true},
       {"next line\xC2\x85", "", true},        // U+0085
       {"no-break\xC2\xA0space", "", false},   // U+00A0 is no control
+      {"stray lead\xC2" "A", "", false},      // no character at all, nor a control
       {"", "", false},
   };
   for (const Case& c : cases) EXPECT_EQ(has_control_character(c.text, c.allowed), c.found) << c.text;

@@ -61,7 +61,7 @@ TEST(PrivateFiles, WhatWasThereLosesWhatOthersMayDoAndKeepsItsContent) {
   }
   EXPECT_TRUE(make_private_folder(root / "data"));
   EXPECT_EQ(mode_of(root / "data"), 0700u);
-  EXPECT_TRUE(make_private_file(root / "data" / "wide.db"));
+  EXPECT_TRUE(tighten_private_file(root / "data" / "wide.db"));
   EXPECT_TRUE(tighten_private_file(root / "data" / "group.db"));
   EXPECT_TRUE(tighten_private_file(root / "data" / "read_only.db"));
   EXPECT_TRUE(tighten_private_file(root / "data" / "missing.db")) << "nothing there is no error";

@@ -172,8 +172,7 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
   std::string activity_text = std::string(texts.label) + (chosen ? "" : " (guessed from the fit)");
   std::string summary;
   if (!plan.applied.empty()) {
-    summary = fmt::format(R"(<p class="good"><b>{} swap{} for {} make this fit {} better</b> for {}: {}</p>)",
-                          plan.applied.size(), plan.applied.size() == 1 ? "" : "s", plan_cost_text(plan),
+    summary = fmt::format(R"(<p class="good"><b>{} this fit {} better</b> for {}: {}</p>)", plan_swaps_text(plan),
                           percent_change(plan.gain),
                           escape_html(activity_text), render_stat_cell(suggestions.base_stats, plan.stats));
   } else {
@@ -202,6 +201,12 @@ std::string plan_cost_text(const domain::BudgetUpgrade& plan) {
   if (priced == 0) return "an unknown price";
   const std::string spent = base::format_compact_number(plan.spent);
   return static_cast<size_t>(priced) == plan.applied.size() ? spent : spent + " plus modules without a price";
+}
+
+std::string plan_swaps_text(const domain::BudgetUpgrade& plan) {
+  const auto swaps = static_cast<int64_t>(plan.applied.size());
+  return fmt::format("{} for {} {}", base::format_count(swaps, "swap"), plan_cost_text(plan),
+                     base::noun_for(swaps, "makes", "make"));
 }
 
 std::string type_label(const domain::DogmaTables& tables, int64_t type_id) {

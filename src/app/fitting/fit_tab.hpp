@@ -16,7 +16,6 @@
 #include "domain/fitting/dogma_tables.hpp"
 #include "domain/fitting/fit_stats.hpp"
 #include "domain/fitting/fit_upgrades.hpp"
-#include "domain/fitting/fit_upgrades.hpp"
 #include "domain/fitting/fitting_last.hpp"
 
 namespace brelvix::app {
@@ -54,6 +53,8 @@ std::string format_module_price(const MarkedPriceMap& prices, int64_t type_id, d
 // What the plan's swaps cost, compact; "an unknown price" when no swap has a price, and the
 // priced sum "plus modules without a price" when only some have one.
 std::string plan_cost_text(const domain::BudgetUpgrade& plan);
+// "1 swap for 4.00M makes", "2 swaps for 4.00M make": the lead of the plan's sentence.
+std::string plan_swaps_text(const domain::BudgetUpgrade& plan);
 
 // "Name level" per missing skill, ascending by skill id, joined with ", "; escaped.
 std::string format_missing_skills(const domain::DogmaTables& tables, const std::map<int64_t, int32_t>& missing);

@@ -20,8 +20,7 @@ namespace {
 
 using Outcome = std::expected<std::string, std::string>;
 
-constexpr std::string_view ON_CHOICES[] = {"0", "1"};
-constexpr std::array<FormField, 2> NEVER_FORM = {{{"id", FieldKind::Integer, true}, {"on", FieldKind::Text, true, ON_CHOICES}}};
+constexpr std::array<FormField, 2> NEVER_FORM = {{{"id", FieldKind::Integer, true}, {"on", FieldKind::Text, true, SWITCH_CHOICES}}};
 // What the settings form sends besides its checkboxes.
 constexpr std::array<FormField, 6> SETTINGS_FORM = {{{"center"},
                                                      {"jumps", FieldKind::Integer},

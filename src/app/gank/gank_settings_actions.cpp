@@ -78,13 +78,16 @@ void apply_gank_settings_form(domain::Cfg& cfg, const FormPairs& form,
 
 std::expected<std::string, std::string> handle_gank_settings_form(const FormPairs& form) {
   std::optional<std::vector<int64_t>> pilots = stored_pilot_ids();
-  auto wanted = load_gank_cfg();
-  if (!wanted) return std::unexpected(wanted.error());
-  apply_gank_settings_form(*wanted, form, pilots);
-  // A failure answer stores nothing, so the area is worked out before the save.
-  auto area = gank_compute_area(*wanted);
-  if (!area) return std::unexpected(area.error());
-  auto saved = update_gank_cfg([&](domain::Cfg& cfg) { apply_gank_settings_form(cfg, form, pilots); });
+  // The area is worked out from the settings as they are saved, inside the same change, so a
+  // failure answer stores nothing.
+  std::optional<GankArea> area;
+  auto saved = update_gank_cfg([&](domain::Cfg& cfg) -> std::expected<void, std::string> {
+    apply_gank_settings_form(cfg, form, pilots);
+    auto worked = gank_compute_area(cfg);
+    if (!worked) return std::unexpected(worked.error());
+    area = std::move(*worked);
+    return {};
+  });
   if (!saved) return std::unexpected(saved.error());
   if (!run_gank_sweep_thread()) return std::unexpected(std::string(THREAD_REFUSED));
   return fmt::format("Saved. Watching {} within {} of {}.",
@@ -93,9 +96,10 @@ std::expected<std::string, std::string> handle_gank_settings_form(const FormPair
 }
 
 std::expected<std::string, std::string> handle_gank_never_toggle(int64_t id, bool keep_off) {
-  auto saved = update_gank_cfg([&](domain::Cfg& cfg) {
+  auto saved = update_gank_cfg([&](domain::Cfg& cfg) -> std::expected<void, std::string> {
     std::erase(cfg.never, id);
     if (keep_off) cfg.never.push_back(id);
+    return {};
   });
   if (!saved) return std::unexpected(saved.error());
   if (!run_gank_apply_thread()) return std::unexpected(std::string(THREAD_REFUSED));

@@ -39,7 +39,7 @@ std::expected<domain::Cfg, std::string> update_gank_cfg(const GankCfgChange& cha
   domain::Cfg cfg;
   auto stored = core::pref_update_text(GANK_CFG_KEY, [&](const std::optional<std::string>& text) {
     cfg = text ? domain::parse_gank_cfg(*text).value_or(domain::Cfg{}) : domain::Cfg{};
-    change(cfg);
+    if (auto changed = change(cfg); !changed) return std::expected<core::Json, std::string>(std::unexpect, changed.error());
     return std::expected<core::Json, std::string>(domain::serialize_gank_cfg(cfg));
   });
   if (!stored) return std::unexpected(stored.error());

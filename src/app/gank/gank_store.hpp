@@ -26,8 +26,9 @@ std::expected<domain::State, std::string> load_gank_state();
 std::expected<void, std::string> save_gank_cfg(const domain::Cfg& cfg);
 
 // The stored settings changed in one read, change and write, so two quick posts never lose
-// one another; an invalid document is changed from the defaults. Returns them as stored.
-using GankCfgChange = std::function<void(domain::Cfg&)>;
+// one another; an invalid document is changed from the defaults. Returns them as stored; a
+// change that refuses stores nothing and gives its error.
+using GankCfgChange = std::function<std::expected<void, std::string>(domain::Cfg&)>;
 std::expected<domain::Cfg, std::string> update_gank_cfg(const GankCfgChange& change);
 
 // Every writer of `State` holds it around its read, change and store, never across a request.

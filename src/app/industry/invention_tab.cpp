@@ -24,11 +24,6 @@ constexpr std::string_view TRAINING_LINE = "\n            ";
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string whole(double value) { return base::format_whole_number(value); }
 
-// "1 needs", "2 need": a count with its verb.
-std::string counted_verb(uint64_t count, std::string_view one, std::string_view many) {
-  return fmt::format("{} {}", count, base::noun_for(static_cast<int64_t>(count), one, many));
-}
-
 std::string decryptor_name(const domain::InventionOption& option) {
   return option.decryptor ? base::escape_html(*option.decryptor) : "none";
 }
@@ -115,8 +110,10 @@ std::string result_body(const std::string& note, const InventionScanResult& resu
       R"(</th><th class="num">Cost/unit</th><th class="num">Sells</th><th class="num">Profit/unit</th><th )"
       R"(class="num">{4}/day</th><th class="num">ISK/day</th></tr></thead>{1}<tbody>{10}</tbody></table></div>)"
       R"(</section>{11})",
-      note, LINE, inventable.size(), result.traded, hub, counted_verb(result.no_skill, "needs", "need"),
-      counted_verb(result.unprofitable, "loses", "lose"), counted_verb(result.no_seller, "has", "have"), scanned,
+      note, LINE, inventable.size(), result.traded, hub,
+      base::format_count(static_cast<int64_t>(result.no_skill), "needs", "need"),
+      base::format_count(static_cast<int64_t>(result.unprofitable), "loses", "lose"),
+      base::format_count(static_cast<int64_t>(result.no_seller), "has", "have"), scanned,
       materials_hub, inventable_rows(inventable, !training.empty()), training_section(training, hub),
       base::noun_for(static_cast<int64_t>(inventable.size()), "T2 or T3 item makes", "T2 and T3 items make"));
 }

@@ -46,12 +46,6 @@ constexpr const char* RUNNING_JOBS =
 std::string compact(double value) { return base::format_compact_number(value); }
 std::string whole(double value) { return base::format_whole_number(value); }
 
-// Whole hours rounded as the tab's other figures are, halves away from zero.
-std::string whole_hours(double hours) {
-  const std::string count = whole(hours);
-  return count + " " + base::noun_for(count == "1" ? 1 : 2, "hour");
-}
-
 struct ActiveJobRow {
   int64_t character_id = 0;
   std::string end_date;
@@ -254,7 +248,7 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
       render_kinds_filter(result.items, "slots", hidden), settings_form(result, settings), plan.assignments.size(),
       slots, base::noun_for(static_cast<int64_t>(slots), "slot"),
       fillers == 0 ? std::string() : fmt::format(" ({} filled with the next best, marked)", fillers), compact(isk),
-      compact(materials), compact(blueprints), whole(share * 100), hub, whole_hours(settings.away_hours), body);
+      compact(materials), compact(blueprints), whole(share * 100), hub, base::format_written_count(whole(settings.away_hours), "hour"), body);
 }
 
 }  // namespace brelvix::app

@@ -152,10 +152,7 @@ std::string render_figures(const FlipScan& scan, size_t pick_count) {
 }
 
 // "1 day", "2.5 days": the stock the orders are sized for.
-std::string stock_days_text(double days) {
-  const std::string number = format_trimmed_number(days);
-  return number + (number == "1" ? " day" : " days");
-}
+std::string stock_days_text(double days) { return base::format_written_count(format_trimmed_number(days), "day"); }
 
 std::string render_summary(std::span<const FlipPick> shown, const FlipScan& scan, const FlipFilters& filters,
                            std::optional<double> wallet) {

@@ -39,7 +39,11 @@ domain::StapleOrderTally tally_pilot_orders(int64_t station_id, const std::unord
 std::string staples_trade_window_start() { return base::format_ymd_date(base::unix_now() - TRADE_WINDOW_SECONDS); }
 
 std::expected<std::vector<domain::StapleRow>, std::string> evaluate_staples() {
-  const std::vector<std::pair<int64_t, std::string>> staples = staples_by_name(core::pref_get(STAPLES_PREF));
+  return evaluate_staples(core::pref_get(STAPLES_PREF));
+}
+
+std::expected<std::vector<domain::StapleRow>, std::string> evaluate_staples(const core::Json& stored) {
+  const std::vector<std::pair<int64_t, std::string>> staples = staples_by_name(stored);
   if (staples.empty()) return {};
   const std::filesystem::path db_path = core::app_db_path();
   auto summary = trade_history_summary(db_path, staples_trade_window_start());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.hpp"
 #include "domain/market/staple_advice.hpp"
 
 namespace brelvix::app {
@@ -19,7 +20,9 @@ inline constexpr std::string_view NO_ESI_FOR_STAPLES = "Couldn't reach ESI for s
 inline constexpr std::string_view JUST_PLACED_ADVICE = "Buy order just placed (waiting for CCP's order list).";
 
 // The rows in the order of `order_staple_rows`, or the trade summary's error. No staples ask
-// nothing of the databases or ESI.
+// nothing of the databases or ESI. `stored` is the staples preference as read; without it, it
+// is read here.
+std::expected<std::vector<domain::StapleRow>, std::string> evaluate_staples(const core::Json& stored);
 std::expected<std::vector<domain::StapleRow>, std::string> evaluate_staples();
 
 // The first day ("YYYY-MM-DD", UTC) of the 30 days of trades the staples look back on.

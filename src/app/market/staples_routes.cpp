@@ -15,10 +15,12 @@ namespace {
 
 constexpr std::string_view STAPLES_TAB = "/flips?tab=staples";
 
+// `key` posts a stored member name back as it stands, whatever a hand edit put in it: it is only
+// compared with the stored names.
 constexpr std::array<FormField, 4> STAPLE_FORM = {{{"type_id", FieldKind::Integer, false},
                                                    {"item", FieldKind::Text, false},
                                                    {"name", FieldKind::Text, false},
-                                                   {"key", FieldKind::Text, false}}};
+                                                   {"key", FieldKind::RawText, false}}};
 
 std::expected<StapleForm, HttpResponse> read_staple_form(std::string_view body) {
   auto form = TypedForm::read(body, STAPLE_FORM);

@@ -70,11 +70,11 @@ std::string suggestion_form(const StapleSuggestion& suggestion) {
 }
 
 // Nothing when the trade summary can't be read.
-std::string suggestion_forms() {
+std::string suggestion_forms(const core::Json& stored) {
   auto summary = trade_history_summary(core::app_db_path(), staples_trade_window_start());
   if (!summary) return {};
   std::unordered_set<int64_t> staples;
-  for (const auto& [type_id, name] : staples_by_name(core::pref_get(STAPLES_PREF))) staples.insert(type_id);
+  for (const auto& [type_id, name] : staples_by_name(stored)) staples.insert(type_id);
   std::vector<int64_t> suggested = domain::suggest_staples(*summary, staples);
   if (suggested.size() > MAX_STAPLE_SUGGESTIONS) suggested.resize(MAX_STAPLE_SUGGESTIONS);
   std::map<int64_t, std::string> names = core::type_names_from_universe(suggested);
@@ -94,7 +94,9 @@ StapleSuggestion staple_suggestion_for_type(int64_t type_id, const std::map<int6
 }
 
 std::string render_staples_tab() {
-  auto rows = evaluate_staples();
+  // One read, so the rows, the suggestions and the unreadable members show the same document.
+  const core::Json stored = core::pref_get(STAPLES_PREF);
+  auto rows = evaluate_staples(stored);
   if (!rows) {
     return fmt::format(
         R"(<section class="panel"><header><h2>Staples</h2></header><div class="scroll">{}<p class="bad">{}</p>)"
@@ -103,7 +105,7 @@ std::string render_staples_tab() {
   }
   std::string body;
   for (const domain::StapleRow& row : *rows) body += staple_row(row);
-  for (const auto& [member, name] : staples_without_type_id(core::pref_get(STAPLES_PREF))) {
+  for (const auto& [member, name] : staples_without_type_id(stored)) {
     body += unreadable_staple_row(member, name);
   }
   if (body.empty()) body = R"(<tr><td colspan="7">No staples yet. Add a type id, or pin one of the suggestions.</td></tr>)";
@@ -114,7 +116,7 @@ std::string render_staples_tab() {
       "<table><thead><tr><th>Item</th><th>Status</th><th class=\"num\">Buy</th><th class=\"num\">Margin</th><th "
       "class=\"num\">ISK/day</th><th>Why</th><th></th></tr></thead>\n        "
       "<tbody>{}</tbody></table></div></section>",
-      add_form(), suggestion_forms(), body);
+      add_form(), suggestion_forms(stored), body);
 }
 
 }  // namespace brelvix::app

@@ -11,6 +11,7 @@
 #include "base/text.hpp"
 #include "base/unicode.hpp"
 #include "core/settings.hpp"
+#include "domain/json_fields.hpp"
 #include "domain/pi/pi_settings.hpp"
 
 namespace brelvix::app {
@@ -34,13 +35,7 @@ std::optional<double> cell_or_stored(std::optional<std::string_view> text, const
   if (text) {
     if (auto typed = base::parse_finite_f64(*text)) return typed;
   }
-  return stored && stored->is_number() ? std::optional(stored->get<double>()) : std::nullopt;
-}
-
-const json* member(const json& object, const std::string& key) {
-  if (!object.is_object()) return nullptr;
-  auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
+  return domain::json_number(stored);
 }
 
 std::vector<std::string> comma_list(std::string_view text) {
@@ -107,13 +102,13 @@ std::expected<PiFormChange, std::string> change_pi_terms(const FormPairs& form, 
   const auto names = form_all(form, "ov_name");
   const auto taxes = form_all(form, "ov_tax");
   const auto heads = form_all(form, "ov_head");
-  const json* stored_terms = member(stored, "system_terms");
+  const json* stored_terms = domain::json_member(stored, "system_terms");
   json terms = json::object();
   for (size_t row = 0; row < names.size(); ++row) {
     if (names[row].empty()) continue;
-    const json* before = stored_terms ? member(*stored_terms, std::string(names[row])) : nullptr;
-    auto tax = cell_or_stored(nth(taxes, row), before ? member(*before, "tax_pct") : nullptr);
-    auto per_head = cell_or_stored(nth(heads, row), before ? member(*before, "per_head") : nullptr);
+    const json* before = stored_terms ? domain::json_member(*stored_terms, names[row]) : nullptr;
+    auto tax = cell_or_stored(nth(taxes, row), before ? domain::json_member(*before, "tax_pct") : nullptr);
+    auto per_head = cell_or_stored(nth(heads, row), before ? domain::json_member(*before, "per_head") : nullptr);
     json entry = json::object();
     if (tax && *tax >= 0) entry["tax_pct"] = *tax;
     if (per_head && *per_head > 0) entry["per_head"] = *per_head;
@@ -133,7 +128,7 @@ std::expected<PiFormChange, std::string> change_pi_planet_tax(const FormPairs& f
   for (size_t row = 0; row < ids.size(); ++row) {
     if (ids[row].empty() || !base::parse_i64(ids[row])) continue;
     std::string id(ids[row]);
-    auto tax = cell_or_stored(nth(values, row), member(taxes, id));
+    auto tax = cell_or_stored(nth(values, row), domain::json_member(taxes, id));
     if (tax && *tax >= 0) {
       taxes[id] = *tax;
     } else {

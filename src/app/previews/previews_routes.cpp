@@ -17,9 +17,8 @@ namespace {
 
 constexpr std::string_view DESKTOP_ONLY = "Previews only run in the desktop app.";
 
-constexpr std::string_view SHOW_CHOICES[] = {"0", "1"};
 constexpr std::array<FormField, 2> SHOW_FORM = {
-    {{"key", FieldKind::Text, true}, {"show", FieldKind::Text, true, SHOW_CHOICES}}};
+    {{"key", FieldKind::Text, true}, {"show", FieldKind::Text, true, SWITCH_CHOICES}}};
 constexpr std::array<FormField, 1> ORDER_FORM = {{{"names", FieldKind::Text, false}}};
 constexpr std::array<FormField, 1> ARRANGE_FORM = {{{"monitor", FieldKind::Unsigned, true}}};
 constexpr std::array<FormField, 1> FOCUS_FORM = {{{"name", FieldKind::Text, true}}};

@@ -69,6 +69,9 @@ struct FormField {
   double most = std::numeric_limits<double>::infinity();
 };
 
+// What a switch's script posts: "1" for on, "0" for off.
+inline constexpr std::string_view SWITCH_CHOICES[] = {"0", "1"};
+
 // A settings action's body as pairs, when it reads as the page's form: no value of a `page`
 // field holds what its field refuses (a control character, a value outside the choices), and
 // at least one `page` field reads (a number or choice by its first value, trimmed). Numbers

@@ -20,8 +20,7 @@ namespace brelvix::app {
 namespace {
 
 // The Updates page's buttons send "1" to turn checks on and "0" to turn them off.
-constexpr std::string_view ON_CHOICES[] = {"0", "1"};
-constexpr std::array<FormField, 1> UPDATE_CHECKS_FORM = {{{"on", FieldKind::Text, true, ON_CHOICES}}};
+constexpr std::array<FormField, 1> UPDATE_CHECKS_FORM = {{{"on", FieldKind::Text, true, SWITCH_CHOICES}}};
 
 // The task's result, or `fallback` when it threw.
 template <class T>

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
-
 #include "base/format.hpp"
 #include "base/numeric.hpp"
 

@@ -52,10 +52,7 @@ std::expected<void, std::string> make_private_folder(const std::filesystem::path
 
 std::expected<void, std::string> make_private_file(const std::filesystem::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, PRIVATE_FILE);
-  if (fd < 0) {
-    if (errno != EEXIST) return error_text(errno);
-    return tighten_private_file(path);
-  }
+  if (fd < 0) return errno == EEXIST ? std::expected<void, std::string>{} : error_text(errno);
   auto settled = settle_mode(fd, PRIVATE_FILE, true);
   ::close(fd);
   return settled;

@@ -153,9 +153,10 @@ std::vector<std::string> differences(const Snapshot& before, const Snapshot& aft
   return changed;
 }
 
-// A failure: a refused request, a redirect with the bad flag, or a reply that is not ok.
+// A failure of the action: a refused request, a redirect with the bad flag, or a reply that is
+// not ok. The guard's 403 and 415 never reach the action, so they would hide what it does.
 bool answered_a_failure(const HttpResponse& answer) {
-  if (answer.status >= 400) return true;
+  if (answer.status >= 400) return answer.status != 403 && answer.status != 415;
   if (answer.status == 303) return answer.header("location").value_or("").ends_with("&bad=1");
   json reply = json::parse(answer.body, nullptr, false);
   return answer.status == 200 && reply.is_object() && reply.value("ok", true) == false;

@@ -98,6 +98,8 @@ TEST(FitFigures, APlanOfSwapsWithoutAPriceSaysItsPriceIsUnknown) {
   EXPECT_EQ(plan_cost_text(plan({std::nullopt, std::nullopt})), "an unknown price") << "not 0";
   EXPECT_EQ(plan_cost_text(plan({1.5e6, 2.5e6})), "4.00M");
   EXPECT_EQ(plan_cost_text(plan({1.5e6, std::nullopt})), "1.50M plus modules without a price");
+  EXPECT_EQ(plan_swaps_text(plan({4e6})), "1 swap for 4.00M makes");
+  EXPECT_EQ(plan_swaps_text(plan({1.5e6, 2.5e6})), "2 swaps for 4.00M make");
 }
 
 TEST(FitFigures, WhatChangesIsNamedFromHalfAPercentAndColouredByDirection) {

@@ -131,12 +131,14 @@ TEST_F(StaplesActionsTest, RemovingAnswersAPlainRedirectOrTheStoresError) {
 
 TEST_F(StaplesActionsTest, RemovingTakesEveryKeyOfTheTypeOrTheOneKeyThatIsNoNumber) {
   const json stored = json::parse(R"({"+34": {"name": "Tritanium"}, "034": {"name": "Tritanium"},
-                                      "35": {"name": "Pyerite"}, "abc": {"name": "Old note"}, " 36": {}})");
+                                      "35": {"name": "Pyerite"}, "abc": {"name": "Old note"}, " 36": {},
+                                      "x\u0001": {}})");
   ASSERT_TRUE(core::pref_put("staples", stored));
   EXPECT_EQ(location(ask("POST", "/staples/remove", "type_id=34")), "/flips?tab=staples");
-  EXPECT_EQ(staple_names(), " 36=?;35=Pyerite;abc=Old note;");
+  EXPECT_EQ(staple_names(), " 36=?;35=Pyerite;abc=Old note;x\x01=?;");
   EXPECT_EQ(location(ask("POST", "/staples/remove", "key=abc")), "/flips?tab=staples");
   EXPECT_EQ(location(ask("POST", "/staples/remove", "key=%2036")), "/flips?tab=staples");
+  EXPECT_EQ(location(ask("POST", "/staples/remove", "key=x%01")), "/flips?tab=staples") << "a hand-edited control byte";
   EXPECT_EQ(location(ask("POST", "/staples/remove", "key=gone")), "/flips?tab=staples") << "not a staple";
   EXPECT_EQ(staple_names(), "35=Pyerite;");
 }
