@@ -353,8 +353,6 @@ void fill_wallets(core::AppDb& db, int64_t years) {
   }
 }
 
-constexpr double MONTH_SECONDS = 2592000;
-
 // A year of mining: 200,000 ledger rows over 400 days and 100,000 ticks over the last four
 // weeks. `years` years hold that many times the ledger over that many times the days, and the
 // ticks of as many months, each month's a month before the next.
@@ -372,7 +370,8 @@ void fill_mining(core::AppDb& db, int64_t years) {
   double now = base::unix_now();
   SQLite::Statement tick(db, "INSERT INTO mining_ticks VALUES (?1,?2,?3,30000142,?4,600)");
   for (int64_t n = 0; n < 100000 * years; ++n) {
-    tick.bind(1, now - 600 * static_cast<double>(n / PILOTS % 4000) - MONTH_SECONDS * static_cast<double>(n / 100000));
+    tick.bind(1, now - 600 * static_cast<double>(n / PILOTS % 4000) -
+                     domain::MINING_MONTH_SECONDS * static_cast<double>(n / 100000));
     tick.bind(2, FIRST_PILOT + n % PILOTS);
     tick.bind(3, 1200 + n % ORE_TYPES);
     tick.bind(4, 100 + n % 300);

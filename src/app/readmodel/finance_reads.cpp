@@ -76,7 +76,9 @@ std::expected<std::vector<domain::NetworthRow>, std::string> networth_history(co
       });
 }
 
-// Never fails: a row that can't be read is passed over, a failing step ends the list.
+// Never fails: a row that can't be read is passed over, a failing step ends the list. Every
+// column read here is one the app database's `industry_jobs_changed` trigger watches: an update
+// of another column leaves the kept figures standing.
 std::vector<domain::IndustryJobRow> finished_manufacturing_jobs(core::AppDb& db) {
   std::vector<domain::IndustryJobRow> jobs;
   try {
@@ -169,15 +171,13 @@ std::expected<std::shared_ptr<const FinancePass>, std::string> finance_pass(cons
                               [&](core::AppDb& snapshot) { return read_finance_pass(snapshot, pilots, key); });
 }
 
-constexpr double MONTH_SECONDS = 2592000;
-
 std::expected<MiningWindow, std::string> read_mining_window(core::AppDb& db, std::string_view today) {
   auto day = domain::ymd_day_number(today);
   if (!day) return std::unexpected(day.error());
-  auto ledger = load_mining_ledger_since(db, domain::ymd_text(*day - 29));
+  auto ledger = load_mining_ledger_since(db, domain::ymd_text(*day - (domain::MINING_MONTH_DAYS - 1)));
   if (!ledger) return std::unexpected(ledger.error());
   // From 30 days before today began, which holds the 30 days before any time of today.
-  auto ticks = load_mining_ticks_since(db, static_cast<double>(*day) * 86400 - MONTH_SECONDS);
+  auto ticks = load_mining_ticks_since(db, static_cast<double>(*day) * 86400 - domain::MINING_MONTH_SECONDS);
   if (!ticks) return std::unexpected(ticks.error());
   MiningWindow window{std::move(*ledger), std::move(*ticks), {}};
   for (const domain::MiningLedgerRow& row : window.ledger) window.types.push_back(row.type_id);

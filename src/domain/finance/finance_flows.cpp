@@ -10,9 +10,8 @@ namespace brelvix::domain {
 namespace {
 
 // The bucket of a journal entry, or none when it is left out: market entries reach the flows
-// through the transactions, and transfers between own pilots are no income.
-template <class IsOwn>
-std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& row, IsOwn is_own) {
+// through the transactions. Which transfers are left out depends on who counts as own.
+std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& row) {
   const std::string& kind = row.ref_type;
   if (kind == "brokers_fee") return std::pair{FlowBucket::broker_paid, -row.amount};
   if (kind == "transaction_tax") return std::pair{FlowBucket::tax_paid, -row.amount};
@@ -21,12 +20,16 @@ std::optional<std::pair<FlowBucket, double>> classify_entry(const JournalRow& ro
     return std::pair{FlowBucket::missions, row.amount};
   }
   if (kind == "market_escrow" || kind == "market_transaction") return std::nullopt;
-  if ((kind == "player_donation" || kind == "corporation_account_withdrawal") &&
-      is_own(row.first_party_id) && is_own(row.second_party_id)) {
-    return std::nullopt;
-  }
   // A NaN amount fails the test and counts as spending.
   return std::pair{row.amount >= 0 ? FlowBucket::other_income : FlowBucket::spending, row.amount};
+}
+
+// A transfer between two own pilots is no income; `is_own` says who is own.
+template <class IsOwn>
+bool between_own(const JournalRow& row, IsOwn is_own) {
+  const std::string& kind = row.ref_type;
+  return (kind == "player_donation" || kind == "corporation_account_withdrawal") && is_own(row.first_party_id) &&
+         is_own(row.second_party_id);
 }
 
 PilotWorthRow worth_row(const PilotRef& pilot, const std::map<int64_t, NetworthSnapshot>& snapshots) {
@@ -86,11 +89,11 @@ std::expected<FinanceFlows, std::string> finance_flows(const FinanceInputs& inpu
 
   auto is_own = [&own_ids](int64_t id) { return own_ids.contains(id); };
   for (const JournalRow& row : inputs.journal) {
-    if (auto kept = classify_entry(row, is_own)) record(row.date, row.character_id, kept->first, kept->second);
+    auto kept = classify_entry(row);
+    if (!kept) continue;
+    if (!between_own(row, is_own)) record(row.date, row.character_id, kept->first, kept->second);
     auto is_self = [&row](int64_t id) { return id == row.character_id; };
-    if (auto alone = classify_entry(row, is_self)) {
-      record_solo(row.date, row.character_id, alone->first, alone->second);
-    }
+    if (!between_own(row, is_self)) record_solo(row.date, row.character_id, kept->first, kept->second);
   }
   // A sale counts alike with any own pilots.
   auto record_sale = [&](const MatchedSale& sale, FlowBucket bucket, double amount) {

@@ -14,7 +14,6 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr double MONTH_SECONDS = 2'592'000;
 constexpr double WEEK_SECONDS = 604'800;
 constexpr double MAX_TICK_SPAN = 1'320;  // a longer span is more than one check missed
 constexpr double SESSION_GAP = 1'800;    // a longer pause ends the session
@@ -110,7 +109,7 @@ std::expected<MiningPage, std::string> mining_page_data(const std::vector<Mining
   auto today_number = ymd_day_number(today);
   if (!today_number) return std::unexpected(today_number.error());
   const std::string week_start = ymd_text(*today_number - 6);
-  const std::string month_start = ymd_text(*today_number - 29);
+  const std::string month_start = ymd_text(*today_number - (MINING_MONTH_DAYS - 1));
 
   std::map<int64_t, MiningPilotRow> rows;
   for (const MiningPilot& pilot : pilots) {
@@ -157,7 +156,7 @@ std::expected<MiningPage, std::string> mining_page_data(const std::vector<Mining
   // own ticks of the last 7 days.
   std::vector<const MiningTick*> timed;
   for (const MiningTick& tick : ticks) {
-    if (tick.ts >= now - MONTH_SECONDS && tick.span <= MAX_TICK_SPAN) timed.push_back(&tick);
+    if (tick.ts >= now - MINING_MONTH_SECONDS && tick.span <= MAX_TICK_SPAN) timed.push_back(&tick);
   }
   std::stable_sort(timed.begin(), timed.end(),
                    [](const MiningTick* a, const MiningTick* b) { return std::strong_order(a->ts, b->ts) < 0; });

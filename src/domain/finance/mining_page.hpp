@@ -15,6 +15,11 @@ namespace brelvix::domain {
 
 inline constexpr std::string_view MINING_SCOPE = "esi-industry.read_character_mining.v1";
 
+// How far back the page counts: ledger days from the 30th day before today's day number, and
+// ticks from 30 days before the time of the page.
+inline constexpr int64_t MINING_MONTH_DAYS = 30;
+inline constexpr double MINING_MONTH_SECONDS = 2'592'000;
+
 struct MiningLedgerRow {
   int64_t character_id = 0;
   std::string date;  // YYYY-MM-DD

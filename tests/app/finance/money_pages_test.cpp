@@ -187,6 +187,21 @@ TEST_F(MoneyPagesTest, EachKindOfChangeShowsAtTheNextRender) {
   }
 }
 
+TEST_F(MoneyPagesTest, TheNetWorthChartsAreDrawnAgainWhenTheSeriesChanges) {
+  // The charts' markup, from the first of their own marks to the end of the page.
+  auto chart_of = [](const std::string& page, std::string_view mark) {
+    size_t at = page.find(mark);
+    return at == std::string::npos ? std::string() : page.substr(at);
+  };
+  const std::string sparkline = chart_of(fleet_overview(), "spark-wrap");
+  const std::string line = chart_of(finances(), "Net worth over time");
+  ASSERT_FALSE(sparkline.empty());
+  ASSERT_FALSE(line.empty());
+  app_sql("INSERT INTO networth VALUES ('2023-11-14', 9003, 175000000.5, 0, 0, 0)");
+  EXPECT_NE(chart_of(fleet_overview(), "spark-wrap"), sparkline);
+  EXPECT_NE(chart_of(finances(), "Net worth over time"), line);
+}
+
 TEST_F(MoneyPagesTest, ANewDayShowsAtTheNextRender) {
   EXPECT_TRUE(contains(fleet_overview(), R"(<h3>Earned today</h3><div class="big good">5.67M</div>)"));
   EXPECT_TRUE(contains(mining(), R"(<h3>Today</h3><div class="big">45.67K</div>)"));

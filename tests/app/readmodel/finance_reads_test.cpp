@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <latch>
 #include <thread>
 
 #include <fmt/format.h>
@@ -174,8 +175,11 @@ TEST_F(FinanceReadsTest, ReadsThatFindTheArchiveChangedTogetherMakeOnePass) {
   uint64_t before = finance_passes_made();
   std::vector<std::thread> readers;
   std::atomic<int> earned{0};
+  // All at once, so that none finds the pass already made by an earlier one.
+  std::latch start(8);
   for (int i = 0; i < 8; ++i) {
     readers.emplace_back([&] {
+      start.arrive_and_wait();
       auto figures = load_fleet_figures(core::app_db_path(), pilots, "2026-03-05");
       if (figures && figures->today.missions == 1000) ++earned;
     });
