@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brelvix::platform {
 
@@ -37,8 +38,10 @@ struct SocketError {
 
 class LoopbackListener {
  public:
-  // Binds 127.0.0.1 on the port and listens.
-  static std::expected<LoopbackListener, SocketError> bind(uint16_t port);
+  // Binds 127.0.0.1 on the port and listens, non-blocking and kept from child programs. Our
+  // own connections waiting out their close after a stop or a crash don't block the bind; a
+  // listener that another program holds does.
+  static std::expected<LoopbackListener, SocketError> bind(uint16_t port, int backlog = 16);
 
   LoopbackListener(LoopbackListener&& other) noexcept;
   LoopbackListener& operator=(LoopbackListener&& other) noexcept;
@@ -49,9 +52,17 @@ class LoopbackListener {
   // A pending connection, none when nobody is waiting, or the system's message.
   std::expected<std::optional<LoopbackConnection>, std::string> try_accept();
 
+  // The listening socket, for a library that waits on it; `release` hands it over to a caller
+  // that closes it, and this listener holds none after.
+  int descriptor() const { return fd_; }
+  int release() && { return std::exchange(fd_, -1); }
+
  private:
   explicit LoopbackListener(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
+
+// Keeps a socket that a library accepted from the programs this process starts.
+void keep_from_children(int fd);
 
 }  // namespace brelvix::platform

@@ -42,9 +42,6 @@ RawConnection::~RawConnection() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-RawConnection::RawConnection(RawConnection&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), pending_(std::move(other.pending_)) {}
-
 bool RawConnection::send(std::string_view bytes) { return platform::send_all(fd_, bytes); }
 
 ssize_t RawConnection::read_more() {

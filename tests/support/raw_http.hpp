@@ -28,12 +28,9 @@ class RawConnection {
   // Connects to 127.0.0.1 on the port; each read waits at most `read_wait`.
   explicit RawConnection(uint16_t port, std::chrono::seconds read_wait = std::chrono::seconds(30));
   ~RawConnection();
-  RawConnection(RawConnection&& other) noexcept;
-  RawConnection& operator=(RawConnection&& other) = delete;
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
 
-  bool connected() const { return fd_ >= 0; }
   int fd() const { return fd_; }
 
   // Writes everything; false once the peer is gone.

@@ -1,7 +1,5 @@
 #include "app/server/http_transport.hpp"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -31,6 +29,7 @@
 #include "app/server/request_guard.hpp"
 #include "base/text.hpp"
 #include "core/log.hpp"
+#include "platform/loopback_listener.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -61,10 +60,6 @@ std::string_view view(beast::string_view text) { return {text.data(), text.size(
 ServeError os_failure(int error) {
   return ServeError{fmt::format("{} (os error {})", std::strerror(error), error), error};
 }
-
-// Programs this process starts, ours or a library's (the desktop's web view), must not hold its
-// sockets open.
-void keep_from_children(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
 // One request as it arrives, straight into our own request: the head's fields in order, their
 // names in lower case, then the body, whole or chunked.
@@ -157,8 +152,7 @@ class ConnectionSet {
  private:
   void accept();
   void resume_accepting();
-  bool any_idle() const;
-  void close_longest_idle();
+  Connection* longest_idle() const;
   HttpResponse route(HttpRequest request) const;
 
   const Router& router_;
@@ -207,14 +201,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::response<http::span_body<const char>>> message_;
   Phase phase_ = Phase::Idle;
   Clock::time_point idle_since_;
-  bool keep_open_ = false;
   bool timed_out_ = false;
   bool closed_ = false;
 };
 
 void Connection::start() {
   slot_ = owner_.enlist(this);
-  keep_from_children(socket_.native_handle());
+  // Programs this process starts, ours or a library's (the desktop's web view), must not hold
+  // its sockets open.
+  platform::keep_from_children(socket_.native_handle());
   beast::error_code ignored;
   // Without it an answer on a kept connection waits for the client's delayed acknowledgement
   // of the one before.
@@ -286,7 +281,6 @@ void Connection::dispatch() {
 void Connection::answer(HttpResponse response, bool keep_open) {
   if (closed_) return;
   phase_ = Phase::Answering;
-  keep_open_ = keep_open;
   arm(ANSWER_DEADLINE);
   answer_ = std::move(response);
   auto& message = message_.emplace();
@@ -298,11 +292,11 @@ void Connection::answer(HttpResponse response, bool keep_open) {
   if (!answer_.header("content-length")) message.content_length(content.size());
   message.keep_alive(keep_open);
   // The head and the body leave in one write.
-  http::async_write(socket_, message, [self = shared_from_this()](const beast::error_code& error, size_t) {
+  http::async_write(socket_, message, [self = shared_from_this(), keep_open](const beast::error_code& error, size_t) {
     if (self->closed_) return;
     self->message_.reset();
     self->answer_ = {};
-    if (error || !self->keep_open_) return self->close();
+    if (error || !keep_open) return self->close();
     self->await_request();
   });
 }
@@ -332,22 +326,13 @@ void Connection::arm(Clock::duration within) {
 }
 
 std::expected<void, ServeError> ConnectionSet::bind(uint16_t port) {
-  const tcp::endpoint at(asio::ip::address_v4::loopback(), port);
+  auto listener = platform::LoopbackListener::bind(port, asio::socket_base::max_listen_connections);
+  if (!listener) return std::unexpected(os_failure(listener.error().os_error));
   beast::error_code error;
-  acceptor_.open(at.protocol(), error);
-  if (!error) {
-    keep_from_children(acceptor_.native_handle());
-    // Our own connections waiting out their close after a stop or a crash must not block the
-    // next start; a listener that another program holds still does.
-    acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
-  }
-  if (!error) acceptor_.bind(at, error);
-  if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
-  if (error) {
-    beast::error_code ignored;
-    acceptor_.close(ignored);
-    return std::unexpected(os_failure(error.value()));
-  }
+  acceptor_.assign(tcp::v4(), listener->descriptor(), error);
+  if (error) return std::unexpected(os_failure(error.value()));
+  // The acceptor closes it from now on.
+  (void)std::move(*listener).release();
   return {};
 }
 
@@ -361,7 +346,7 @@ void ConnectionSet::serve() {
 }
 
 void ConnectionSet::accept() {
-  if (connections_.size() >= MAX_CONNECTIONS && !any_idle()) {
+  if (connections_.size() >= MAX_CONNECTIONS && !longest_idle()) {
     accept_paused_ = true;
     return;
   }
@@ -374,7 +359,9 @@ void ConnectionSet::accept() {
       });
       return;
     }
-    if (connections_.size() >= MAX_CONNECTIONS) close_longest_idle();
+    if (connections_.size() >= MAX_CONNECTIONS) {
+      if (Connection* idle = longest_idle()) idle->close();
+    }
     std::make_shared<Connection>(std::move(socket), *this)->start();
     accept();
   });
@@ -386,18 +373,14 @@ void ConnectionSet::resume_accepting() {
   accept();
 }
 
-bool ConnectionSet::any_idle() const {
-  return std::ranges::any_of(connections_, [](const Connection* c) { return c->idle_since().has_value(); });
-}
-
-void ConnectionSet::close_longest_idle() {
+Connection* ConnectionSet::longest_idle() const {
   Connection* longest = nullptr;
   for (Connection* connection : connections_) {
     if (connection->idle_since() && (!longest || *connection->idle_since() < *longest->idle_since())) {
       longest = connection;
     }
   }
-  if (longest) longest->close();
+  return longest;
 }
 
 void ConnectionSet::handle(std::shared_ptr<Connection> connection, HttpRequest request, bool keep_open) {

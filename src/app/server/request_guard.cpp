@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/server/session.hpp"
+#include "base/text.hpp"
 #include "base/url.hpp"
 #include "core/build_settings.hpp"
 #include "core/log.hpp"
@@ -65,9 +66,7 @@ HttpResponse refusal(std::string body) { return HttpResponse::text(403, std::mov
 bool is_path_of_this_server(std::string_view path) {
   std::optional<std::string> decoded = base::percent_decode(path);
   if (!decoded || !decoded->starts_with('/')) return false;
-  if (std::ranges::any_of(*decoded, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return false;
-  }
+  if (base::has_control_character(*decoded)) return false;
   return decoded->size() == 1 || ((*decoded)[1] != '/' && (*decoded)[1] != '\\');
 }
 

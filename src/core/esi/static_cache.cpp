@@ -9,7 +9,6 @@
 #include "core/config.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/settings.hpp"
-#include "core/sqlite_keeper.hpp"
 #include "platform/private_files.hpp"
 
 namespace brelvix::core {
@@ -21,8 +20,6 @@ CREATE TABLE IF NOT EXISTS static (key TEXT PRIMARY KEY, body TEXT NOT NULL, fet
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS ttl (key TEXT PRIMARY KEY, body TEXT NOT NULL, expires REAL NOT NULL);
 )sql";
-
-SqliteFileKeeper LAST_FILE_KEEPER;
 
 constexpr const char* STATIC_FIND_SQL = "SELECT body FROM static WHERE key = ?1";
 constexpr const char* STATIC_PUT_SQL = "INSERT OR REPLACE INTO static VALUES (?1, ?2, ?3)";
@@ -69,9 +66,8 @@ StaticCacheDb StaticCacheDb::open(std::filesystem::path path) {
   (void)platform::make_private_file(path);
   StaticCacheDb cache(std::move(path));
   // A new connection makes the file and its tables; failures are left for later operations.
+  // Handed back, it stays open in the pool, so no operation's drop is the file's last close.
   (void)cache.connect();
-  // Only once the file is in WAL mode: the kept connection must read through the log.
-  LAST_FILE_KEEPER.keep_open(cache.path_);
   return cache;
 }
 

@@ -45,11 +45,11 @@ using StaticCachePairs = std::vector<std::pair<std::string, nlohmann::json>>;
 // The cache at the configuration's `cache_path`.
 StaticCacheDb open_static_cache();
 
-// The `static` rows found; a body that isn't JSON reads as null. Never fails: what can't be
-// read is absent.
 // Connections taken to the cache file so far: how a page's reads of the cache are counted.
 uint64_t static_cache_connections();
 
+// The `static` rows found; a body that isn't JSON reads as null. Never fails: what can't be
+// read is absent.
 std::map<std::string, nlohmann::json> static_get_many(const StaticCacheDb& cache, const std::vector<std::string>& keys);
 std::optional<nlohmann::json> static_get(const StaticCacheDb& cache, const std::string& key);
 

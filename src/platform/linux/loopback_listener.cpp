@@ -50,7 +50,7 @@ std::string LoopbackConnection::read_once(size_t max_bytes, std::chrono::seconds
 
 bool LoopbackConnection::write_all(std::string_view bytes) { return send_all(fd_, bytes); }
 
-std::expected<LoopbackListener, SocketError> LoopbackListener::bind(uint16_t port) {
+std::expected<LoopbackListener, SocketError> LoopbackListener::bind(uint16_t port, int backlog) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return std::unexpected(socket_error());
   LoopbackListener listener(fd);
@@ -63,7 +63,7 @@ std::expected<LoopbackListener, SocketError> LoopbackListener::bind(uint16_t por
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     return std::unexpected(socket_error());
   }
-  if (::listen(fd, 16) != 0) return std::unexpected(socket_error());
+  if (::listen(fd, backlog) != 0) return std::unexpected(socket_error());
   return listener;
 }
 
@@ -90,5 +90,7 @@ std::expected<std::optional<LoopbackConnection>, std::string> LoopbackListener::
     return std::unexpected(system_error());
   }
 }
+
+void keep_from_children(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
 }  // namespace brelvix::platform
