@@ -94,17 +94,6 @@ class ResearchTabTest : public IndustryPageTest {
   IndustryScanResult result_;
 };
 
-TEST_F(ResearchTabTest, DurationsReadInDaysHoursOrMinutes) {
-  struct Case {
-    double seconds;
-    const char* text;
-  };
-  const Case cases[] = {{48 * 3600, "2 days"}, {47.9 * 3600, "48 h"}, {3600, "1 h"},       {59 * 60, "59 min"},
-                        {60 * 3600, "3 days"}, {90 * 60, "2 h"},      {0, "0 min"},        {36.5 * 3600, "37 h"},
-                        {150, "3 min"}};
-  for (const Case& c : cases) EXPECT_EQ(domain::hours_text(c.seconds / 3600), c.text) << c.seconds;
-}
-
 TEST_F(ResearchTabTest, WithoutResearchersTheNoteNamesAnUntrainedPilotAndTheTableIsEmpty) {
   IndustryPilot& ava = pilot("Ava", {{METALLURGY, 5}, {LAB_OPERATION, 5}});
   blueprint(ava, 1001, 0, 0);

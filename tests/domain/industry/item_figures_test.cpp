@@ -86,6 +86,17 @@ TEST(ItemFigures, PaybackReadsInMinutesHoursOrDays) {
   EXPECT_EQ(payback_time(CostedItem{.isk_per_day = 5}), std::nullopt) << "no price";
 }
 
+TEST(ItemFigures, HoursReadInDaysHoursOrMinutes) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{48 * 3600, "2 days"}, {47.9 * 3600, "48 h"}, {3600, "1 h"},       {59 * 60, "59 min"},
+                        {60 * 3600, "3 days"}, {90 * 60, "2 h"},      {0, "0 min"},        {36.5 * 3600, "37 h"},
+                        {150, "3 min"}};
+  for (const Case& c : cases) EXPECT_EQ(hours_text(c.seconds / 3600), c.text) << c.seconds;
+}
+
 TEST(ItemFigures, MarginOrePercentAndCapital) {
   CostedItem made;
   made.cost = {.units = 0, .material_cost = 600, .job_fee = 100, .output_value = 1000};
