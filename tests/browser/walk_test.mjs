@@ -172,7 +172,8 @@ const PAGES = [
   },
   {
     path: "/map",
-    content: async (page) => (await page.locator(".whtree .node b").allTextContents()).includes("J105443"),
+    // Ava's last jump is on the chain, so the shot shows the panel of the system she is in.
+    content: async (page) => (await page.locator(".whtree .node b").allTextContents()).includes("J164417"),
     action: async (page) => {
       const now = Math.floor(Date.now() / 1000) - 60;
       const times = `first=${now} last=${now} life=86400 eol=- mass=fresh kind=wormhole | `;

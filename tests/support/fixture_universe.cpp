@@ -30,6 +30,7 @@ const RegionRow REGIONS[] = {
     {THE_FORGE, "The Forge", 0},   {DOMAIN, "Domain", 0}, {SINQ_LAISON, "Sinq Laison", 0},
     {HEIMATAR, "Heimatar", 0},     {METROPOLIS, "Metropolis", 0}, {THE_CITADEL, "The Citadel", 0},
     {DELVE, "Delve", 0},           {11000001, "A-R00001", 1},     {11000031, "G-R00031", 12},
+    {11000004, "B-R00004", 2},
 };
 
 struct ConstellationRow {
@@ -41,6 +42,7 @@ const ConstellationRow CONSTELLATIONS[] = {
     {20000020, "Kimotoro", THE_FORGE},      {20000322, "Throne Worlds", DOMAIN}, {20000389, "Coriault", SINQ_LAISON},
     {20000371, "Frarn", HEIMATAR},          {20000304, "Hed", METROPOLIS},       {20000404, "Kainokai", THE_CITADEL},
     {20000696, "O-EIMK", DELVE},            {21000001, "A-C00001", 11000001},    {21000324, "G-C00324", 11000031},
+    {21000030, "B-C00030", 11000004},
 };
 
 struct SystemRow {
@@ -63,6 +65,7 @@ const SystemRow SYSTEMS[] = {
     {SIVALA, "Sivala", 20000404, THE_CITADEL, 0.35},
     {ONE_DQ, "1DQ1-A", 20000696, DELVE, -0.39},
     {J105443, "J105443", 21000001, 11000001, -0.99},
+    {J164417, "J164417", 21000030, 11000004, -0.99},
     {THERA, "Thera", 21000324, 11000031, -0.99},
     {OTELA, "Otela", 20000020, THE_FORGE, 0.5},
     {IKUCHI, "Ikuchi", 20000020, THE_FORGE, 0.47},
@@ -328,6 +331,8 @@ const std::vector<TypeRow>& types() {
       {ADVANCED_BROKER_RELATIONS, "Advanced Broker Relations", 274, 0.01},
       {30583, "Wormhole Z060", 988, 0, false},
       {30579, "Wormhole K162", 988, 0, false},
+      {B274, "Wormhole B274", 988, 0, false},
+      {O477, "Wormhole O477", 988, 0, false},
   };
   return rows;
 }
@@ -494,6 +499,9 @@ const std::vector<DogmaRow>& dogma() {
       {REACTOR_CONTROL_UNIT_II, {{30, 1}, {50, 15}, {90902, 10}}, {11, 16, 90915}},
       {30583, {{1381, 1}, {1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
       {30579, {{1382, 960}, {1383, 500000000}, {1384, 0}, {1385, 20000000}}, {}},
+      // J164417's statics: 7 is high-sec, 8 low-sec.
+      {B274, {{1381, 7}, {1382, 1440}, {1383, 2000000000}, {1384, 0}, {1385, 300000000}}, {}},
+      {O477, {{1381, 8}, {1382, 1440}, {1383, 2000000000}, {1384, 0}, {1385, 300000000}}, {}},
   };
   return rows;
 }

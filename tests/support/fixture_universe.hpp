@@ -5,8 +5,9 @@
 //
 // What it holds: the five trade hubs in their regions, their systems at 0.5 or more, gates that
 // give each pair of hubs a high-security route and some a shorter one through low or null
-// security, two wormhole systems (class 1 and Thera), NPC stations with the hubs' owners, an LP
-// corporation with agents, minerals, an ore, a Rifter with modules, its skills and blueprint
+// security, three wormhole systems (class 1, class 2 and Thera) and four wormhole types, NPC
+// stations with the hubs' owners, an LP corporation with agents, minerals, an ore, a Rifter with
+// modules, its skills and blueprint
 // (with invention into a Wolf), the hulls the pilot pages judge pilots by and the trade skills,
 // PI schematics from raw resources to a refined commodity with a Temperate colony's structures
 // and the planetary skills, planets, PLEX, and the dogma rows
@@ -46,6 +47,7 @@ inline constexpr int64_t TAMA = 30002813;       // 0.3, the low-security shortcu
 inline constexpr int64_t SIVALA = 30002769;     // 0.35, low security
 inline constexpr int64_t ONE_DQ = 30004759;     // 1DQ1-A, -0.39, the null shortcut from Dodixie to Rens
 inline constexpr int64_t J105443 = 31000007;    // wormhole class 1
+inline constexpr int64_t J164417 = 31000355;    // wormhole class 2, statics B274 (to high-sec) and O477 (to low-sec)
 inline constexpr int64_t THERA = 31000005;      // wormhole class 12
 // A spur off Jita for the level-4 agent finder: Jita - Otela (0.5) - Ikuchi (0.47) - Sirppala
 // (0.4499), and Kisogo (0.7) beside Otela, one jump from Jita too.
@@ -53,6 +55,10 @@ inline constexpr int64_t OTELA = 30000151;
 inline constexpr int64_t IKUCHI = 30000152;
 inline constexpr int64_t SIRPPALA = 30000153;
 inline constexpr int64_t KISOGO = 30000154;
+
+// Wormhole types beside the fixture's Z060 and K162: J164417's statics, by the fixture's own ids.
+inline constexpr int64_t B274 = 30584;
+inline constexpr int64_t O477 = 30585;
 
 // Stations of the hubs.
 inline constexpr int64_t JITA_STATION = 60003760;

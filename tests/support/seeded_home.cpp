@@ -308,7 +308,8 @@ void answer_judged_hulls(FakeService& fake) {
 
 // The systems the pilots stand in, as ESI names them.
 void answer_systems(FakeService& fake) {
-  const std::pair<int64_t, const char*> SYSTEMS[] = {{JITA, "Jita"}, {J105443, "J105443"}, {THERA, "Thera"}};
+  const std::pair<int64_t, const char*> SYSTEMS[] = {
+      {JITA, "Jita"}, {J105443, "J105443"}, {THERA, "Thera"}, {J164417, "J164417"}};
   for (const auto& [system, name] : SYSTEMS) {
     fake.on("GET", fmt::format("/universe/systems/{}", system),
             json_answer(json{{"system_id", system}, {"name", name}}.dump()));
@@ -361,9 +362,10 @@ void answer_pilots(FakeService& fake) {
         {"quantity", -2}, {"runs", 40}, {"material_efficiency", 10}, {"time_efficiency", 20}},
        {{"item_id", 9002}, {"type_id", RIFTER_BLUEPRINT}, {"location_id", JITA_STATION}, {"location_flag", "Hangar"},
         {"quantity", -1}, {"runs", -1}, {"material_efficiency", 8}, {"time_efficiency", 16}}});
-  // Ava flies Jita, then into J105443 through a hole, then on to Thera: the tracker's chain.
+  // Ava flies Jita, then into J105443 through a hole, on to Thera and out into J164417: the
+  // tracker's chain.
   answer_pilot(fake, AVA, {json_answer(location(JITA).dump()), json_answer(location(J105443).dump()),
-                           json_answer(location(THERA).dump())},
+                           json_answer(location(THERA).dump()), json_answer(location(J164417).dump())},
                true, journal_of(AVA, seeded::JOURNAL_DAYS), json::array(),
                json::array({asset(7001, RIFTER, 1, true), asset(7002, PLEX, 120, false),
                             asset(7003, TRITANIUM, 250000, false), asset(7004, AUTOCANNON, 8, false)}),
@@ -498,7 +500,7 @@ void answer_killmails(FakeService& fake) {
                {"zkb", {{"labels", json::array({"ganked", "loc:highsec"})}, {"totalValue", 2.5e7}}}};
   fake.on("GET", "/5000.json", json_answer(gank.dump()));
   fake.on("GET", "/5001.json", FakeResponse{.status = 404, .body = "", .content_type = "application/json"});
-  fake.on("GET", fmt::format("/systemID/{}/", THERA), json_answer("[]"));
+  for (int64_t quiet : {THERA, J164417}) fake.on("GET", fmt::format("/systemID/{}/", quiet), json_answer("[]"));
   fake.on("GET", fmt::format("/losses/shipTypeID/{}/", RIFTER), json_answer(rifter_losses.dump()));
 }
 

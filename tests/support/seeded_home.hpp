@@ -2,10 +2,10 @@
 // with three pilots on two accounts (Ava the main, Bo the trader, Cy the missions pilot who must
 // sign in again) and every outside service answering what the pages and jobs ask, at the sizes
 // a player's home has: The Forge's book of thousands of orders, a year of Ava's journal, market
-// histories for every traded item, a wormhole chain the tracker walks (Jita, J105443, Thera),
-// killmails near home, a PI colony, the wiki's mission pages, the image server's icons, and the
-// Brelvix site and release feed for a build that has their addresses. The browser walk,
-// the desktop test and the C++ job tests share it; `brelvix-fake-base --seeded` serves it.
+// histories for every traded item, a wormhole chain the tracker walks (Jita, J105443, Thera,
+// J164417), killmails near home, a PI colony, the wiki's mission pages, the image server's
+// icons, and the Brelvix site and release feed for a build that has their addresses. The browser
+// walk, the desktop test and the C++ job tests share it; `brelvix-fake-base --seeded` serves it.
 #pragma once
 
 #include <cstdint>

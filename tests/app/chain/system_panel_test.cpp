@@ -33,10 +33,16 @@ class SystemPanelTest : public MapPageTest {
 };
 
 TEST_F(SystemPanelTest, TheFactsLineOfWormholeSpace) {
+  constexpr int64_t NEWER = 31002605;  // a wormhole system the table doesn't list yet
+  auto map = std::make_shared<domain::StarMap>(*map_);
+  domain::testing::add_system(*map, NEWER, -1, 3);
+  map_ = map;
   save(link(JITA, THERA));
   save(link(JITA, C3));
+  save(link(C3, NEWER));
   EXPECT_NE(page(THERA).find("<p class=\"facts\">Thera · statics E587, V898, Q063</p>"), std::string::npos);
-  EXPECT_NE(page(C3).find("<p class=\"facts\">C3 · statics aren&#39;t in the local list</p>"), std::string::npos);
+  EXPECT_NE(page(C3).find("<p class=\"facts\">C3 · statics H296</p>"), std::string::npos);
+  EXPECT_NE(page(NEWER).find("<p class=\"facts\">C3 · statics aren&#39;t in the local list</p>"), std::string::npos);
   EXPECT_EQ(page(JITA).find("<p class=\"facts\">"), std::string::npos);
 }
 

@@ -84,8 +84,11 @@ TEST_F(FixtureUniverse, HoldsTheTradeHubsWithRoutesThroughEverySecurityBand) {
     EXPECT_EQ(jumps(r.from, r.to, r.min_security), r.jumps) << r.from << " to " << r.to << " at " << r.min_security;
   }
   EXPECT_EQ(number("SELECT wh_class FROM systems WHERE id = " + std::to_string(J105443)), 1);
+  EXPECT_EQ(number("SELECT wh_class FROM systems WHERE id = " + std::to_string(J164417)), 2);
   EXPECT_EQ(number("SELECT wh_class FROM systems WHERE id = " + std::to_string(THERA)), 12);
-  EXPECT_EQ(number("SELECT target_class FROM wh_types WHERE code = 'Z060'"), 1);
+  EXPECT_EQ(text("SELECT group_concat(code || ' ' || ifnull(target_class, '-'), ', ') FROM "
+                 "(SELECT code, target_class FROM wh_types ORDER BY code)"),
+            "B274 7, K162 -, O477 8, Z060 1");
 }
 
 TEST_F(FixtureUniverse, HoldsTheItemsIndustryPlanetsAndAgentsTheFeaturesRead) {
