@@ -47,8 +47,9 @@ std::string cli_dashboard_url() {
 }
 
 int cli_serve(std::ostream& out, std::ostream& err) {
-  out << "Open this address in your browser:\n" << cli_dashboard_url() << "\n" << std::flush;
-  auto served = app::serve_dashboard(app::dashboard_features());
+  auto served = app::serve_dashboard(app::dashboard_features(), [&out] {
+    out << "Open this address in your browser:\n" << cli_dashboard_url() << "\n" << std::flush;
+  });
   if (!served) {
     err << "Brelvix server failed: " << served.error().message << "\n";
     return 1;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include "base/text.hpp"
 #include "core/build_settings.hpp"
@@ -30,11 +29,6 @@ AppConfig& global_config() {
 std::filesystem::path find_home_dir() {
   if (const char* home = std::getenv("BRELVIX_HOME")) return home;
   return platform::local_app_data_dir() / "Brelvix";
-}
-
-void create_home_folder(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::create_directories(path, error)) ::chmod(path.c_str(), 0700);
 }
 
 // A database and the logs SQLite keeps beside it, as an older version may have left them.
@@ -146,7 +140,7 @@ std::string normalize_setting(std::string_view text, std::optional<std::string_v
 AppConfig AppConfig::load() {
   AppConfig config;
   config.home_dir = find_home_dir();
-  create_home_folder(config.home_dir);
+  (void)platform::create_private_folder(config.home_dir);
   EnvMap env_file = read_env_file(config.home_dir / ".env");
   config.data_dir = config.home_dir / "data";
   // The data folder holds the wallet, the tokens and the jump history, whatever the home is.

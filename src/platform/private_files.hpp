@@ -14,6 +14,10 @@ namespace brelvix::platform {
 // there. The error is the system's message.
 std::expected<void, std::string> make_private_folder(const std::filesystem::path& folder);
 
+// Creates the folder (and what is missing above it) for this user alone when it isn't there;
+// one already there keeps its mode, which the user chose (the home folder, the seal key's).
+std::expected<void, std::string> create_private_folder(const std::filesystem::path& folder);
+
 // Creates an empty file for this user alone where none is yet, so a program that creates files
 // open to others (SQLite) finds it private from the first byte. A file already there is left
 // as it is: one system call on every database open, and start-up tightens what is older.

@@ -67,8 +67,8 @@ TEST(Serve, GuardsOverASocketAndStopsThroughThePidFile) {
 
   auto second = run_program(home.home(), server.port(), "serve");
   EXPECT_EQ(second.code, 1);
-  EXPECT_NE(second.out.find("Open this address in your browser:"), std::string::npos);
-  EXPECT_TRUE(second.err.starts_with("Brelvix server failed: ")) << second.err;
+  EXPECT_EQ(second.out, "") << "no address that leads nowhere";
+  EXPECT_EQ(second.err, "Brelvix server failed: Address already in use (os error 98)\n");
   EXPECT_EQ(read_file(home.data() / "server.pid"), std::to_string(server.pid())) << "the first server's pid stays";
 
   auto stopped = run_program(home.home(), server.port(), "stop");

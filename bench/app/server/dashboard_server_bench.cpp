@@ -5,7 +5,9 @@
 //   idle: requests a second and the server's CPU time per request, and both against one
 //   client's;
 // - GETs of the fleet overview with 0 and 200 slow clients connected, each trickling a head a
-//   byte a second (and connecting again when it is closed): the median and the p99.
+//   byte a second (and connecting again when it is closed): the median and the p99;
+// - GETs of /health on a home whose ESI hangs, with 0 and 200 fleet overviews waiting on it:
+//   the median and the p99.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/hung_esi_server.hpp"
 #include "support/loopback_home.hpp"
 #include "support/raw_http.hpp"
 #include "support/scoped_env.hpp"
@@ -235,6 +238,28 @@ void BM_GetsBesideSlowClients(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(times, 0.99);
 }
 BENCHMARK(BM_GetsBesideSlowClients)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_HealthBesideRequestsWaitingOnEsi(benchmark::State& state) {
+  static testing::HungEsiServer server;
+  constexpr int GETS = 1000;
+  auto waiting = server.start_waiting(static_cast<size_t>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    RawConnection connection(server.port());
+    for (int i = 0; i < GETS; ++i) {
+      if (!timed(times, [&] {
+            if (!connection.send(testing::raw_request("GET", "/health", server.port()))) return false;
+            auto answer = connection.read_answer();
+            return answer && answer->status == 200;
+          })) {
+        return state.SkipWithError("a GET of /health failed");
+      }
+    }
+  }
+  state.counters["median_ms"] = percentile(times, 0.5);
+  state.counters["p99_ms"] = percentile(times, 0.99);
+}
+BENCHMARK(BM_HealthBesideRequestsWaitingOnEsi)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace brelvix

@@ -1,12 +1,16 @@
 // The bounded pool of threads on which blocking work runs: page bodies, actions and the
-// background jobs. Work is queued when every thread is busy; nothing runs on the caller.
+// background jobs. A thread starts when work arrives and every thread standing is busy, up to
+// the bound; one left without work for a while ends. Beyond the bound work is queued; nothing
+// runs on the caller.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,7 +21,10 @@ namespace brelvix::app {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(size_t threads);
+  // A thread idle this long ends; the next work starts another.
+  static constexpr std::chrono::seconds IDLE_END{30};
+
+  explicit WorkerPool(size_t max_threads, std::chrono::milliseconds idle_end = IDLE_END);
   // Lets queued work finish, then joins every thread.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -37,16 +44,26 @@ class WorkerPool {
 
   // Tasks queued or running.
   size_t busy() const;
+  // Threads standing, busy or idle.
+  size_t threads() const;
 
  private:
-  void work();
+  using Slot = std::list<std::thread>::iterator;
 
+  void start_thread();
+  void work(Slot slot);
+
+  const size_t max_threads_;
+  const std::chrono::milliseconds idle_end_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   size_t running_ = 0;
+  size_t idle_ = 0;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::list<std::thread> threads_;
+  // Threads that ended for want of work, joined by the next post or the destructor.
+  std::vector<std::thread> ended_;
 };
 
 }  // namespace brelvix::app

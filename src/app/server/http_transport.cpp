@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Only the parts of Asio and Beast that the transport uses: they are slow to compile, and
 // Boost 1.74's <boost/asio.hpp> does not even compile in C++23.
@@ -40,9 +41,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-// Handlers may block for minutes (a scan, a download); the pool is sized so that a few of them
-// never starve page loads. Reading requests and writing answers never wait for it.
-constexpr size_t HANDLER_THREADS = 64;
 constexpr size_t HEADER_BLOCK_LIMIT = 64 * 1024;
 constexpr size_t HEADER_FIELD_LIMIT = 100;
 // Each deadline covers its whole phase, never one read: a client trickling a byte at a time
@@ -125,10 +123,23 @@ std::optional<int> refusal_status(const beast::error_code& error) {
   return std::nullopt;
 }
 
+// A handler that throws is answered with 500, and the server goes on.
+template <typename Route>
+std::invoke_result_t<Route> or_failure(Route route) {
+  try {
+    return route();
+  } catch (const std::exception& error) {
+    core::log("brelvix")->warn("request failed: {}", error.what());
+  } catch (...) {
+    core::log("brelvix")->warn("request failed");
+  }
+  return own_answer(500);
+}
+
 class Connection;
 
 // The listener and its open connections, all run by the one loop thread; handlers run on the
-// pool and hand their answers back to the loop.
+// pool and hand their answers back to the loop. What needs no handler is answered on the loop.
 class ConnectionSet {
  public:
   explicit ConnectionSet(const Router& router) : router_(router) {}
@@ -162,7 +173,7 @@ class ConnectionSet {
   std::list<Connection*> connections_;
   bool accept_paused_ = false;
   // Last, so that it is joined first, while the loop it posts answers to still stands.
-  WorkerPool handlers_{HANDLER_THREADS};
+  WorkerPool handlers_{MAX_HANDLER_THREADS};
 };
 
 // One client connection: idle, reading a request, waiting for its handler, or answering.
@@ -384,6 +395,9 @@ Connection* ConnectionSet::longest_idle() const {
 }
 
 void ConnectionSet::handle(std::shared_ptr<Connection> connection, HttpRequest request, bool keep_open) {
+  if (auto at_once = or_failure([&] { return router_.answer_at_once(request); })) {
+    return connection->answer(std::move(*at_once), keep_open);
+  }
   handlers_.post([this, connection = std::move(connection), request = std::move(request), keep_open]() mutable {
     HttpResponse response = route(std::move(request));
     // The pool thread lets go of the connection here, so that it always ends on the loop.
@@ -394,14 +408,7 @@ void ConnectionSet::handle(std::shared_ptr<Connection> connection, HttpRequest r
 }
 
 HttpResponse ConnectionSet::route(HttpRequest request) const {
-  try {
-    return router_.handle(std::move(request));
-  } catch (const std::exception& error) {
-    core::log("brelvix")->warn("request failed: {}", error.what());
-  } catch (...) {
-    core::log("brelvix")->warn("request failed");
-  }
-  return own_answer(500);
+  return or_failure([&] { return router_.handle(std::move(request)); });
 }
 
 }  // namespace

@@ -161,35 +161,45 @@ void apply_security_headers(HttpResponse& response) {
   response.set_header("referrer-policy", "same-origin");
 }
 
-HttpResponse request_guard(HttpRequest& request, const RouteHandler& next) {
+std::optional<HttpResponse> guard_answer(const HttpRequest& request) {
+  // Parsers differ on which of two counts, so a second one, foreign or not, is never left
+  // unread behind the first: the request is refused.
+  for (std::string_view name : {"host", "origin"}) {
+    if (std::ranges::count(request.headers, name, &std::pair<std::string, std::string>::first) > 1) {
+      core::log("brelvix")->warn("refused {} {} (more than one {} header)", request.method, request.path, name);
+      return HttpResponse::text(400, "Bad Request");
+    }
+  }
   uint16_t port = dashboard_port();
   auto site = usable_header(request, "sec-fetch-site");
-  HttpResponse response;
   if (!origin_allowed(request.method, usable_header(request, "host"), usable_header(request, "origin"),
                       usable_header(request, "referer"), site, port)) {
     core::log("brelvix")->warn("blocked {} {} (sec-fetch-site {}, dest {}, mode {})", request.method, request.path,
                                or_dash(site), or_dash(usable_header(request, "sec-fetch-dest")),
                                or_dash(usable_header(request, "sec-fetch-mode")));
-    response = refusal("Cross-origin request blocked");
-  } else if (request.path == "/health") {
-    response = next(request);
-  } else {
-    switch (check_session_token(request, session_token())) {
-      case TokenCheck::Accepted:
-        response = next(request);
-        break;
-      case TokenCheck::InQuery:
-        response = HttpResponse::text(302, "");
-        response.set_header("location", strip_token_param(request));
-        response.set_header("set-cookie",
-                            fmt::format("brelvix_token={}; HttpOnly; SameSite=Strict; Path=/", session_token()));
-        break;
-      case TokenCheck::Missing:
-        core::log("brelvix")->warn("blocked {} {} (no session token)", request.method, request.path);
-        response = refusal("This app session isn't authorised. Reopen the app.");
-        break;
-    }
+    return refusal("Cross-origin request blocked");
   }
+  if (request.path == "/health") return std::nullopt;
+  switch (check_session_token(request, session_token())) {
+    case TokenCheck::Accepted:
+      return std::nullopt;
+    case TokenCheck::InQuery: {
+      HttpResponse response = HttpResponse::text(302, "");
+      response.set_header("location", strip_token_param(request));
+      response.set_header("set-cookie",
+                          fmt::format("brelvix_token={}; HttpOnly; SameSite=Strict; Path=/", session_token()));
+      return response;
+    }
+    case TokenCheck::Missing:
+      break;
+  }
+  core::log("brelvix")->warn("blocked {} {} (no session token)", request.method, request.path);
+  return refusal("This app session isn't authorised. Reopen the app.");
+}
+
+HttpResponse request_guard(HttpRequest& request, const RouteHandler& next) {
+  std::optional<HttpResponse> own = guard_answer(request);
+  HttpResponse response = own ? std::move(*own) : next(request);
   apply_security_headers(response);
   return response;
 }

@@ -19,6 +19,10 @@ using RouteHandler = std::function<HttpResponse(HttpRequest&)>;
 
 HttpResponse request_guard(HttpRequest& request, const RouteHandler& next);
 
+// The guard's own answer when it doesn't pass the request on (a refusal, or the redirect that
+// turns a token in the address into a cookie), without the security headers; none when it does.
+std::optional<HttpResponse> guard_answer(const HttpRequest& request);
+
 bool origin_allowed(std::string_view method, std::optional<std::string_view> host,
                     std::optional<std::string_view> origin, std::optional<std::string_view> referer,
                     std::optional<std::string_view> sec_fetch_site, uint16_t port);

@@ -35,11 +35,11 @@ Router build_router(ServerServices services) {
   std::vector<FeatureRoutes> features = std::move(services.features);
   auto state = make_state(std::move(services));
   Router router;
-  router.add("GET", "/static/shell.js", serve_shell_js);
-  router.add("GET", "/static/style.css", serve_style_css);
-  router.add("GET", "/static/icon.ico", serve_icon);
-  router.add("GET", "/static/fonts/{name}", serve_font);
-  router.add("GET", "/health", handle_health);
+  router.add("GET", "/static/shell.js", serve_shell_js, BodyKind::None, RouteWork::InMemory);
+  router.add("GET", "/static/style.css", serve_style_css, BodyKind::None, RouteWork::InMemory);
+  router.add("GET", "/static/icon.ico", serve_icon, BodyKind::None, RouteWork::InMemory);
+  router.add("GET", "/static/fonts/{name}", serve_font, BodyKind::None, RouteWork::InMemory);
+  router.add("GET", "/health", handle_health, BodyKind::None, RouteWork::InMemory);
   std::set<std::string_view> registered;
   for (const NavEntry& entry : NAV_TABLE) {
     // My orders shares the flip finder's route; the `tab` query picks the screen.

@@ -56,52 +56,77 @@ std::optional<HttpResponse> reject_body(const HttpRequest& request, BodyKind bod
 
 }  // namespace
 
-void Router::add(std::string_view method, std::string_view pattern, RouteHandler handler, BodyKind body) {
+void Router::add(std::string_view method, std::string_view pattern, RouteHandler handler, BodyKind body,
+                 RouteWork work) {
   for (const Route& route : routes_) {
     if (route.method == method && route.pattern == pattern) {
       throw std::logic_error("route registered twice: " + std::string(pattern));
     }
   }
-  routes_.push_back({std::string(method), std::string(pattern), split_path(pattern), std::move(handler), body});
+  routes_.push_back({std::string(method), std::string(pattern), split_path(pattern), std::move(handler), body, work});
+}
+
+const Router::Route* Router::route_for(const std::vector<std::string>& path, std::string_view method) const {
+  bool head = method == "HEAD";
+  for (const Route& route : routes_) {
+    if (pattern_matches(route.segments, path) && (route.method == method || (head && route.method == "GET"))) {
+      return &route;
+    }
+  }
+  return nullptr;
 }
 
 HttpResponse Router::dispatch(HttpRequest& request) const {
   std::vector<std::string> path = split_path(request.path);
-  bool head = request.method == "HEAD";
-  std::string allow;
-  for (const Route& route : routes_) {
-    if (!pattern_matches(route.segments, path)) continue;
-    if (route.method != request.method && !(head && route.method == "GET")) {
+  return run(route_for(path, request.method), path, request);
+}
+
+HttpResponse Router::run(const Route* route, const std::vector<std::string>& path, HttpRequest& request) const {
+  if (!route) {
+    std::string allow;
+    for (const Route& other : routes_) {
+      if (!pattern_matches(other.segments, path)) continue;
       if (!allow.empty()) allow += ',';
-      allow += route.method;
-      if (route.method == "GET") allow += ",HEAD";
-      continue;
+      allow += other.method;
+      if (other.method == "GET") allow += ",HEAD";
     }
-    for (size_t i = 0; i < path.size(); ++i) {
-      if (!is_param(route.segments[i])) continue;
-      auto decoded = base::percent_decode(path[i]);
-      if (!decoded) return HttpResponse::text(400, "Invalid URL: a path segment doesn't decode");
-      std::string_view name = route.segments[i];
-      request.params.insert_or_assign(std::string(name.substr(1, name.size() - 2)), std::move(*decoded));
-    }
-    if (auto rejected = reject_body(request, route.body)) return *rejected;
-    HttpResponse response = route.handler(request);
-    if (head) {
-      // HEAD answers like GET without the body; the length stays that of the GET answer.
-      response.set_header("content-length", std::to_string(response.content().size()));
-      response.body.clear();
-      response.static_body = {};
-    }
+    if (allow.empty()) return HttpResponse::empty(404);
+    HttpResponse response = HttpResponse::empty(405);
+    response.set_header("allow", allow);
     return response;
   }
-  if (allow.empty()) return HttpResponse::empty(404);
-  HttpResponse response = HttpResponse::empty(405);
-  response.set_header("allow", allow);
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (!is_param(route->segments[i])) continue;
+    auto decoded = base::percent_decode(path[i]);
+    if (!decoded) return HttpResponse::text(400, "Invalid URL: a path segment doesn't decode");
+    std::string_view name = route->segments[i];
+    request.params.insert_or_assign(std::string(name.substr(1, name.size() - 2)), std::move(*decoded));
+  }
+  if (auto rejected = reject_body(request, route->body)) return *rejected;
+  HttpResponse response = route->handler(request);
+  if (request.method == "HEAD") {
+    // HEAD answers like GET without the body; the length stays that of the GET answer.
+    response.set_header("content-length", std::to_string(response.content().size()));
+    response.body.clear();
+    response.static_body = {};
+  }
   return response;
 }
 
 HttpResponse Router::handle(HttpRequest request) const {
   return request_guard(request, [this](HttpRequest& guarded) { return dispatch(guarded); });
+}
+
+std::optional<HttpResponse> Router::answer_at_once(HttpRequest& request) const {
+  std::optional<HttpResponse> response = guard_answer(request);
+  if (!response) {
+    std::vector<std::string> path = split_path(request.path);
+    const Route* route = route_for(path, request.method);
+    if (route && route->work == RouteWork::Handler) return std::nullopt;
+    response = run(route, path, request);
+  }
+  apply_security_headers(*response);
+  return response;
 }
 
 }  // namespace brelvix::app

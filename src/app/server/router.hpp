@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +19,25 @@ namespace brelvix::app {
 // oversized body before the handler runs.
 enum class BodyKind { None, Form, Json };
 
+// Where a route's answer is made: on a handler thread, or, for a lookup in memory (the health
+// probe, the built-in files), at once on the transport's own thread, so that it never waits
+// for a handler behind others that wait on an outside service.
+enum class RouteWork { Handler, InMemory };
+
 inline constexpr size_t MAX_BODY_BYTES = 2 * 1024 * 1024;
 inline constexpr std::string_view BODY_TOO_LARGE = "Failed to buffer the request body: length limit exceeded";
 
 class Router {
  public:
-  void add(std::string_view method, std::string_view pattern, RouteHandler handler, BodyKind body = BodyKind::None);
+  void add(std::string_view method, std::string_view pattern, RouteHandler handler, BodyKind body = BodyKind::None,
+           RouteWork work = RouteWork::Handler);
 
   // The guard, then the route.
   HttpResponse handle(HttpRequest request) const;
+
+  // What `handle` answers when that needs no handler thread: the guard's own answers, an
+  // in-memory route's and the 404 or 405 of a path without a route; none otherwise.
+  std::optional<HttpResponse> answer_at_once(HttpRequest& request) const;
 
   // The route alone, without the guard.
   HttpResponse dispatch(HttpRequest& request) const;
@@ -37,10 +48,16 @@ class Router {
     std::vector<std::string> segments;
     RouteHandler handler;
     BodyKind body;
+    RouteWork work;
   };
   const std::vector<Route>& routes() const { return routes_; }
 
  private:
+  // The route that answers the method on the path (a GET route answers HEAD), or none.
+  const Route* route_for(const std::vector<std::string>& path, std::string_view method) const;
+  // The route's answer to the request on the split path; 404 or 405 without a route.
+  HttpResponse run(const Route* route, const std::vector<std::string>& path, HttpRequest& request) const;
+
   std::vector<Route> routes_;
 };
 

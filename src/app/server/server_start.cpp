@@ -19,9 +19,10 @@
 namespace brelvix::app {
 namespace {
 
-// Page bodies, actions, the fifteen jobs and the star-map check share the pool; it matches
-// the transport's threads so that every waiting request can have its blocking work running.
-constexpr size_t BLOCKING_THREADS = 64;
+// Page bodies, actions, the fifteen jobs and the star-map check share the pool; it has a thread
+// for each of the transport's handlers besides the jobs, so that every waiting request can have
+// its blocking work running while every job runs.
+constexpr size_t BLOCKING_THREADS = MAX_HANDLER_THREADS + JOB_TABLE.size() + 1;
 
 std::vector<ScheduledJob> scheduled_jobs() {
   std::vector<ScheduledJob> jobs;
@@ -42,7 +43,7 @@ void start_features(const DashboardFeatures& features) {
   });
 }
 
-std::expected<void, ServeError> serve_dashboard(DashboardFeatures features) {
+std::expected<void, ServeError> serve_dashboard(DashboardFeatures features, const std::function<void()>& on_bound) {
   if (session_token().empty()) {
     return std::unexpected(
         ServeError{"Windows couldn't provide a secure random session token; refusing to serve.", std::nullopt});
@@ -59,6 +60,7 @@ std::expected<void, ServeError> serve_dashboard(DashboardFeatures features) {
   // Bind before anything else changes: a second start on a busy port must leave the running
   // server's pid file alone, or `stop` could no longer find that server.
   if (auto bound = transport.bind(port); !bound) return std::unexpected(bound.error());
+  if (on_bound) on_bound();
   core::log("brelvix")->info("Brelvix listening on http://127.0.0.1:{}/", port);
   auto pid_path = core::config_read()->data_dir / "server.pid";
   // A pid file that can't be written only costs `stop`; serving goes on.

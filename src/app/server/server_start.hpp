@@ -28,7 +28,10 @@ struct DashboardFeatures {
   JobWork work = default_job_work();
 };
 
-std::expected<void, ServeError> serve_dashboard(DashboardFeatures features = {});
+// `on_bound` runs once the port is bound, before serving: the moment to tell the address,
+// which leads nowhere when the bind fails.
+std::expected<void, ServeError> serve_dashboard(DashboardFeatures features = {},
+                                                const std::function<void()>& on_bound = {});
 
 // The start-up after the bind: runs the features' start hooks and installs the star-map
 // refresh that starts the features' scans when a map arrives.

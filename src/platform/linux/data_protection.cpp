@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/folders.hpp"
+#include "platform/private_files.hpp"
 #include "platform/secure_random.hpp"
 
 namespace brelvix::platform {
@@ -72,9 +73,9 @@ std::expected<bool, std::string> read_key(const std::filesystem::path& path, Sea
 // Writes a new random key beside the final name and links it into place, so a second process
 // racing this one either wins with its own complete key or finds this one complete.
 std::expected<void, std::string> create_key(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return std::unexpected(key_problem(ec.message()));
+  if (auto folder = create_private_folder(path.parent_path()); !folder) {
+    return std::unexpected(key_problem(folder.error()));
+  }
   SealKey key;
   if (auto filled = fill_secure_random(std::as_writable_bytes(std::span(key.bytes))); !filled) {
     return std::unexpected(key_problem(filled.error()));

@@ -36,9 +36,8 @@ std::expected<void, std::string> settle_at(const std::filesystem::path& path, in
   return settled;
 }
 
-}  // namespace
-
-std::expected<void, std::string> make_private_folder(const std::filesystem::path& folder) {
+// True when this call made the folder, false when it was there.
+std::expected<bool, std::string> make_folder(const std::filesystem::path& folder) {
   bool made = ::mkdir(folder.c_str(), PRIVATE_FOLDER) == 0;
   if (!made && errno == ENOENT && folder.has_parent_path()) {
     std::error_code error;
@@ -47,7 +46,22 @@ std::expected<void, std::string> make_private_folder(const std::filesystem::path
     made = ::mkdir(folder.c_str(), PRIVATE_FOLDER) == 0;
   }
   if (!made && errno != EEXIST) return error_text(errno);
-  return settle_at(folder, O_RDONLY | O_DIRECTORY, PRIVATE_FOLDER, made);
+  return made;
+}
+
+}  // namespace
+
+std::expected<void, std::string> make_private_folder(const std::filesystem::path& folder) {
+  auto made = make_folder(folder);
+  if (!made) return std::unexpected(made.error());
+  return settle_at(folder, O_RDONLY | O_DIRECTORY, PRIVATE_FOLDER, *made);
+}
+
+std::expected<void, std::string> create_private_folder(const std::filesystem::path& folder) {
+  auto made = make_folder(folder);
+  if (!made) return std::unexpected(made.error());
+  if (!*made) return {};
+  return settle_at(folder, O_RDONLY | O_DIRECTORY, PRIVATE_FOLDER, true);
 }
 
 std::expected<void, std::string> make_private_file(const std::filesystem::path& path) {

@@ -157,6 +157,34 @@ TEST_F(Guarded, FormPostsNeedTheirOriginEvenWithTheToken) {
   EXPECT_EQ(run(same_origin).status, 200);
 }
 
+TEST_F(Guarded, ASecondHostOrOriginIsRefusedWhicheverComesFirst) {
+  const std::string own_host = "127.0.0.1:8770";
+  struct Case {
+    std::string name;
+    std::string good;
+    std::string evil;
+  };
+  const Case cases[] = {{"host", own_host, "evil.example:8770"}, {"origin", kOwn, "http://evil.example"}};
+  for (const char* method : {"GET", "POST"}) {
+    for (const Case& c : cases) {
+      for (bool evil_first : {false, true}) {
+        HttpRequest r = HttpRequest::from_target(method, "/lp");
+        r.headers = {{"cookie", "brelvix_token=" + session_token()},
+                     {"content-type", "application/x-www-form-urlencoded"}};
+        // The other of the two, once and good.
+        if (c.name == "host") r.headers.emplace_back("origin", kOwn);
+        else r.headers.emplace_back("host", own_host);
+        r.headers.emplace_back(c.name, evil_first ? c.evil : c.good);
+        r.headers.emplace_back(c.name, evil_first ? c.good : c.evil);
+        auto answer = run(r);
+        EXPECT_EQ(answer.status, 400) << method << " " << c.name << (evil_first ? " evil first" : " good first");
+        EXPECT_EQ(answer.header("x-frame-options"), "DENY");
+      }
+    }
+  }
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Guarded, NonAsciiOriginCountsAsAbsent) {
   auto r = request("GET", "/health");
   r.headers.emplace_back("origin", "http://\xc3\xa9vil.example");

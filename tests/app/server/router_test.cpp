@@ -104,6 +104,35 @@ TEST(BuildRouter, GuardsEveryPathIncludingTheFallback) {
   EXPECT_EQ(get("/health", false).status, 200);
 }
 
+TEST(BuildRouter, AnswersAtOnceOnlyWhatNeedsNoHandler) {
+  testing::ScopedEnv port("BRELVIX_PORT", "8770");
+  WorkerPool pool{1};
+  Router router = build_router({.pool = pool, .shell = {}});
+  struct Case {
+    const char* method;
+    const char* target;
+    bool token;
+    int at_once;  // 0: left to a handler
+  };
+  const Case cases[] = {
+      {"GET", "/health", false, 200},          {"HEAD", "/static/style.css", true, 200},
+      {"GET", "/static/shell.js", true, 200},  {"GET", "/static/fonts/bsc-400.woff2", true, 200},
+      {"GET", "/static/style.css", false, 403}, {"GET", "/industry", false, 403},
+      {"POST", "/industry", true, 405},        {"GET", "/no-such-page", true, 404},
+      {"GET", "/industry", true, 0},           {"HEAD", "/", true, 0},
+  };
+  for (const Case& c : cases) {
+    HttpRequest request = HttpRequest::from_target(c.method, c.target);
+    request.headers = {{"host", "127.0.0.1:8770"}, {"sec-fetch-site", "same-origin"}};
+    if (c.token) request.headers.emplace_back("cookie", "brelvix_token=" + session_token());
+    auto answer = router.answer_at_once(request);
+    EXPECT_EQ(answer ? answer->status : 0, c.at_once) << c.method << " " << c.target;
+    if (answer) {
+      EXPECT_EQ(answer->header("x-frame-options"), "DENY") << c.target;
+    }
+  }
+}
+
 TEST(BuildRouter, AddsFeatureRoutesWithTheSharedState) {
   testing::ScopedEnv port("BRELVIX_PORT", "8770");
   WorkerPool pool{1};

@@ -39,6 +39,28 @@ TEST(TokenSeal, RoundTripsThroughAPrivateKeyFile) {
   EXPECT_EQ(platform::seal_key_path(), home.root() / "config" / "brelvix" / "seal.key");
 }
 
+TEST(TokenSeal, TheKeysFolderIsPrivateFromTheStartAndOneThereKeepsItsMode) {
+  auto mode_of = [](const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  for (bool there_before : {false, true}) {
+    testing::TempHome home;
+    std::filesystem::path folder = platform::seal_key_path().parent_path();
+    if (there_before) {
+      std::filesystem::create_directories(folder);
+      std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    }
+    mode_t before = ::umask(022);
+    auto sealed = seal_token("x");
+    ::umask(before);
+    ASSERT_TRUE(sealed) << sealed.error();
+    EXPECT_EQ(mode_of(folder), there_before ? 0755u : 0700u) << there_before;
+    EXPECT_EQ(mode_of(platform::seal_key_path()), 0600u) << there_before;
+  }
+}
+
 TEST(TokenSeal, AnotherKeyOrContextCannotOpenIt) {
   std::string sealed;
   {

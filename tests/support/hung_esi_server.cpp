@@ -1,0 +1,32 @@
+#include "support/hung_esi_server.hpp"
+
+#include <stdexcept>
+#include <thread>
+
+#include "support/seeded_home.hpp"
+#include "support/signed_in_home.hpp"
+
+namespace brelvix::testing {
+
+HungEsiServer::HungEsiServer() {
+  std::vector<core::Character> pilots = seeded_home_pilots();
+  if (!seed_signed_in_home(pilots)) throw std::runtime_error("the home was not seeded");
+  answer_for_signed_in_home(loopback_.fake, pilots);
+  esi_url_ = std::make_unique<ScopedEnv>("BRELVIX_ESI_URL", esi_.base_url().c_str());
+  server_ = std::make_unique<ServeProcess>(loopback_.home.home());
+}
+
+std::vector<std::unique_ptr<RawConnection>> HungEsiServer::start_waiting(size_t count) {
+  size_t before = esi_.accepted();
+  std::vector<std::unique_ptr<RawConnection>> waiting;
+  for (size_t i = 0; i < count; ++i) {
+    waiting.push_back(std::make_unique<RawConnection>(port(), std::chrono::seconds(180)));
+    waiting.back()->send(raw_request("GET", "/", port(), token()));
+  }
+  for (int i = 0; i < 1000 && esi_.accepted() < before + count; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return waiting;
+}
+
+}  // namespace brelvix::testing
