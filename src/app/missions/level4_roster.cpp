@@ -41,7 +41,8 @@ std::vector<domain::StandingSource> standing_sources(const domain::PilotStanding
   return sources;
 }
 
-// The system of an NPC station, from ESI's station record kept in the static cache.
+// The system of an NPC station, from ESI's station record kept in the static cache. The station
+// record names it `system_id`; `solar_system_id` is the structure record's.
 std::optional<int64_t> npc_station_system(int64_t station_id) {
   if (station_id < NPC_STATION_MIN_ID || station_id > NPC_STATION_MAX_ID) return std::nullopt;
   auto client = core::esi_client_public();
@@ -49,7 +50,7 @@ std::optional<int64_t> npc_station_system(int64_t station_id) {
   auto record = core::static_get_or_fetch(core::open_static_cache(), *client,
                                           fmt::format("/universe/stations/{}", station_id));
   if (!record) return std::nullopt;
-  int64_t system = domain::json_i64(*record, "solar_system_id");
+  int64_t system = domain::json_i64(*record, "system_id");
   if (system <= 0) return std::nullopt;
   return system;
 }

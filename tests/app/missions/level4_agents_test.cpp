@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "app/live/live_state.hpp"
 #include "core/sde/universe_db.hpp"
 #include "missions_fixture.hpp"
@@ -91,6 +93,15 @@ Level4PilotFacts pilot_at(bool online, int64_t system, int64_t home = 0, int con
 
 const std::string NAVY_5_5 = R"([{"from_id":1000035,"from_type":"npc_corp","standing":5.5}])";
 
+// ESI's station record: its system is `system_id` (the structure record's is `solar_system_id`).
+std::string station_record(int64_t station, std::string_view name, int64_t system, int64_t owner) {
+  return fmt::format(R"({{"station_id":{},"name":"{}","system_id":{},"type_id":1932,"owner":{},"race_id":1,)"
+                     R"("position":{{"x":1.0e11,"y":2.0e10,"z":-3.0e11}},"services":["docking","courier-missions"],)"
+                     R"("max_dockable_ship_volume":50000000,"office_rental_cost":10000,)"
+                     R"("reprocessing_efficiency":0.5,"reprocessing_stations_take":0.05}})",
+                     station, name, system, owner);
+}
+
 TEST_F(Level4AgentsTest, ListsTheAgentsWithinTheRadiusClosestFirst) {
   pilots({{AVA, "Ava <Kestrel>"}});
   standings(AVA, NAVY_5_5);
@@ -145,7 +156,8 @@ TEST_F(Level4AgentsTest, ReadsEachPilotsOriginAndStanding) {
   facts_[CY] = pilot_at(true, 0, AMARR_STATION);  // online but not located: measured from home
   facts_[DEE] = pilot_at(true, JITA, 0, 5);  // the tracker knows better
   facts_[EVE] = pilot_at(true, JITA);
-  esi_.on("GET", "/universe/stations/60008494", testing::json_answer(R"({"name":"Amarr VIII","solar_system_id":30002187})"));
+  esi_.on("GET", "/universe/stations/60008494",
+          testing::json_answer(station_record(AMARR_STATION, "Amarr VIII (Oris) - Emperor Family Academy", AMARR, 1000086)));
   {
     auto live = process_live_state().lock();
     live.state.emplace();
@@ -170,6 +182,28 @@ TEST_F(Level4AgentsTest, ReadsEachPilotsOriginAndStanding) {
 
   facts_.erase(CY);
   EXPECT_TRUE(contains(tab({}), R"(<tr><td>Cy</td><td colspan="4">That pilot is not logged in on this machine.</td></tr>)"));
+}
+
+TEST_F(Level4AgentsTest, AnOfflinePilotIsMeasuredFromAHomeStationWithoutAgents) {
+  pilots({{AVA, "Ava"}});
+  standings(AVA, NAVY_5_5);
+  facts_[AVA] = pilot_at(false, JITA, HEK_STATION);  // where it was last seen counts only online
+  esi_.on("GET", "/universe/stations/" + std::to_string(HEK_STATION),
+          testing::json_answer(station_record(HEK_STATION, "Hek VIII - Moon 12 - Boundless Creation Factory", HEK, 1000057)));
+
+  std::string html = tab({{"jumps", "2"}});
+  EXPECT_TRUE(contains(html, R"(<span class="muted">Hek (0.5), measured from their home station</span>)")) << html;
+  EXPECT_EQ(agents_of(html, AVA), (std::vector<std::string>{"Aika Kuromaru"}));
+}
+
+TEST_F(Level4AgentsTest, StandingWithAPirateCorporationTakesCriminalConnections) {
+  pilots({{AVA, "Ava"}});
+  standings(AVA, R"([{"from_id":1000141,"from_type":"npc_corp","standing":4.0}])");  // Guristas Production
+  facts_[AVA] = pilot_at(true, JITA, 0, 5);  // Connections, which pirates don't heed
+  std::string html = tab({});
+  EXPECT_TRUE(contains(html, R"(<tr><td>Ava</td><td class="">No</td>)"
+                             "<td>Guristas Production 4.0</td>"
+                             "<td>Criminal Connections 5 reaches 5.0 with Guristas Production</td>")) << html;
 }
 
 TEST_F(Level4AgentsTest, OffersTheFiltersWithSecurityFirstAndAll) {
