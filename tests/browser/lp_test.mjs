@@ -37,7 +37,7 @@ before(async () => {
       { path: "/characters/2112000001/loyalty/points", json: [{ corporation_id: NAVY, loyalty_points: 100000 }] },
       { path: "/characters/2112000002/loyalty/points", json: [{ corporation_id: GURISTAS, loyalty_points: 40000 }] },
       { path: "/characters/2112000003/loyalty/points", json: [] },
-      { path: "/universe/factions", json: [{ faction_id: 500001, name: "Caldari State" }, { faction_id: 500010, name: "Guristas" }] },
+      { path: "/universe/factions", json: [{ faction_id: 500001, name: "Caldari State" }, { faction_id: 500010, name: "Guristas Pirates" }] },
       { path: `/corporations/${NAVY}`, json: { name: "Caldari Navy", faction_id: 500001 } },
       { path: `/corporations/${GURISTAS}`, json: { name: "<b>Evil</b>", faction_id: 500010 } },
       { path: `/loyalty/stores/${NAVY}/offers`, json: [

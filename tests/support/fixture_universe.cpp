@@ -106,7 +106,7 @@ struct FactionRow {
 };
 const FactionRow FACTIONS[] = {
     {CALDARI_STATE, "Caldari State"}, {500002, "Minmatar Republic"}, {500003, "Amarr Empire"},
-    {500004, "Gallente Federation"},  {GURISTAS, "Guristas"},
+    {500004, "Gallente Federation"},  {GURISTAS, "Guristas Pirates"},
 };
 
 struct CorporationRow {

@@ -141,7 +141,7 @@ class SyntheticWriter {
       for (int64_t id = 1; id <= 25; ++id) line(out, R"({{"_key":{},"internalName":"division{}","name":{}}})", id, id, names_json(fmt::format("Division {}", id)));
     });
     file("factions.jsonl", [&](auto& out) {
-      const char* names[] = {"Caldari State", "Minmatar Republic", "Amarr Empire", "Gallente Federation", "Guristas", "Serpentis", "Angel Cartel", "Blood Raiders", "Sansha's Nation"};
+      const char* names[] = {"Caldari State", "Minmatar Republic", "Amarr Empire", "Gallente Federation", "Guristas Pirates", "Serpentis", "Angel Cartel", "Blood Raider Covenant", "Sansha's Nation"};
       for (size_t i = 0; i < std::size(names); ++i) line(out, R"({{"_key":{},"name":{}}})", 500001 + i, names_json(names[i]));
     });
     file("npcCorporations.jsonl", [&](auto& out) {

@@ -13,9 +13,9 @@
 
 namespace brelvix::core {
 
-// Compared byte for byte.
-inline constexpr std::array<std::string_view, 5> PIRATE_FACTION_NAMES = {"Guristas", "Serpentis", "Angel Cartel",
-                                                                         "Blood Raiders", "Sansha's Nation"};
+// The export's English faction names, compared byte for byte.
+inline constexpr std::array<std::string_view, 5> PIRATE_FACTION_NAMES = {
+    "Guristas Pirates", "Serpentis", "Angel Cartel", "Blood Raider Covenant", "Sansha's Nation"};
 
 // Reads "npcStations.jsonl", "agentTypes.jsonl", "npcCorporationDivisions.jsonl",
 // "factions.jsonl", "npcCorporations.jsonl" and "npcCharacters.jsonl", in that order.

@@ -38,7 +38,7 @@ class LpTest : public MarketTest {
     EXPECT_TRUE(testing::install_fixture_universe(core::universe_db_path()));
     EXPECT_TRUE(core::pref_put("trader_fees", nlohmann::json{{"broker_pct", 3}, {"sales_tax_pct", 7.5}}));
     fake_.on("GET", "/universe/factions",
-             testing::json_answer(R"([{"faction_id":500001,"name":"Caldari State"},{"faction_id":500010,"name":"Guristas"}])"));
+             testing::json_answer(R"([{"faction_id":500001,"name":"Caldari State"},{"faction_id":500010,"name":"Guristas Pirates"}])"));
     corporation(fixture::CALDARI_NAVY, "Caldari Navy", 500010);  // the agents say Caldari State
   }
   ~LpTest() override {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "sde_fixture.hpp"
@@ -121,11 +122,12 @@ SdeArchiveBuilder agent_world() {
       .lines("npcStations.jsonl", {R"({"_key":600,"solarSystemID":30})", R"({"_key":601,"solarSystemID":0})"})
       .lines("agentTypes.jsonl", {R"({"_key":2,"name":"BasicAgent"})", R"({"_key":3,"name":{"en":"ResearchAgent"}})"})
       .lines("npcCorporationDivisions.jsonl", {R"({"_key":22,"internalName":"Distribution"})", R"({"_key":23,"internalName":""})"})
-      .lines("factions.jsonl", {R"({"_key":500010,"name":{"en":"Guristas"}})", R"({"_key":500011,"name":{"en":"guristas"}})",
-                                R"({"_key":500012,"name":{"en":"Guristas Pirates"}})", R"({"_key":500001,"name":{"en":"Caldari State"}})"})
+      .lines("factions.jsonl", {R"({"_key":500010,"name":{"en":"Guristas Pirates"}})",
+                                R"({"_key":500011,"name":{"en":"guristas pirates"}})",
+                                R"({"_key":500012,"name":{"en":"Guristas"}})", R"({"_key":500001,"name":{"en":"Caldari State"}})"})
       .lines("npcCorporations.jsonl", {R"({"_key":100,"name":{"en":"Guristas"},"factionID":500010})",
                                        R"({"_key":101,"name":{"en":"Lower"},"factionID":500011})",
-                                       R"({"_key":102,"name":{"en":"Longer"},"factionID":500012})",
+                                       R"({"_key":102,"name":{"en":"Shorter"},"factionID":500012})",
                                        R"({"_key":103,"factionID":500001})"});
 }
 
@@ -150,7 +152,7 @@ TEST(Agents, JoinStationCorporationFactionTypeAndDivision) {
   EXPECT_TRUE(first.locator);
   EXPECT_EQ(first.corp_name, "Guristas");
   EXPECT_EQ(first.faction_id, 500010);
-  EXPECT_EQ(first.faction_name, "Guristas");
+  EXPECT_EQ(first.faction_name, "Guristas Pirates");
   EXPECT_TRUE(first.pirate);
   EXPECT_EQ(first.station_id, 600);
   EXPECT_EQ(first.system_id, 30);
@@ -171,6 +173,28 @@ TEST(Agents, JoinStationCorporationFactionTypeAndDivision) {
   EXPECT_EQ(unknown_corp.faction_id, 0);
   EXPECT_EQ(unknown_corp.faction_name, "");
   EXPECT_FALSE(unknown_corp.pirate);
+}
+
+// The export's own names of the five pirate factions; no other name, however close, is one.
+TEST(Agents, ThePirateFactionsAreTheFiveByTheExportsNames) {
+  const std::pair<const char*, bool> kCases[] = {
+      {"Guristas Pirates", true},  {"Angel Cartel", true},     {"Blood Raider Covenant", true},
+      {"Sansha's Nation", true},   {"Serpentis", true},        {"Guristas", false},
+      {"Blood Raiders", false},    {"Sansha\u2019s Nation", false}, {"Serpentis Corporation", false},
+      {"Caldari State", false},
+  };
+  std::vector<std::string> factions, corporations, agents;
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    factions.push_back(fmt::format(R"({{"_key":{},"name":{{"en":"{}"}}}})", 500100 + i, kCases[i].first));
+    corporations.push_back(fmt::format(R"({{"_key":{},"factionID":{}}})", 100 + i, 500100 + i));
+    agents.push_back(agent_line(static_cast<int64_t>(i + 1), static_cast<int64_t>(100 + i), 600, R"({"level":4})"));
+  }
+  SdeData data = testing::read_archive_ok(
+      agent_world().lines("factions.jsonl", factions).lines("npcCorporations.jsonl", corporations).lines("npcCharacters.jsonl", agents));
+  ASSERT_EQ(data.agents.size(), std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(data.agents[i].pirate, kCases[i].second) << kCases[i].first;
+  }
 }
 
 }  // namespace

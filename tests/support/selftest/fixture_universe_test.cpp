@@ -114,7 +114,7 @@ TEST_F(FixtureUniverse, HoldsTheItemsIndustryPlanetsAndAgentsTheFeaturesRead) {
       {"SELECT count(*) || ' ' || max(level) FROM agents WHERE corp_id = 1000035", "9 4"},
       {"SELECT group_concat(security, ' ') FROM (SELECT s.security FROM agents a JOIN systems s ON s.id = a.system_id "
        "WHERE a.station_id IN (60001801, 60001802, 60001803) GROUP BY s.id ORDER BY s.id)", "0.5 0.47 0.4499"},
-      {"SELECT pirate || ' ' || faction_name FROM agents WHERE id = 3019006", "1 Guristas"},
+      {"SELECT pirate || ' ' || faction_name FROM agents WHERE id = 3019006", "1 Guristas Pirates"},
       {"SELECT division || ' ' || locator FROM agents WHERE id = 3008418", "Security 1"},
       {"SELECT faction_name FROM agents WHERE id = 3008416", "Caldari State"},
   };
