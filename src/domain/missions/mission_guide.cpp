@@ -101,14 +101,25 @@ std::string mark_table_heads(std::string_view text, std::vector<NpcGroup>& group
   return out;
 }
 
+// The wiki marks a warp disruptor "yes" or "point" and a warp scrambler "scram".
 bool is_point_flag(std::string_view value) {
   std::string flag = base::ascii_lower(trim(value));
-  return flag == "1" || flag == "y" || flag == "yes" || flag == "true";
+  return flag == "1" || flag == "y" || flag == "yes" || flag == "true" || flag == "point" || flag == "scram";
 }
 
 std::string named_cleaned(const NamedParams& named, const std::string& key) {
   auto it = named.find(key);
   return it == named.end() ? std::string() : clean_wikitext(it->second);
+}
+
+// A row carries up to three kinds of electronic warfare, one a parameter.
+std::string row_ewar(const NamedParams& named) {
+  std::vector<std::string> kinds;
+  for (const char* key : {"ewar", "ewar2", "ewar3"}) {
+    std::string kind = named_cleaned(named, key);
+    if (!kind.empty()) kinds.push_back(std::move(kind));
+  }
+  return join(kinds, ", ");
 }
 
 // Note and cargo are read from the raw parameters, so both count even when written twice.
@@ -131,7 +142,7 @@ std::string row_marker(const WikiTemplate& call) {
       clean_wikitext(params.positional[0]),
       clean_wikitext(params.positional[1]),
       clean_wikitext(params.positional[2]),
-      named_cleaned(params.named, "ewar"),
+      row_ewar(params.named),
       point != params.named.end() && is_point_flag(point->second) ? "1" : "",
       named_cleaned(params.named, "trigger"),
       row_note(call.params),

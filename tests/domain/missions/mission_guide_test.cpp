@@ -135,6 +135,53 @@ TEST(ParseMissionGuide, FilesRowsIntoTheTableTheyStandIn) {
   for (const Case& c : kCases) EXPECT_EQ(row_names(parse_mission_guide("T", c.wikitext)), c.want) << c.wikitext;
 }
 
+// The one row of a one-table page.
+NpcRow only_row(const std::string& row_call) {
+  MissionGuide guide = parse_mission_guide("T", "== P ==\n{{NPCTableHead|G}}\n" + row_call + "\n|}");
+  if (guide.pockets.size() != 1 || guide.pockets[0].groups.size() != 1 || guide.pockets[0].groups[0].rows.size() != 1) {
+    ADD_FAILURE() << "no single row in " << row_call;
+    return {};
+  }
+  return guide.pockets[0].groups[0].rows[0];
+}
+
+TEST(ParseMissionGuide, ThePointMarkSetsTheFlagForADisruptorOrAScrambler) {
+  const std::pair<const char*, bool> kCases[] = {
+      {"1", true},      {"y", true},      {"Yes", true},    {"TRUE", true},  {"point", true},
+      {" Point ", true}, {"scram", true}, {"SCRAM", true},  {"0", false},    {"no", false},
+      {"", false},      {"scrambler", false}, {"disruptor", false},
+  };
+  for (auto [mark, want] : kCases) {
+    EXPECT_EQ(only_row(std::string("{{NPCTableRow|A|1|Frigate|point=") + mark + "}}").point, want) << mark;
+  }
+  EXPECT_FALSE(only_row("{{NPCTableRow|A|1|Frigate}}").point);
+}
+
+TEST(ParseMissionGuide, ARowsEwarJoinsItsThreeColumnsInOrder) {
+  struct Case { const char* params; const char* ewar; };
+  const Case kCases[] = {
+      {"|ewar=Target Painter|ewar2=[[Stasis Webifier]]|ewar3=Tracking Disruptor",
+       "Target Painter, Stasis Webifier, Tracking Disruptor"},
+      {"|ewar3=ECM|ewar=Sensor Dampener", "Sensor Dampener, ECM"},
+      {"|ewar=|ewar2=Stasis Webifier|ewar3= ", "Stasis Webifier"},
+      {"|ewar4=ECM|Ewar2=Web", ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(only_row(std::string("{{NPCTableRow|A|1|Frigate") + c.params + "}}").ewar, c.ewar) << c.params;
+  }
+
+  NpcGroup group{"G", {only_row("{{NPCTableRow|Painter|1|Frigate|ewar=Target Painter}}"),
+                       only_row("{{NPCTableRow|Webber|1|Cruiser|ewar=Target Painter|ewar2=Stasis Webifier}}"),
+                       only_row("{{NPCTableRow|Scrambler|1|Frigate|point=scram}}")}};
+  auto advice = group.ewar_advice();
+  ASSERT_EQ(advice.size(), 3u);
+  EXPECT_EQ(advice[0].first.name, "Webber");
+  EXPECT_EQ(advice[0].second, "first: Target Painter, Stasis Webifier");
+  EXPECT_EQ(advice[1].first.name, "Scrambler");
+  EXPECT_EQ(advice[1].second, "first: warp scrambles");
+  EXPECT_EQ(advice[2].second, "early: Target Painter");
+}
+
 TEST(ParseMissionGuide, ARowCutByALineBreakIsLostAndItsRestReadsAsText) {
   MissionGuide guide = parse_mission_guide("T", "== P ==\n{{NPCTableHead|G}}\n{{NPCTableRow|Two<br>Lines|1|x}}\n|}");
   ASSERT_EQ(guide.pockets.size(), 1u);
