@@ -185,6 +185,11 @@ ZkbReading read_zkb_answer(const core::http::Response& response) {
     if (body.is_discarded()) {
       return {std::unexpected(std::string(NOT_JSON)), ZkbOutcome::failure()};
     }
+    // zKillboard refuses a request with a 200 whose object names the error.
+    if (auto refusal = body.find("error"); refusal != body.end()) {
+      std::string text = refusal->is_string() ? refusal->get<std::string>() : refusal->dump();
+      return {std::unexpected(std::move(text)), ZkbOutcome::failure()};
+    }
     return {std::optional<json>(std::move(body)), ZkbOutcome::success()};
   }
   if (response.status == 404) return {std::optional<json>(), ZkbOutcome::success()};

@@ -55,7 +55,8 @@ ZkbElementAnswer zkb_get_element(const std::string& url, core::JsonDomReader& re
 
 // What one answer of zKillboard means, and how it counts for the back-off: a 200 that is
 // JSON and a 404 are successes (the live feed's 404 means caught up), anything else a
-// failure, with the answer's Retry-After unless it is a 200.
+// failure, with the answer's Retry-After unless it is a 200. A 200 whose object has an
+// `error` member is zKillboard's refusal: a failure with its text.
 struct ZkbReading {
   ZkbAnswer answer;
   ZkbOutcome outcome;

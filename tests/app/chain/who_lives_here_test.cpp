@@ -14,7 +14,7 @@ namespace {
 using brelvix::testing::FakeResponse;
 using brelvix::testing::json_answer;
 
-constexpr const char* LIST_PATH = "/systemID/31002238/";
+constexpr const char* LIST_PATH = "/systemID/31000880/";
 constexpr int64_t ASTRAHUS = 35832;
 
 std::string hash_of(int64_t id) { return fmt::format("{:040x}", id); }
@@ -40,7 +40,7 @@ class WhoLivesHereTest : public MapPageTest {
     listed(id);
     std::string time = base::format_utc_datetime(now() - days * 86400);
     fake_.on("GET", fmt::format("/killmails/{}/{}", id, hash_of(id)),
-             json_answer(fmt::format(R"({{"killmail_id":{},"killmail_time":"{}","solar_system_id":31002238,
+             json_answer(fmt::format(R"({{"killmail_id":{},"killmail_time":"{}","solar_system_id":31000880,
                "attackers":[{{"corporation_id":{}}}],"victim":{{"corporation_id":{},"ship_type_id":{}}}}})",
                                      id, time, killer, victim, ship)));
   }
@@ -64,7 +64,7 @@ TEST_F(WhoLivesHereTest, OnlyForWormholeClassSystems) {
 }
 
 TEST_F(WhoLivesHereTest, AnObjectAnswerIsKeptAnHourAndMeansNoKills) {
-  fake_.on("GET", LIST_PATH, json_answer(R"({"error":"none"})"));
+  fake_.on("GET", LIST_PATH, json_answer(R"({"note":"none"})"));
   std::string html = box();
   EXPECT_NE(html.find("<h2>Who lives here</h2><span class=\"sub\">zKillboard, last 30 days</span>"), std::string::npos);
   EXPECT_NE(html.find("<p class=\"muted small\">No kills here in the last 30 days.</p>"), std::string::npos);
@@ -123,13 +123,23 @@ TEST_F(WhoLivesHereTest, AHashOfAnotherFormIsNeverSent) {
 }
 
 TEST_F(WhoLivesHereTest, ARefusalIsShownAndTheNextRenderWithinItsWaitAsksNothing) {
-  fake_.on("GET", LIST_PATH, json_answer("busy", 503));
-  EXPECT_NE(box().find("<h2>Who lives here</h2></header><div class=\"body\"><p class=\"warnc small\">zKillboard didn&#39;t "
-                       "answer: zKillboard answered 503</p>"),
-            std::string::npos);
-  EXPECT_NE(box().find("zKillboard didn&#39;t answer: waiting 60 s before asking again (it was slow or refused)"),
-            std::string::npos);
-  EXPECT_EQ(fake_.count("GET", LIST_PATH), 1u);
+  struct Case { FakeResponse answer; const char* shown; };
+  const Case kCases[] = {
+      {json_answer("busy", 503), "zKillboard answered 503"},
+      {json_answer(R"({"error":"Invalid request, see <docs>"})"), "Invalid request, see &lt;docs&gt;"},  // with a 200
+  };
+  for (const Case& c : kCases) {
+    zkb_backoff_forget();
+    gank_record_outcome(ZKB_API_KEY, ZkbOutcome::success());
+    fake_.clear_requests();
+    fake_.on("GET", LIST_PATH, c.answer);
+    EXPECT_NE(box().find(fmt::format("<h2>Who lives here</h2></header><div class=\"body\"><p class=\"warnc small\">"
+                                     "zKillboard didn&#39;t answer: {}</p>", c.shown)),
+              std::string::npos) << c.shown;
+    EXPECT_NE(box().find("zKillboard didn&#39;t answer: waiting 60 s before asking again (it was slow or refused)"),
+              std::string::npos) << c.shown;
+    EXPECT_EQ(fake_.count("GET", LIST_PATH), 1u) << c.shown;
+  }
 }
 
 TEST_F(WhoLivesHereTest, KillmailsAreReadForTwentySecondsARenderAndTheRestLater) {

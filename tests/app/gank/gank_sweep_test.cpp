@@ -76,6 +76,22 @@ TEST_F(GankSweepTest, AFreshStateLoadsEverySystemsHistoryThenTheRegions) {
   EXPECT_EQ(killmails_asked(), 0u);
 }
 
+// A failed page of the history stops the load there, whether zKillboard failed with a status
+// or refused the request with a 200 that names the error.
+TEST_F(GankSweepTest, ARefusalAnsweredWithStatus200StopsTheLoadAsAFailure) {
+  std::vector<int64_t> systems = watched();
+  ASSERT_GE(systems.size(), 2u);
+  for (int64_t system : systems) fake_.on("GET", fmt::format("/api/systemID/{}/ganked/page/1/", system), json_answer("[]"));
+  fake_.on("GET", fmt::format("/api/systemID/{}/ganked/page/1/", systems[1]),
+           json_answer(R"({"error":"Too many requests, slow down."})"));
+  gank_sweep_step();
+  domain::State state = stored_state();
+  EXPECT_EQ(state.loading_done, 1u) << "not read as a quiet system";
+  ASSERT_FALSE(state.errors.empty());
+  EXPECT_EQ(state.errors[0], "zKillboard: Too many requests, slow down.");
+  EXPECT_GT(gank_backoff_remaining(ZKB_API_KEY), 0) << "counted against zKillboard";
+}
+
 TEST_F(GankSweepTest, AnErrorStopsTheLoadAtItsSystemAndTheNextRunResumesThere) {
   std::vector<int64_t> systems = watched();
   ASSERT_GE(systems.size(), 2u);

@@ -157,6 +157,23 @@ TEST_F(ZkbAccessTest, AnAnswerThatIsNotJsonHoldsTheNextRequestBack) {
   EXPECT_NEAR(gank_backoff_remaining(ZKB_API_KEY), 12.2, 1e-6) << "nor recorded";
 }
 
+TEST_F(ZkbAccessTest, ARefusalAnsweredWithStatus200IsAFailureWithZkillboardsText) {
+  const std::pair<const char*, ZkbAnswer> kCases[] = {
+      {R"({"error":"Invalid type or value: systemID=abc"})",
+       ZkbAnswer(std::unexpected("Invalid type or value: systemID=abc"))},
+      {R"({"error":{"code":7}})", ZkbAnswer(std::unexpected(R"({"code":7})"))},
+      {R"({"killmail_id":1})", ZkbAnswer(json{{"killmail_id", 1}})},
+      {R"([{"error":"a list is kills"}])", ZkbAnswer(json::array({{{"error", "a list is kills"}}}))},
+  };
+  for (const auto& [body, want] : kCases) {
+    zkb_backoff_forget();
+    gank_record_outcome(ZKB_API_KEY, ZkbOutcome::success());
+    fake_.on("GET", "/api/asked/", FakeResponse{.headers = {{"Retry-After", "300"}}, .body = body});
+    EXPECT_EQ(zkb_get_json(api("/asked/")), want) << body;
+    EXPECT_DOUBLE_EQ(gank_backoff_remaining(ZKB_API_KEY), want ? 0 : 60) << body << ": a 200's Retry-After is not read";
+  }
+}
+
 TEST_F(ZkbAccessTest, ADroppedConnectionIsTriedOnceMoreTwoSecondsLater) {
   DroppingServer dropping;
   auto before = clock_.monotonic_now();
