@@ -26,8 +26,8 @@ namespace brelvix::app::testing {
 inline constexpr int64_t JITA = 30000142;
 inline constexpr int64_t PERIMETER = 30000144;
 inline constexpr int64_t AMAMAKE = 30002537;  // low-sec
-inline constexpr int64_t C3 = 31002238;       // J105443
-inline constexpr int64_t C5 = 31001200;       // J100200
+inline constexpr int64_t C3 = 31000880;       // J160650
+inline constexpr int64_t C5 = 31001881;       // J135100
 inline constexpr int64_t THERA = 31000005;
 
 using Toast = std::pair<std::string, std::string>;
@@ -40,8 +40,8 @@ class ChainTest : public ::testing::Test {
     domain::testing::add_system(*map, JITA, 0.95, std::nullopt, "Jita");
     domain::testing::add_system(*map, PERIMETER, 0.9, std::nullopt, "Perimeter");
     domain::testing::add_system(*map, AMAMAKE, 0.4, std::nullopt, "Amamake");
-    domain::testing::add_system(*map, C3, -1, 3, "J105443");
-    domain::testing::add_system(*map, C5, -1, 5, "J100200");
+    domain::testing::add_system(*map, C3, -1, 3, "J160650");
+    domain::testing::add_system(*map, C5, -1, 5, "J135100");
     domain::testing::add_system(*map, THERA, -1, 12, "Thera");
     domain::testing::add_gate(*map, JITA, PERIMETER);
     map->wh_types["B274"] = {"B274", 30579, 7, 1440, 2e9, 3e8};

@@ -30,7 +30,7 @@ TEST_F(ChainImportTest, AnswersForWhatTheTextHolds) {
             std::unexpected(std::string("Nothing to import: paste the text from a chain's Copy button.")));
   EXPECT_EQ(import("x\nJita > Foo | - | - | first=1 last=2"),
             std::unexpected(std::string("Line 1: not a chain line. Line 2: unknown system Jita or Foo.")));
-  std::string text = "Brelvix chain v1\n" + line("J105443 > Jita", now() - 600, now() - 60) + "\n" +
+  std::string text = "Brelvix chain v1\n" + line("J160650 > Jita", now() - 600, now() - 60) + "\n" +
                      line("Jita > Perimeter", now() - 600, now() - 60) + "\nJita > Foo | - | - | first=1 last=2";
   EXPECT_EQ(import(text), "Imported 2 wormholes. Line 4: unknown system Jita or Foo.");
   domain::WhLink imported = stored().at({JITA, C3});
@@ -61,7 +61,7 @@ TEST_F(ChainImportTest, ATrackedJumpThroughAnImportedLinkOnlyMovesItsLastSightin
   esi.on("GET", "/characters/7/ship", FakeResponse{200, {}, "{\"ship_type_id\":587}"});
 
   run_tracker_tick(sources_);
-  ASSERT_TRUE(import(line("Jita > J105443", now() - 600, now() - 60, "eol=1780999900 mass=critical ")));
+  ASSERT_TRUE(import(line("Jita > J160650", now() - 600, now() - 60, "eol=1780999900 mass=critical ")));
   domain::WhLink imported = stored().at({JITA, C3});
   advance(5);
   run_tracker_tick(sources_);

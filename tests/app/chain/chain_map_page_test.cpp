@@ -37,14 +37,14 @@ TEST_F(ChainMapPageTest, CountsSystemsAndChainsAndWhichOneSystemChainsAreKept) {
   place(2, "Bo", JITA);
   std::string wormhole = page();
   EXPECT_NE(wormhole.find("1 system in 1 chain<"), std::string::npos) << "high-sec alone is no chain";
-  EXPECT_NE(wormhole.find("<a class=\"node wh on\" href=\"/map?sys=31002238\""), std::string::npos);
-  EXPECT_NE(wormhole.find("href=\"/map?sys=31002238\">Refresh"), std::string::npos) << "the pilot's system is the focus";
+  EXPECT_NE(wormhole.find("<a class=\"node wh on\" href=\"/map?sys=31000880\""), std::string::npos);
+  EXPECT_NE(wormhole.find("href=\"/map?sys=31000880\">Refresh"), std::string::npos) << "the pilot's system is the focus";
 
   std::string asked = page(JITA);
   EXPECT_NE(asked.find("2 systems in 2 chains<"), std::string::npos);
   size_t jita = asked.find("<div class=\"branch\"><a class=\"node hs on\" href=\"/map?sys=30000142\"");
   ASSERT_NE(jita, std::string::npos);
-  EXPECT_LT(jita, asked.find("href=\"/map?sys=31002238\"")) << "the asked system's chain comes first";
+  EXPECT_LT(jita, asked.find("href=\"/map?sys=31000880\"")) << "the asked system's chain comes first";
   EXPECT_NE(asked.find("<span>1.0</span><i>Bo</i></a> <span class=\"muted\">hole gone</span></div>", jita),
             std::string::npos);
 }
@@ -86,7 +86,7 @@ TEST_F(ChainMapPageTest, ToolsCopyAndTheChainForms) {
   EXPECT_NE(tools.find("title=\"Copy this chain as text: paste it into Import on another Brelvix\">Copy</button>"),
             std::string::npos);
   EXPECT_NE(tools.find("<input type=\"hidden\" name=\"root\" value=\"30000142\"><input type=\"hidden\" "
-                       "name=\"system\" value=\"31002238\"><button class=\"mini ghost\" name=\"action\" "
+                       "name=\"system\" value=\"31000880\"><button class=\"mini ghost\" name=\"action\" "
                        "value=\"wh-gone\""),
             std::string::npos);
   EXPECT_NE(tools.find("value=\"delete\" data-confirm=\"Remove this chain?\">Remove</button></form>"), std::string::npos);
@@ -99,12 +99,12 @@ TEST_F(ChainMapPageTest, ABranchIsColouredByTheHoleThatReachesIt) {
     const char* branch;
   };
   const Case cases[] = {
-      {"fresh", [](domain::WhLink&) {}, "<div class=\"branch\"><a class=\"node wh\" href=\"/map?sys=31001200\""},
-      {"critical", [](domain::WhLink& l) { l.critical = true; }, "<div class=\"branch bad\"><a class=\"node wh\" href=\"/map?sys=31001200\""},
+      {"fresh", [](domain::WhLink&) {}, "<div class=\"branch\"><a class=\"node wh\" href=\"/map?sys=31001881\""},
+      {"critical", [](domain::WhLink& l) { l.critical = true; }, "<div class=\"branch bad\"><a class=\"node wh\" href=\"/map?sys=31001881\""},
       {"collapsed", [](domain::WhLink& l) { l.note = std::string(domain::NOTE_PROBABLY_COLLAPSED); },
-       "<div class=\"branch bad\"><a class=\"node wh\" href=\"/map?sys=31001200\""},
-      {"reduced", [](domain::WhLink& l) { l.reduced = true; }, "<div class=\"branch warn\"><a class=\"node wh\" href=\"/map?sys=31001200\""},
-      {"end of life", [](domain::WhLink& l) { l.eol_at = l.first_seen; }, "<div class=\"branch warn\"><a class=\"node wh\" href=\"/map?sys=31001200\""},
+       "<div class=\"branch bad\"><a class=\"node wh\" href=\"/map?sys=31001881\""},
+      {"reduced", [](domain::WhLink& l) { l.reduced = true; }, "<div class=\"branch warn\"><a class=\"node wh\" href=\"/map?sys=31001881\""},
+      {"end of life", [](domain::WhLink& l) { l.eol_at = l.first_seen; }, "<div class=\"branch warn\"><a class=\"node wh\" href=\"/map?sys=31001881\""},
   };
   for (const Case& c : cases) {
     clear_links();
@@ -200,8 +200,8 @@ TEST_F(ChainMapPageTest, TheWayOutNamesEachHopOrSaysNoExitIsMapped) {
 TEST_F(ChainMapPageTest, TheScreenReadsTheSystemOfTheQuery) {
   save(link(JITA, C3));
   ScreenRequest request;
-  request.query = {{"sys", "31002238"}};
-  EXPECT_NE(render_map_screen(request, {}).find("href=\"/map?sys=31002238\">Refresh"), std::string::npos);
+  request.query = {{"sys", "31000880"}};
+  EXPECT_NE(render_map_screen(request, {}).find("href=\"/map?sys=31000880\">Refresh"), std::string::npos);
 }
 
 }  // namespace

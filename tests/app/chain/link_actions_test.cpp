@@ -119,7 +119,7 @@ TEST_F(LinkActionsTest, AFailingStatementLeavesEveryRowAsItWas) {
   save(link(JITA, C3));
   save(link(C3, C5));
   domain::LinkMap before = stored();
-  raw_db().exec(R"sql(CREATE TRIGGER refuse BEFORE DELETE ON wh_links WHEN old.a = 31001200 OR old.b = 31001200
+  raw_db().exec(R"sql(CREATE TRIGGER refuse BEFORE DELETE ON wh_links WHEN old.a = 31001881 OR old.b = 31001881
                       BEGIN SELECT RAISE(ABORT, 'refused'); END)sql");
   EXPECT_EQ(note(remove_wh_chain(sources_, JITA)), "bad: refused");
   EXPECT_EQ(stored(), before);

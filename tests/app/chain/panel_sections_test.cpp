@@ -64,7 +64,7 @@ TEST_F(PanelSectionsTest, SavedDscansNewestFirstEachSummedUp) {
   EXPECT_NE(none.find("<span class=\"sub\">last 5, kept 3 days</span>"), std::string::npos);
   EXPECT_NE(none.find("<p class=\"muted small\">No D-scans saved for this system.</p>"), std::string::npos);
   EXPECT_NE(none.find("<form method=\"post\" action=\"/map/dscan\"><input type=\"hidden\" name=\"system\" "
-                      "value=\"31002238\">"),
+                      "value=\"31000880\">"),
             std::string::npos);
   EXPECT_NE(none.find("On grid = within 10000 km."), std::string::npos);
 

@@ -108,7 +108,7 @@ TEST_F(SignaturePasteTest, AnUncodedHoleOutToKnownSpaceIsItsK162) {
   save(out);
   EXPECT_EQ(paste(C3, row("ABC-123", "Wormhole") + row("DDD-444", "Data Site")),
             "Saved 2 signature(s). Linked ABC-123. New wormhole: ABC-123.");
-  EXPECT_EQ(toasts(), (std::vector<Toast>{{"New wormhole", "ABC-123 in J105443."}}));
+  EXPECT_EQ(toasts(), (std::vector<Toast>{{"New wormhole", "ABC-123 in J160650."}}));
   EXPECT_EQ(signatures(C3)[0].code, "K162");
   domain::WhLink tied = stored().at(out.key());
   EXPECT_EQ(tied.sig_b, "ABC-123");
@@ -130,7 +130,7 @@ TEST_F(SignaturePasteTest, WithoutAStarMapNothingIsLinkedAndTheToastNamesTheId) 
   save(link(JITA, C3));
   map_loaded_ = false;
   EXPECT_EQ(paste(C3, row("ABC-123", "Wormhole")), "Saved 1 signature(s). New wormhole: ABC-123.");
-  EXPECT_EQ(toasts(), (std::vector<Toast>{{"New wormhole", "ABC-123 in 31002238."}}));
+  EXPECT_EQ(toasts(), (std::vector<Toast>{{"New wormhole", "ABC-123 in 31000880."}}));
   EXPECT_EQ(stored().at({JITA, C3}).sig_b, "");
 }
 

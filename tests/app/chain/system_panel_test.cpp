@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/chain/signature_paste.hpp"
+#include "app/chain/wh_statics_table.hpp"
 #include "app/live/signature_store.hpp"
 #include "domain/chain/chain_text.hpp"
 #include "map_page_fixture.hpp"
@@ -41,9 +42,21 @@ TEST_F(SystemPanelTest, TheFactsLineOfWormholeSpace) {
   save(link(JITA, C3));
   save(link(C3, NEWER));
   EXPECT_NE(page(THERA).find("<p class=\"facts\">Thera · statics E587, V898, Q063</p>"), std::string::npos);
-  EXPECT_NE(page(C3).find("<p class=\"facts\">C3 · statics H296</p>"), std::string::npos);
+  EXPECT_NE(page(C3).find("<p class=\"facts\">C3 · statics U210</p>"), std::string::npos);
+  save(link(C3, C5));
+  EXPECT_NE(page(C5).find("<p class=\"facts\">C5 · statics H296</p>"), std::string::npos);
   EXPECT_NE(page(NEWER).find("<p class=\"facts\">C3 · statics aren&#39;t in the local list</p>"), std::string::npos);
   EXPECT_EQ(page(JITA).find("<p class=\"facts\">"), std::string::npos);
+}
+
+TEST_F(SystemPanelTest, TheFixturesWormholeSystemsAreTheTablesByNameAndClass) {
+  for (const auto& [id, system] : map_->systems) {
+    if (!system.wh_class) continue;
+    const domain::WhStaticsRow* row = wh_statics_for(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_EQ(row->name, system.name) << id;
+    EXPECT_EQ(row->wh_class, *system.wh_class) << id;
+  }
 }
 
 TEST_F(SystemPanelTest, AKspaceRootWithoutExitAndAHubRouteFromHere) {
@@ -101,10 +114,10 @@ TEST_F(SystemPanelTest, AnUnlinkedWormholeOffersItsHolesAndTheExitSignatureCarri
   EXPECT_NE(between(html, "<td>EXT-111</td>", "</tr>").find("<code>" + bookmark + "</code>"), std::string::npos);
   EXPECT_NE(between(html, "<td>EXT-111</td>", "</tr>").find("<td>Jita (High-sec)</td>"), std::string::npos);
   std::string fresh = between(html, "<td>NEW-222</td>", "</tr>");
-  EXPECT_NE(fresh.find("<input type=\"hidden\" name=\"a\" value=\"31001200\"><input type=\"hidden\" name=\"b\" "
-                       "value=\"31002238\"><input type=\"hidden\" name=\"action\" value=\"sig\"><input type=\"hidden\" "
-                       "name=\"system\" value=\"31002238\"><input type=\"hidden\" name=\"sig_id\" value=\"NEW-222\">"
-                       "<button class=\"mini ghost\" title=\"This signature is the hole to J100200\">Hole to J100200"
+  EXPECT_NE(fresh.find("<input type=\"hidden\" name=\"a\" value=\"31000880\"><input type=\"hidden\" name=\"b\" "
+                       "value=\"31001881\"><input type=\"hidden\" name=\"action\" value=\"sig\"><input type=\"hidden\" "
+                       "name=\"system\" value=\"31000880\"><input type=\"hidden\" name=\"sig_id\" value=\"NEW-222\">"
+                       "<button class=\"mini ghost\" title=\"This signature is the hole to J135100\">Hole to J135100"
                        "</button>"),
             std::string::npos);
   EXPECT_EQ(fresh.find("Hole to Jita"), std::string::npos) << "the hole to Jita has its signature here";
