@@ -91,12 +91,19 @@ function linesOf(child, count) {
   });
 }
 
-async function stopChild(child) {
-  if (child.exitCode === null && child.signalCode === null) {
-    child.kill("SIGKILL");
-    await new Promise((r) => child.once("exit", r));
-  }
+// Ends a child with `signal`, and with SIGKILL when it hasn't ended five seconds later.
+async function stopChild(child, signal = "SIGKILL") {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise((r) => child.once("exit", r));
+  child.kill(signal);
+  const overdue = setTimeout(() => child.kill("SIGKILL"), 5000);
+  await exited;
+  clearTimeout(overdue);
 }
+
+// The fake base ends on SIGTERM the way its stop request ends it, removing the fixture
+// universe it imported into the temporary folder; a SIGKILL would leave that behind.
+const stopFakeBase = (child) => stopChild(child, "SIGTERM");
 
 // The home folder's variables: the same for the server and the fake base, so that both find
 // the one seal key.
@@ -212,7 +219,7 @@ export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = 
     if (second !== "ready") throw new Error(`the fake base printed ${first} ${second}`);
     url = first;
   } catch (error) {
-    await stopChild(child);
+    await stopFakeBase(child);
     rmSync(home, { recursive: true, force: true });
     throw error;
   }
@@ -220,10 +227,10 @@ export async function startSignedInServer({ pilots = SIGNED_IN_PILOTS, routes = 
   await fake.on(routes);
   for (const name of OUTSIDE_SERVICES) variables[`BRELVIX_${name}_URL`] = url;
   try {
-    const server = await serve(home, { ...variables, ...(await env(home, url)) }, () => stopChild(child));
+    const server = await serve(home, { ...variables, ...(await env(home, url)) }, () => stopFakeBase(child));
     return { ...server, fake };
   } catch (error) {
-    await stopChild(child);
+    await stopFakeBase(child);
     rmSync(home, { recursive: true, force: true });
     throw error;
   }

@@ -1,6 +1,9 @@
 // The signed-in home in headless Chromium against the real `brelvix serve`: pilots with sealed
 // tokens, the fixture universe and every outside service on the one fake base.
 import assert from "node:assert/strict";
+import { mkdtempSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
@@ -57,4 +60,19 @@ test("a test adds its own answers to the fake base and reads what arrived", asyn
   const asked = await server.fake.requests({ path: "/fixture/one/" });
   assert.deepEqual(asked.map((r) => r.params.page ?? ""), ["", "2", "2"]);
   await assert.rejects(server.fake.on({ path: "no-slash" }), /a route needs a \\"path\\"/);
+});
+
+test("a stopped server and its fake base leave nothing in the temporary folder", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "brelvix-tmp-"));
+  const outer = process.env.TMPDIR;
+  process.env.TMPDIR = folder;  // the home, the server and the fake base all take it from here
+  try {
+    const own = await startSignedInServer();
+    await own.stop();
+  } finally {
+    if (outer === undefined) delete process.env.TMPDIR;
+    else process.env.TMPDIR = outer;
+  }
+  assert.deepEqual(readdirSync(folder), []);
+  rmSync(folder, { recursive: true, force: true });
 });
