@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -63,6 +66,36 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether a WebKit helper process started by this one still runs (a zombie has ended).
+bool web_helpers_running() {
+  const std::string parent = std::to_string(::getpid());
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = read_file(entry.path() / "stat");
+    // "pid (comm) state ppid ...": the name may hold blanks, so it is read up to the last ')'.
+    size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos || stat.find("(WebKit") == std::string::npos) continue;
+    std::istringstream rest(stat.substr(name_end + 1));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == parent && state != "Z") return true;
+  }
+  return false;
+}
+
+// The web view's helper processes write its cache into the profile after the page has
+// loaded, so the window goes and they are waited for before the test's home is removed.
+struct WindowCloser {
+  ~WindowCloser() {
+    GtkWindow* window = brelvix_window();
+    if (!window) return;
+    g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
+    gtk_widget_destroy(GTK_WIDGET(window));
+    EXPECT_TRUE(pump_until([] { return !web_helpers_running(); }, seconds(10))) << "the web view's helpers still run";
+  }
+};
+
 // xdg-open's generic mode reads the default handler of https from the XDG settings: here a
 // script that writes down the address it was given.
 void install_browser_recorder(const testing::TempHome& home, const fs::path& record) {
@@ -89,6 +122,7 @@ TEST(DesktopWindow, OutsideLinksGoToTheBrowserAndPostedPathsLoadInTheView) {
   if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no X display (run through with_display.sh)";
   if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
   testing::TempHome home;
+  WindowCloser closer;
   fs::path record = home.root() / "opened";
   install_browser_recorder(home, record);
   // The test's folder first, then the system's, where GLib finds its settings schemas.
