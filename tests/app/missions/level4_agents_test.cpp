@@ -198,7 +198,7 @@ TEST_F(Level4AgentsTest, AnOfflinePilotIsMeasuredFromAHomeStationWithoutAgents) 
 
 TEST_F(Level4AgentsTest, StandingWithAPirateCorporationTakesCriminalConnections) {
   pilots({{AVA, "Ava"}});
-  standings(AVA, R"([{"from_id":1000141,"from_type":"npc_corp","standing":4.0}])");  // Guristas Production
+  standings(AVA, fmt::format(R"([{{"from_id":{},"from_type":"npc_corp","standing":4.0}}])", GURISTAS_PRODUCTION));
   facts_[AVA] = pilot_at(true, JITA, 0, 5);  // Connections, which pirates don't heed
   std::string html = tab({});
   EXPECT_TRUE(contains(html, R"(<tr><td>Ava</td><td class="">No</td>)"
