@@ -16,7 +16,10 @@ namespace {
 
 constexpr double LAUNCHPAD_LATITUDE = 1.5708;
 constexpr double LAUNCHPAD_LONGITUDE = 3.0;
-constexpr double PIN_CIRCLE_RADIUS = 0.012;
+// As close as two structures stand: each ring around the launchpad lies this much farther out.
+constexpr double PIN_RING_SPACING = 0.012;
+// Ring r holds 6r pins, so neighbours on a full ring stand at least one spacing apart.
+constexpr size_t PINS_PER_RING_STEP = 6;
 constexpr size_t LAUNCHPAD_PIN = 1;
 
 struct Pin {
@@ -74,7 +77,7 @@ struct FactoryGroup {
 };
 
 // Tier by tier, each tier's groups in the order of where their inputs were made: a group fed
-// by an earlier pin stands earlier, so the circle reads from the extractors outwards.
+// by an earlier pin stands earlier, so the rings read from the extractors outwards.
 std::vector<FactoryGroup> ordered_factory_groups(const ChainPlan& plan, const SchematicsById& schematics,
                                                  const SchematicTierMap& tiers) {
   std::map<uint8_t, std::vector<FactoryGroup>> by_tier;
@@ -152,6 +155,24 @@ std::vector<Route> template_routes(const ChainPlan& plan, const std::vector<Pin>
   return routes;
 }
 
+// Where pin k of n stands: the pins fill rings around the launchpad in order, each ring's pins
+// spread evenly over the ones it actually holds.
+struct RingPlace {
+  size_t ring_pin_count = 0;
+  double radius = 0;
+  size_t index = 0;
+};
+
+RingPlace ring_place(size_t k, size_t n) {
+  size_t ring = 1;
+  size_t first = 0;  // the first pin of this ring
+  while (k >= first + PINS_PER_RING_STEP * ring) {
+    first += PINS_PER_RING_STEP * ring;
+    ++ring;
+  }
+  return {std::min(PINS_PER_RING_STEP * ring, n - first), PIN_RING_SPACING * static_cast<double>(ring), k - first};
+}
+
 template <class Item, class Write>
 std::string json_array(const std::vector<Item>& items, Write write) {
   std::string out = "[";
@@ -179,7 +200,8 @@ std::string build_pi_template_json(std::string_view comment, int64_t planet_type
                                       format_template_number(LAUNCHPAD_LATITUDE),
                                       format_template_number(LAUNCHPAD_LONGITUDE), structures.launchpad);
   for (size_t k = 0; k < pins.size(); ++k) {
-    pin_texts += ", " + layout_template_pins(pins.size(), PIN_CIRCLE_RADIUS, pins[k].heads, k,
+    RingPlace place = ring_place(k, pins.size());
+    pin_texts += ", " + layout_template_pins(place.ring_pin_count, place.radius, pins[k].heads, place.index,
                                              pins[k].product, pins[k].structure);
   }
   pin_texts += "]";

@@ -30,7 +30,7 @@ std::string build_pi_template_json(std::string_view comment, int64_t planet_type
                                    const ChainPlan& plan, const SchematicsById& schematics,
                                    const SchematicTierMap& tiers);
 
-// Pin `index` of the `pin_count` pins that stand on a circle of `radius` around the launchpad.
+// Pin `index` of the `pin_count` pins that stand on one ring of `radius` around the launchpad.
 std::string layout_template_pins(size_t pin_count, double radius, uint32_t heads, size_t index,
                                  int64_t product, int64_t structure_type);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "pi_fixtures.hpp"
@@ -98,6 +102,58 @@ TEST(PiTemplate, FactoriesStandByTierThenByWhereTheirInputsWereMade) {
     for (size_t i = 3; i < pins.size(); ++i) got.emplace_back(pins[i].at("S"), pins[i].at("T"));
     EXPECT_EQ(got, c.want) << c.what;
   }
+}
+
+// The angle between two pins on the planet: `La` is the polar angle, `Lo` the longitude.
+double pin_distance(const json& a, const json& b) {
+  auto unit = [](const json& pin) {
+    double polar = pin.at("La").get<double>();
+    double longitude = pin.at("Lo").get<double>();
+    return std::array{std::sin(polar) * std::cos(longitude), std::sin(polar) * std::sin(longitude), std::cos(polar)};
+  };
+  auto u = unit(a);
+  auto v = unit(b);
+  double chord = std::hypot(u[0] - v[0], u[1] - v[1], u[2] - v[2]);
+  return 2 * std::asin(chord / 2);
+}
+
+TEST(PiTemplate, NoTwoStructuresStandCloserThanTheGameLetsThem) {
+  constexpr double CLOSEST = 0.012;
+  constexpr double ROUNDING = 1.5e-5;  // five decimals on each coordinate of both pins
+  Book book;
+  for (uint32_t count : {3u, 6u, 7u, 12u, 18u, 19u, 32u}) {
+    json document = json::parse(
+        build_pi_template_json("", 11, 5, TEMPERATE, plan_of({{1, 6}, {2, 5}}, {{100, count - 2}}), book.by_id, book.tiers));
+    const json& pins = document.at("P");
+    ASSERT_EQ(pins.size(), count + 1) << count;
+    double closest = 1;
+    for (size_t i = 0; i < pins.size(); ++i) {
+      for (size_t j = i + 1; j < pins.size(); ++j) closest = std::min(closest, pin_distance(pins[i], pins[j]));
+    }
+    EXPECT_GE(closest, CLOSEST - ROUNDING) << count << " pins";
+    // Ring r holds 6r pins at r spacings out.
+    uint32_t rings = 1;
+    while (3 * rings * (rings + 1) < count) ++rings;
+    double farthest = 0;
+    for (size_t i = 1; i < pins.size(); ++i) farthest = std::max(farthest, pin_distance(pins[0], pins[i]));
+    EXPECT_LE(farthest, CLOSEST * rings + ROUNDING) << count << " pins";
+    std::vector<json> far_ends;
+    for (const json& link : document.at("L")) far_ends.push_back(link.at("D"));
+    std::vector<json> want;
+    for (uint32_t number = 2; number <= count + 1; ++number) want.push_back(number);
+    EXPECT_EQ(far_ends, want) << count << " pins";
+  }
+}
+
+TEST(PiTemplate, SixPinsStandOnTheFirstRingAsBefore) {
+  Book book;
+  json pins = json::parse(build_pi_template_json("", 11, 5, TEMPERATE, plan_of({{1, 6}, {2, 5}}, {{100, 4}}),
+                                                 book.by_id, book.tiers))
+                  .at("P");
+  std::vector<std::string> got;
+  for (const json& pin : pins) got.push_back(pin.at("La").dump() + " " + pin.at("Lo").dump());
+  EXPECT_EQ(got, (std::vector<std::string>{"1.5708 3.0", "1.5708 3.012", "1.58119 3.006", "1.58119 2.994",
+                                           "1.5708 2.988", "1.56041 2.994", "1.56041 3.006"}));
 }
 
 TEST(PiTemplate, TheLaunchpadAloneHasNoLinksAndNoRoutes) {
