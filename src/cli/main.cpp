@@ -2,8 +2,10 @@
 // commands.
 #include "cli/dispatcher.hpp"
 #include "core/sqlite_setup.hpp"
+#include "platform/stop_removal.hpp"
 
 int main(int argc, char** argv) {
+  brelvix::platform::install_stop_removal();
   brelvix::core::configure_sqlite();
   return brelvix::cli::cli_main(argc, argv);
 }

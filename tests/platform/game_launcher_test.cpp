@@ -6,13 +6,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/eventually.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -82,14 +82,7 @@ TEST(FindGameLauncher, FollowsLinkedFolders) {
   fs::remove_all(dir);
 }
 
-bool eventually(const std::function<bool()>& done, milliseconds limit = milliseconds(5000)) {
-  auto deadline = steady_clock::now() + limit;
-  while (!done()) {
-    if (steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(milliseconds(10));
-  }
-  return true;
-}
+bool eventually(const std::function<bool()>& done) { return testing::eventually(done, seconds(5)); }
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path);

@@ -102,7 +102,8 @@ FakeResponse as_sent(const ReceivedRequest& seen, FakeResponse response) {
   return response;
 }
 
-void fill(httplib::Response& res, const FakeResponse& response) {
+// `stall` is called once the first `stall_after` bytes are out; the connection ends after it.
+void fill(httplib::Response& res, const FakeResponse& response, const std::function<void()>& stall) {
   res.status = response.status;
   for (const auto& [name, value] : response.headers) res.set_header(name, value);
   if (response.status == 304) return;
@@ -118,6 +119,17 @@ void fill(httplib::Response& res, const FakeResponse& response) {
                                        sink.done();
                                        return true;
                                      });
+    return;
+  }
+  if (response.stall_after) {
+    size_t limit = std::min(size, *response.stall_after);
+    auto provider = provider_for(response, limit);
+    res.set_content_provider(size, response.content_type,
+                             [provider, limit, stall](size_t offset, size_t length, httplib::DataSink& sink) {
+                               if (offset < limit) return provider(offset, length, sink);
+                               stall();
+                               return false;
+                             });
     return;
   }
   res.set_content_provider(response.announced_length.value_or(size), response.content_type,
@@ -150,7 +162,7 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>()) {
     changed_.notify_all();
     FakeResponse response = as_sent(seen, answer_for(seen));
     wait_until_answered(response.delay);
-    fill(res, response);
+    fill(res, response, [this] { wait_until_stopping(); });
     {
       std::lock_guard lock(mutex_);
       --in_flight_;
@@ -265,6 +277,11 @@ void FakeService::wait_until_answered(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return stopping_ || !holding_; });
   if (delay.count() > 0) changed_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+void FakeService::wait_until_stopping() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return stopping_; });
 }
 
 std::vector<ReceivedRequest> FakeService::requests() const {

@@ -56,6 +56,9 @@ struct FakeResponse {
   // Sends the body chunked and drops the connection after this many bytes of it (0: right
   // after the head), as a transfer that broke.
   std::optional<size_t> break_after{};
+  // Sends this many bytes of the body under its whole Content-Length, then nothing more until
+  // the server stops, as a slow host in the middle of a download.
+  std::optional<size_t> stall_after{};
   // Sends `body` gzip-compressed with `Content-Encoding: gzip` to a request whose
   // Accept-Encoding names gzip, and plain to any other.
   bool gzip = false;
@@ -142,6 +145,7 @@ class FakeService {
   void add_route(Route route);
   FakeResponse answer_for(const ReceivedRequest& seen);
   void wait_until_answered(std::chrono::milliseconds delay);
+  void wait_until_stopping();
 
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include "support/serve_process.hpp"
 
@@ -29,6 +31,16 @@ bool pump(int& out, int& err, std::string& out_text, std::string& err_text) {
     }
   }
   return out >= 0 || err >= 0;
+}
+
+std::optional<int> wait_status_within(pid_t pid, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status;
 }
 
 }  // namespace
@@ -73,6 +85,22 @@ ProgramResult ProgramProcess::finish() {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::move(out_seen_), std::move(err_seen_)};
+}
+
+std::optional<int> ProgramProcess::stop(int signal, std::chrono::milliseconds limit) {
+  ::kill(pid_, signal);
+  std::optional<int> ended = wait_status_within(pid_, limit);
+  if (!ended) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+  // Closed only now: a program still printing would end by SIGPIPE instead.
+  for (int* fd : {&out_, &err_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  return ended;
 }
 
 ProgramResult run_brelvix(std::vector<std::string> args) { return ProgramProcess("brelvix", std::move(args)).finish(); }

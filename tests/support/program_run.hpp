@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ class ProgramProcess {
 
   // Waits for the program to end and returns everything it printed.
   ProgramResult finish();
+
+  // Sends `signal` and waits up to `limit` for the program to end: its wait status, or none
+  // when it was still running (it is then killed). What it printed is dropped.
+  std::optional<int> stop(int signal, std::chrono::milliseconds limit);
 
  private:
   pid_t pid_ = -1;

@@ -1,15 +1,22 @@
 // Owns a temporary file (the downloaded archive, the database under construction) and deletes
-// it, with its SQLite "-journal" companion, when it goes out of scope.
+// it, with its SQLite "-journal" companion, when it goes out of scope or the program is stopped.
 #pragma once
 
 #include <filesystem>
+
+#include "platform/stop_removal.hpp"
 
 namespace brelvix::core {
 
 class TempFileGuard {
  public:
-  explicit TempFileGuard(std::filesystem::path path) : path_(std::move(path)) {}
-  TempFileGuard(TempFileGuard&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  explicit TempFileGuard(std::filesystem::path path);
+  TempFileGuard(TempFileGuard&& other) noexcept
+      : path_(std::move(other.path_)),
+        file_on_stop_(std::move(other.file_on_stop_)),
+        journal_on_stop_(std::move(other.journal_on_stop_)) {
+    other.path_.clear();
+  }
   TempFileGuard& operator=(TempFileGuard&&) = delete;
   TempFileGuard(const TempFileGuard&) = delete;
   TempFileGuard& operator=(const TempFileGuard&) = delete;
@@ -20,7 +27,11 @@ class TempFileGuard {
   void remove_files() const;
 
  private:
+  std::filesystem::path journal_path() const;
+
   std::filesystem::path path_;
+  platform::StopRemoval file_on_stop_;
+  platform::StopRemoval journal_on_stop_;
 };
 
 }  // namespace brelvix::core

@@ -29,8 +29,7 @@ BrelvixProcess::BrelvixProcess(std::vector<std::pair<std::string, std::string>> 
 
 BrelvixProcess::~BrelvixProcess() {
   if (reaped_) return;
-  ::kill(-pid_, SIGTERM);
-  if (!wait_for_exit(std::chrono::milliseconds(3000))) {
+  if (!stop(SIGTERM, std::chrono::milliseconds(3000))) {
     ::kill(-pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
@@ -47,6 +46,11 @@ std::optional<int> BrelvixProcess::wait_for_exit(std::chrono::milliseconds limit
     if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+std::optional<int> BrelvixProcess::stop(int signal, std::chrono::milliseconds limit) {
+  ::kill(-pid_, signal);
+  return wait_for_exit(limit);
 }
 
 std::optional<InspectedPage> inspected_page(uint16_t inspector_port) {

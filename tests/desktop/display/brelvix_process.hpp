@@ -21,8 +21,13 @@ class BrelvixProcess {
   BrelvixProcess(const BrelvixProcess&) = delete;
   BrelvixProcess& operator=(const BrelvixProcess&) = delete;
 
-  // The exit status once the program ended by itself within the time.
+  // The exit status once the program ended by itself within the time (128 + the signal when
+  // a signal ended it).
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
+
+  // Sends `signal` to the program's process group; its exit status once it ended within the
+  // time.
+  std::optional<int> stop(int signal, std::chrono::milliseconds limit);
 
  private:
   pid_t pid_ = -1;

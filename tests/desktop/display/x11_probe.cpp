@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -89,18 +88,21 @@ void X11Probe::minimise(Window window) {
   XFlush(display_);
 }
 
+void X11Probe::close(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // a pager or taskbar asks: the window manager obeys at once
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display_);
+}
+
 Window X11Probe::active_window() {
   auto active = longs(property(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW));
   return active.empty() ? 0 : static_cast<Window>(active.front());
-}
-
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 bool xdotool(const std::string& arguments) {

@@ -2,15 +2,15 @@
 // minimised state, and a screenshot of one of them.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <X11/Xlib.h>
+
+#include "support/eventually.hpp"
 
 namespace brelvix::testing {
 
@@ -32,6 +32,8 @@ class X11Probe {
   bool is_minimised(Window window);
   bool has_icon(Window window);
   void minimise(Window window);
+  // Asks the window manager to close the window, as its close button does.
+  void close(Window window);
   // _NET_ACTIVE_WINDOW; 0 when none.
   Window active_window();
 
@@ -46,9 +48,6 @@ bool xdotool(const std::string& arguments);
 // Brings the window to the front and waits until it is there, asking up to three times: a window
 // manager busy with another new window can let a request go.
 bool activate_window(Window window);
-
-// Polls `done` every 20 ms, at most `limit`.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // The window's pixels, 0xRRGGBB row after row; none when they can't be read.
 struct WindowPicture {
