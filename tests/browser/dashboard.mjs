@@ -92,7 +92,7 @@ function linesOf(child, count) {
 }
 
 // Ends a child with `signal`, and with SIGKILL when it hasn't ended five seconds later.
-async function stopChild(child, signal = "SIGKILL") {
+async function stopChild(child, signal) {
   if (child.exitCode !== null || child.signalCode !== null) return;
   const exited = new Promise((r) => child.once("exit", r));
   child.kill(signal);
@@ -101,9 +101,11 @@ async function stopChild(child, signal = "SIGKILL") {
   clearTimeout(overdue);
 }
 
-// The fake base ends on SIGTERM the way its stop request ends it, removing the fixture
-// universe it imported into the temporary folder; a SIGKILL would leave that behind.
+// Both end on SIGTERM as a player's stop ends them, removing what they keep in the temporary
+// folder (the fake base's imported fixture universe, the server's download on its way); a
+// SIGKILL would leave that behind.
 const stopFakeBase = (child) => stopChild(child, "SIGTERM");
+const stopServer = (child) => stopChild(child, "SIGTERM");
 
 // The home folder's variables: the same for the server and the fake base, so that both find
 // the one seal key.
@@ -142,7 +144,7 @@ async function serve(home, variables, stopAlso = async () => {}) {
     token,
     home,
     async stop() {
-      await stopChild(child);
+      await stopServer(child);
       await stopAlso();
       rmSync(home, { recursive: true, force: true });
     },

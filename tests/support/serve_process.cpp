@@ -87,7 +87,10 @@ bool ServeProcess::wait_for_exit(int timeout_ms) {
 }
 
 ServeProcess::~ServeProcess() {
-  if (pid_ > 0) {
+  if (pid_ <= 0) return;
+  // Ended as a player's stop ends it, so a download on its way leaves no archive behind.
+  ::kill(pid_, SIGTERM);
+  if (!wait_for_exit(5000)) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
