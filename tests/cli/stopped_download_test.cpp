@@ -46,9 +46,7 @@ TEST(StoppedDownload, AStopMidDownloadEndsAtOnceAndRemovesTheArchive) {
     std::optional<int> status = program.stop(c.signal, seconds(5));
     ASSERT_TRUE(status.has_value()) << what << ": still running";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << what << ": wait status " << *status;
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{}) << what;
+    EXPECT_EQ(StalledStarMap::left_in(tmp), std::vector<std::string>{}) << what;
   }
 }
 

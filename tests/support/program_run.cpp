@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <csignal>
 #include <stdexcept>
-#include <thread>
 
+#include "support/eventually.hpp"
 #include "support/serve_process.hpp"
 
 namespace brelvix::testing {
@@ -31,16 +31,6 @@ bool pump(int& out, int& err, std::string& out_text, std::string& err_text) {
     }
   }
   return out >= 0 || err >= 0;
-}
-
-std::optional<int> wait_status_within(pid_t pid, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return status;
 }
 
 }  // namespace
@@ -89,8 +79,11 @@ ProgramResult ProgramProcess::finish() {
 
 std::optional<int> ProgramProcess::stop(int signal, std::chrono::milliseconds limit) {
   ::kill(pid_, signal);
-  std::optional<int> ended = wait_status_within(pid_, limit);
-  if (!ended) {
+  int status = 0;
+  std::optional<int> ended;
+  if (eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit)) {
+    ended = status;
+  } else {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }

@@ -20,4 +20,10 @@ bool StalledStarMap::download_under_way(const std::filesystem::path& folder) {
   return false;
 }
 
+std::vector<std::string> StalledStarMap::left_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
 }  // namespace brelvix::testing

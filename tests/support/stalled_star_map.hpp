@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/fake_service.hpp"
 #include "support/scoped_env.hpp"
@@ -17,6 +19,8 @@ class StalledStarMap {
 
   // True once an archive in `folder` holds some of its bytes.
   static bool download_under_way(const std::filesystem::path& folder);
+  // The names of what a stopped program left in `folder`.
+  static std::vector<std::string> left_in(const std::filesystem::path& folder);
 
  private:
   FakeService host_;

@@ -1,6 +1,5 @@
 #include "platform/stop_removal.hpp"
 
-#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <unistd.h>
@@ -34,8 +33,17 @@ void write_path(Slot& slot, const std::string& path) {
   slot.sequence.fetch_add(1, std::memory_order_release);
 }
 
-// Async-signal-safe: atomics and unlink only.
-void remove_registered_files() {
+// Installed with SA_RESETHAND: the signal raised again here is delivered, with its default
+// action, as soon as the handler returns, so the interrupted code never runs on.
+void on_stop_signal(int signal) {
+  remove_files_registered_for_stop();
+  ::raise(signal);
+}
+
+}  // namespace
+
+// Async-signal-safe: atomics and unlink only, so the stop handler calls it as it is.
+void remove_files_registered_for_stop() {
   for (Slot& slot : slots) {
     uint32_t before = slot.sequence.load(std::memory_order_acquire);
     if (before % 2 != 0 || !slot.claimed.load(std::memory_order_acquire)) continue;
@@ -51,17 +59,6 @@ void remove_registered_files() {
   }
 }
 
-// Installed with SA_RESETHAND: the signal raised again here is delivered, with its default
-// action, as soon as the handler returns.
-void on_stop_signal(int signal) {
-  int saved_errno = errno;
-  remove_registered_files();
-  ::raise(signal);
-  errno = saved_errno;
-}
-
-}  // namespace
-
 void install_stop_removal() {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
@@ -75,8 +72,6 @@ void install_stop_removal() {
     ::sigaction(signal, &action, nullptr);
   }
 }
-
-void remove_files_registered_for_stop() { remove_registered_files(); }
 
 StopRemoval::StopRemoval(const std::filesystem::path& path) {
   const std::string& text = path.native();

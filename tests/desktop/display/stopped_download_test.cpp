@@ -29,11 +29,6 @@ class StoppedDownloadTest : public ::testing::Test {
   bool download_started() {
     return eventually([&] { return StalledStarMap::download_under_way(tmp_); }, seconds(20));
   }
-  std::vector<std::string> left_in_tmp() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(tmp_)) names.push_back(entry.path().filename());
-    return names;
-  }
 
   TempHome home_;
   std::string port_ = std::to_string(free_loopback_port());
@@ -51,14 +46,14 @@ TEST_F(StoppedDownloadTest, ClosingTheWindowMidDownloadRemovesTheArchive) {
   ASSERT_TRUE(download_started());
   x11_.close(*window);
   EXPECT_EQ(brelvix.wait_for_exit(seconds(10)), 0);
-  EXPECT_EQ(left_in_tmp(), std::vector<std::string>{});
+  EXPECT_EQ(StalledStarMap::left_in(tmp_), std::vector<std::string>{});
 }
 
 TEST_F(StoppedDownloadTest, ASignalMidDownloadRemovesTheArchive) {
   BrelvixProcess brelvix;
   ASSERT_TRUE(download_started());
   EXPECT_EQ(brelvix.stop(SIGTERM, seconds(5)), 128 + SIGTERM);
-  EXPECT_EQ(left_in_tmp(), std::vector<std::string>{});
+  EXPECT_EQ(StalledStarMap::left_in(tmp_), std::vector<std::string>{});
 }
 
 }  // namespace
