@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <nlohmann/json.hpp>
 
 #include "base/format.hpp"
@@ -684,6 +685,14 @@ std::expected<void, std::string> install_fixture_universe(const std::filesystem:
   std::filesystem::copy_file(fixture.path(), universe_db, std::filesystem::copy_options::overwrite_existing, failed);
   if (failed) return std::unexpected(failed.message());
   return core::write_universe_meta(universe_db, "checked_at", std::to_string(base::unix_now()));
+}
+
+void set_fixture_system_security(const std::filesystem::path& universe_db, int64_t system_id, double security) {
+  SQLite::Database db(universe_db.string(), SQLite::OPEN_READWRITE);
+  SQLite::Statement update(db, "UPDATE systems SET security = ?1 WHERE id = ?2");
+  update.bind(1, security);
+  update.bind(2, system_id);
+  update.exec();
 }
 
 }  // namespace brelvix::testing

@@ -205,4 +205,7 @@ const SdeArchiveBuilder& fixture_universe();
 // now, so the star-map check finds it current. The error is the import's text.
 std::expected<void, std::string> install_fixture_universe(const std::filesystem::path& universe_db);
 
+// Gives one system of an installed fixture another stored security, for the pages that show it.
+void set_fixture_system_security(const std::filesystem::path& universe_db, int64_t system_id, double security);
+
 }  // namespace brelvix::testing

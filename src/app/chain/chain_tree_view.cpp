@@ -1,12 +1,12 @@
 #include "app/chain/chain_tree_view.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
 #include "base/format.hpp"
 #include "domain/chain/wh_link.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -51,8 +51,7 @@ std::string render_system_chip(int64_t system_id, const ChipContext& context) {
     if (domain::is_wormhole_system(*system) || system->wh_class == POCHVEN_CLASS) {
       small = label;
     } else {
-      // Adding 0 turns a rounded -0 into 0.
-      small = fmt::format("{:.1f}", std::round(system->security * 10) / 10 + 0.0);
+      small = domain::shown_security_text(system->security);
     }
   }
   std::string pilots;

@@ -23,6 +23,7 @@
 #include "domain/gank/alert_fragments.hpp"
 #include "domain/gank/records_json.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -125,7 +126,7 @@ std::string table_rows(const BoxContext& box, const std::vector<GankAlertRow>& r
         "class=\"num\">{}</td><td class=\"num\">{}</td><td class=\"{}c\">{}</td><td>{}</td></tr>",
         escape_html(row.last), dot, escape_html(box.site), row.system_id,
         system ? escape_html(system->name) : std::to_string(row.system_id),
-        system ? fmt::format("{:.1f}", system->security) : "", camp, row.jumps, row.ganks, row.concord_kills,
+        system ? domain::shown_security_text(system->security) : "", camp, row.jumps, row.ganks, row.concord_kills,
         row.fights > 0 ? std::to_string(row.fights) : "",
         row.isk_lost > 0 ? base::format_compact_number(row.isk_lost) : "", dot,
         domain::gank_time_ago_text(row.last, box.now), who);

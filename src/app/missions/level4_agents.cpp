@@ -14,6 +14,7 @@
 #include "core/esi/client_builders.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/pilots/character_store.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -127,7 +128,7 @@ std::string pilot_heading(const QualifiedPilot& pilot) {
                                     escape_html(pilot.name));
   if (pilot.origin_system > 0) {
     auto system = system_name_security(pilot.origin_system);
-    std::string where = system ? fmt::format("{} ({:.1f})", system->name, system->security)
+    std::string where = system ? fmt::format("{} ({})", system->name, domain::shown_security_text(system->security))
                                : std::to_string(pilot.origin_system);
     heading += fmt::format(R"( <span class="muted">{}, {}</span>)", escape_html(where), measured_text(pilot.origin_kind));
   }
@@ -150,11 +151,11 @@ std::string offers_table(const std::vector<AgentOffer>& offers, const core::Name
     auto station = station_names.find(agent.station_id);
     std::string station_name = station == station_names.end() ? std::to_string(agent.station_id) : station->second;
     rows += fmt::format(
-        R"(<tr><td>{}</td><td class="num">{:.1f}</td><td class="num">{}</td><td>{}</td><td>{}</td><td>{}</td>)"
+        R"(<tr><td>{}</td><td class="num">{}</td><td class="num">{}</td><td>{}</td><td>{}</td><td>{}</td>)"
         R"(<td>{}</td><td class="good">{}</td><td class="acts"><form class="inline" method="post" )"
         R"(action="/bookmarks/go"><input type="hidden" name="location_id" value="{}"><input type="hidden" )"
         R"(name="mode" value="destination"><button class="btn sm">Set destination</button></form></td></tr>)",
-        escape_html(agent.system_name), agent.security, offer.jumps, escape_html(station_name),
+        escape_html(agent.system_name), domain::shown_security_text(agent.security), offer.jumps, escape_html(station_name),
         escape_html(agent.name), escape_html(agent.corp_name), escape_html(agent.faction_name),
         escape_html(standing_text(offer)), agent.station_id);
   }

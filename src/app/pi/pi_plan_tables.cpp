@@ -15,7 +15,7 @@
 #include "core/build_settings.hpp"
 #include "domain/pi/colony_template.hpp"
 #include "domain/pi/pi_plan.hpp"
-#include "domain/pi/pi_security.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -185,7 +185,7 @@ std::string pi_terms_sentence(const domain::PiSystemRates& terms, uint32_t custo
   const double owner = std::max(terms.tax, 0.0);
   const std::string_view mark = terms.tax_override ? ", your figure" : ", default";
   std::string tax;
-  if (domain::pi_is_high_security(terms.security)) {
+  if (domain::security_class(terms.security) == domain::SecurityClass::High) {
     const double npc =
         std::max(HIGHSEC_NPC_TAX - NPC_TAX_OFF_PER_LEVEL * std::min(customs_level, TOP_SKILL_LEVEL), 0.0);
     tax = fmt::format("export tax {}% (owner {}%{} + high-sec NPC 10% less Customs Code Expertise {})",

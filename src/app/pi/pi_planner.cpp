@@ -14,7 +14,7 @@
 #include "base/format.hpp"
 #include "base/unicode.hpp"
 #include "domain/pi/pi_plan.hpp"
-#include "domain/pi/pi_security.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -135,7 +135,7 @@ std::string finder_row(const domain::PiSystemRow& row, std::optional<double> pla
       "<td class=\"num\">{}%</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td class=\"num\">{}</td>"
       "<td class=\"num\"><b class=\"good\">{}</b></td><td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td>"
       "</tr>",
-      name, pi_one_decimal(domain::pi_shown_security(row.security)),
+      name, domain::shown_security_text(row.security),
       row.home_jumps ? std::to_string(*row.home_jumps) : std::string("-"), base::escape_html(planets),
       pi_one_decimal(row.tax_rate * 100), per_head_cell(row), haul, row.colonies,
       base::format_compact_number(row.isk_per_day), base::format_compact_number(row.isk_per_day * 30), versus,
@@ -145,7 +145,7 @@ std::string finder_row(const domain::PiSystemRow& row, std::optional<double> pla
 std::string pi_in_system(const PiScanResult& result, const PiSettings& settings) {
   std::vector<std::string> systems;
   for (const domain::PiPlanSystem& system : result.plan_systems) {
-    systems.push_back(fmt::format("{} {}", system.name, pi_one_decimal(domain::pi_shown_security(system.security))));
+    systems.push_back(fmt::format("{} {}", system.name, domain::shown_security_text(system.security)));
   }
   std::string sub;
   for (const std::string& system : systems) sub += (sub.empty() ? "" : " · ") + system;

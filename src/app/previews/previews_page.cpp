@@ -1,7 +1,6 @@
 #include "app/previews/previews_page.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -13,6 +12,7 @@
 #include "base/format.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/previews/preview_layout.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -29,13 +29,23 @@ const core::Character* pilot_named(const std::vector<core::Character>& pilots, s
   return found == pilots.end() ? nullptr : &*found;
 }
 
-// Security rounded to one decimal, halves away from zero, in the colour of its band.
+std::string_view security_band_class(domain::SecurityClass security) {
+  switch (security) {
+    case domain::SecurityClass::High:
+      return "good";
+    case domain::SecurityClass::Low:
+      return "warnc";
+    case domain::SecurityClass::Null:
+      break;
+  }
+  return "bad";
+}
+
+// The security as the game shows it, in the colour of its class.
 std::string security_html(std::optional<double> security) {
   if (!security) return "";
-  double rounded = std::round(*security * 10) / 10;
-  std::string_view band = !(rounded > 0) ? "bad" : rounded >= 0.5 ? "good" : "warnc";
-  if (rounded == 0) rounded = 0;  // -0.0 reads 0.0
-  return fmt::format(R"(<span class="{}">{:.1f}</span>)", band, rounded);
+  return fmt::format(R"(<span class="{}">{}</span>)", security_band_class(domain::security_class(*security)),
+                     domain::shown_security_text(*security));
 }
 
 std::string system_cell(const domain::PreviewLabel& label) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "domain/chain/link_adjacency.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -36,8 +37,14 @@ int security_band(const StarMap& map, int64_t system_id) {
   const StarSystem* system = map.system(system_id);
   if (!system) return 9;
   if (system->wh_class == POCHVEN) return 3;
-  if (system->security >= 0.45) return 0;
-  if (system->security >= 0.05) return 1;
+  switch (security_class(system->security)) {
+    case SecurityClass::High:
+      return 0;
+    case SecurityClass::Low:
+      return 1;
+    case SecurityClass::Null:
+      break;
+  }
   return 2;
 }
 

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "domain/system_security.hpp"
+
 namespace brelvix::domain {
 namespace {
 
@@ -46,8 +48,14 @@ std::optional<std::string_view> system_class_name(int32_t wh_class) {
 std::string system_class_label(const StarSystem& system) {
   if (system.wh_class && (is_wormhole_system(system) || *system.wh_class == POCHVEN))
     return std::string(*system_class_name(*system.wh_class));
-  if (system.security >= 0.45) return "High-sec";
-  if (system.security >= 0.05) return "Low-sec";
+  switch (security_class(system.security)) {
+    case SecurityClass::High:
+      return "High-sec";
+    case SecurityClass::Low:
+      return "Low-sec";
+    case SecurityClass::Null:
+      break;
+  }
   return "Null-sec";
 }
 

@@ -1,8 +1,9 @@
 #include "domain/industry/facility.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
+
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -25,10 +26,14 @@ double te_rig_bonus(std::string_view rig) { return rig == "t1" ? 0.20 : rig == "
 }  // namespace
 
 double rig_security_multiplier(double security) {
-  double rounded = security > 0 && security < 0.05 ? 0.1 : std::round(security * 10) / 10;
-  // Just under 0.5, so the division's rounding error cannot drop a 0.5 system out of high security.
-  if (rounded >= 0.499999999) return 1.0;
-  if (rounded > 0) return 1.9;
+  switch (security_class(security)) {
+    case SecurityClass::High:
+      return 1.0;
+    case SecurityClass::Low:
+      return 1.9;
+    case SecurityClass::Null:
+      break;
+  }
   return 2.1;
 }
 

@@ -12,8 +12,7 @@ struct FacilityBonus {
   double cost = 1;  // multiplies the system cost index in the job fee
 };
 
-// Rig bonuses grow in low and null security: 1.0 in high security, 1.9 above 0, 2.1 at or
-// below 0, after the security is rounded to one decimal (anything in (0, 0.05) counts as 0.1).
+// Rig bonuses grow in low and null security: 1.0 in high security, 1.9 in low, 2.1 in null.
 double rig_security_multiplier(double security);
 
 // Only "raitaru", "azbel" and "sotiyo" (exact lower case) give bonuses; any other facility

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "domain/pi/pi_security.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -15,7 +15,7 @@ constexpr double CHARGE_OFF_PER_LEVEL = 0.01;
 
 double customs_tax_rate(double owner_tax, double security, uint32_t customs_level) {
   double charge = 0;
-  if (pi_is_high_security(security)) {
+  if (security_class(security) == SecurityClass::High) {
     double off = CHARGE_OFF_PER_LEVEL * std::min(customs_level, TOP_SKILL_LEVEL);
     charge = std::max(HIGH_SECURITY_CHARGE - off, 0.0);
   }

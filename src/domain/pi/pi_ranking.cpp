@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "domain/pi/pi_security.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -17,7 +17,7 @@ std::vector<PiSystemScore> rank_pi_candidates(std::span<const PiCandidate> candi
                                               PiJumpLimit jump_limit, const PiScoreContext& context) {
   std::vector<PiSystemScore> scores;
   for (const PiCandidate& candidate : candidates) {
-    if (pi_shown_security(candidate.security) < min_security - SECURITY_SLACK) continue;
+    if (shown_security(candidate.security) < min_security - SECURITY_SLACK) continue;
     if (jump_limit && (!candidate.jumps_from_home || *candidate.jumps_from_home > *jump_limit)) continue;
     if (auto score = score_pi_system(context, candidate)) scores.push_back(*score);
   }

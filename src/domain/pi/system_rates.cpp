@@ -4,18 +4,18 @@
 #include <cmath>
 #include <limits>
 
-#include "domain/pi/pi_security.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
 
 double security_default(const PiSettings& settings, double security) {
-  switch (pi_security_class(security)) {
-    case PiSecurityClass::High:
+  switch (security_class(security)) {
+    case SecurityClass::High:
       return settings.per_head;
-    case PiSecurityClass::Low:
+    case SecurityClass::Low:
       return settings.per_head_low;
-    case PiSecurityClass::Null:
+    case SecurityClass::Null:
       break;
   }
   return settings.per_head_null;

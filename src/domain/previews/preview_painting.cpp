@@ -1,9 +1,9 @@
 #include "domain/previews/preview_painting.hpp"
 
-#include <cmath>
 #include <vector>
 
 #include "domain/previews/preview_layout.hpp"
+#include "domain/system_security.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -58,9 +58,14 @@ bool same_preview_label(const PreviewLabel& a, const PreviewLabel& b) {
 
 base::Rgb preview_security_colour(std::optional<double> security) {
   if (!security) return NAME_TEXT;
-  double rounded = std::round(*security * 10) / 10;
-  if (rounded >= 0.5) return 0x49d19c;
-  if (rounded > 0) return 0xf0a93a;
+  switch (security_class(*security)) {
+    case SecurityClass::High:
+      return 0x49d19c;
+    case SecurityClass::Low:
+      return 0xf0a93a;
+    case SecurityClass::Null:
+      break;
+  }
   return 0xef6157;  // zero, below, and not a number
 }
 

@@ -9,6 +9,7 @@ namespace brelvix::app::testing {
 namespace {
 
 constexpr int64_t POCHVEN_SYSTEM = 30000021;  // Kuharah
+constexpr int64_t JUST_ABOVE_ZERO = 30003001;  // a low-sec system at Naga's 0.0337
 
 class ChainMapPageTest : public MapPageTest {};
 
@@ -141,10 +142,12 @@ TEST_F(ChainMapPageTest, AGoneWormholeKeepsItsKspaceSideInABlockOfItsOwn) {
 TEST_F(ChainMapPageTest, ChipsShowClassOrSecurityAndTheirBand) {
   auto map = std::make_shared<domain::StarMap>(*map_);
   domain::testing::add_system(*map, POCHVEN_SYSTEM, -1, 25, "Kuharah");
+  domain::testing::add_system(*map, JUST_ABOVE_ZERO, 0.0337, std::nullopt, "Naga");
   map_ = map;
   save(link(THERA, PERIMETER));
   save(link(THERA, POCHVEN_SYSTEM));
   save(link(THERA, 99));
+  save(link(THERA, JUST_ABOVE_ZERO));
   std::string html = page();
   EXPECT_NE(html.find("<a class=\"node wh\" href=\"/map?sys=31000005\" title=\"Thera\"><b>Thera</b><span>Thera</span></a>"),
             std::string::npos);
@@ -155,6 +158,9 @@ TEST_F(ChainMapPageTest, ChipsShowClassOrSecurityAndTheirBand) {
                       "<span>0.9</span></a>"),
             std::string::npos);
   EXPECT_NE(html.find("<a class=\"node wh\" href=\"/map?sys=99\" title=\"\"><b>99</b><span>—</span></a>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<a class=\"node ls\" href=\"/map?sys=30003001\" title=\"Low-sec\"><b>Naga</b>"
+                      "<span>0.1</span></a>"),
             std::string::npos);
 }
 

@@ -69,6 +69,14 @@ TEST_F(GankAlertBoxTest, AGankAtTheFifteenMinuteMarkIsGankingNow) {
   EXPECT_NE(html.find("data-latest=\"" + time_ago(900) + "\" data-where=\"Jita\""), std::string::npos);
 }
 
+TEST_F(GankAlertBoxTest, TheSystemsSecurityIsRoundedAsTheGameRoundsIt) {
+  // Only high-sec systems are watched; at 0.95 a plain one-decimal format would write 0.9.
+  brelvix::testing::set_fixture_system_security(core::universe_db_path(), fx::JITA, 0.95);
+  insert_gank(501, 900, {{2112009001, 98000001, 0}});
+  std::string html = box();
+  EXPECT_NE(html.find(">Jita</a> <span class=\"sec\">1.0</span>"), std::string::npos) << html;
+}
+
 TEST_F(GankAlertBoxTest, OnlyFightsAreMutedAndCounted) {
   fights(1, 60);
   std::string html = box();

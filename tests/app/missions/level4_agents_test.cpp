@@ -143,6 +143,16 @@ TEST_F(Level4AgentsTest, ListsTheAgentsWithinTheRadiusClosestFirst) {
   EXPECT_FALSE(contains(tab({{"jumps", "3"}, {"security", "low"}}), "Siri Kurosawa"));  // a pirate: 5.5 towards the Navy only
 }
 
+TEST_F(Level4AgentsTest, ASystemJustAboveZeroShowsAsTheGameShowsIt) {
+  testing::set_fixture_system_security(core::universe_db_path(), IKUCHI, 0.0337);  // as Naga's
+  pilots({{AVA, "Ava"}});
+  standings(AVA, NAVY_5_5);
+  facts_[AVA] = pilot_at(true, IKUCHI);
+  std::string html = tab({{"jumps", "0"}, {"security", "low"}});
+  EXPECT_TRUE(contains(html, R"(<span class="muted">Ikuchi (0.1), measured from where they are</span>)")) << html;
+  EXPECT_TRUE(contains(html, R"(<tr><td>Ikuchi</td><td class="num">0.1</td><td class="num">0</td>)")) << html;
+}
+
 TEST_F(Level4AgentsTest, ReadsEachPilotsOriginAndStanding) {
   pilots({{AVA, "Ava"}, {BO, "Bo"}, {CY, "Cy"}, {DEE, "Dee"}, {EVE, "Eve"}}, BO);
   standings(AVA, R"([{"from_id":1000035,"from_type":"npc_corp","standing":9.0},

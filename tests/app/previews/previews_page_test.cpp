@@ -42,7 +42,9 @@ TEST(PreviewsPage, SecurityIsRoundedToOneDecimalInItsBandsColour) {
   };
   const Case cases[] = {{0.45, R"(<span class="good">0.5</span> Jita)"},
                         {0.05, R"(<span class="warnc">0.1</span> Jita)"},
-                        {0.04, R"(<span class="bad">0.0</span> Jita)"},
+                        {0.0337, R"(<span class="warnc">0.1</span> Jita)"},
+                        {0.0, R"(<span class="bad">0.0</span> Jita)"},
+                        {-0.04, R"(<span class="bad">0.0</span> Jita)"},
                         {-0.3, R"(<span class="bad">-0.3</span> Jita)"}};
   for (const Case& c : cases) {
     PreviewsPageInputs in = two_pilots_running();

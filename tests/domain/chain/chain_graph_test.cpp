@@ -75,6 +75,7 @@ class Rooting : public ::testing::Test {
     add_system(map, 5, 0.6);      // high-sec
     add_system(map, 6, 0.5, 25);  // Pochven
     add_system(map, 7, -0.4);     // null-sec
+    add_system(map, 8, 0.0337);   // low-sec, shown 0.1
   }
   WhChain chain_of(std::vector<WhLink> links) { return walk_wh_chain(links.front().a, links, 0); }
   StarMap map;
@@ -91,6 +92,7 @@ TEST_F(Rooting, SafestKnownSpaceBecomesTheRoot) {
       {"high-sec beats low-sec", {link(1, 3), link(1, 4)}, 4},
       {"two high-sec: the smaller id", {link(1, 5), link(1, 4)}, 4},
       {"Pochven after null-sec", {link(1, 6), link(1, 7)}, 7},
+      {"a 0.0337 system is low-sec, before null-sec", {link(1, 7), link(1, 8)}, 8},
       {"unknown systems never root", {link(1, 90), link(1, 3)}, 3},
   };
   for (const auto& c : cases) EXPECT_EQ(wh_chain_root(chain_of(c.links), map).root, c.want) << c.what;
@@ -101,6 +103,7 @@ TEST_F(Rooting, SecurityBands) {
   EXPECT_EQ(security_band(map, 4), 0);
   EXPECT_EQ(security_band(map, 3), 1);
   EXPECT_EQ(security_band(map, 7), 2);
+  EXPECT_EQ(security_band(map, 8), 1);
   EXPECT_EQ(security_band(map, 6), 3);
   EXPECT_EQ(security_band(map, 99), 9);
 }

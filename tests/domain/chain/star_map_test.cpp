@@ -19,7 +19,8 @@ struct SystemLabelCase {
 constexpr SystemLabelCase kSystemLabels[] = {
     {19, -1.0, "Null-sec"}, {7, 0.6, "High-sec"},  {25, 0.5, "Pochven"}, {3, -1.0, "C3"},
     {12, -1.0, "Thera"},    {13, -1.0, "C13"},     {18, -1.0, "Drifter"}, {std::nullopt, 0.45, "High-sec"},
-    {std::nullopt, 0.449, "Low-sec"}, {std::nullopt, 0.05, "Low-sec"}, {std::nullopt, 0.049, "Null-sec"},
+    {std::nullopt, 0.449, "Low-sec"}, {std::nullopt, 0.05, "Low-sec"}, {std::nullopt, 0.049, "Low-sec"},
+    {std::nullopt, 0.0337, "Low-sec"}, {std::nullopt, 0.0, "Null-sec"},
     {9, 0.9, "High-sec"},   {24, 0.1, "Low-sec"},  {0, -0.2, "Null-sec"},
 };
 

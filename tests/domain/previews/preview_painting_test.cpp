@@ -14,7 +14,8 @@ struct SecurityCase {
 };
 const SecurityCase kSecurities[] = {
     {0.45, 0x49d19c}, {0.5, 0x49d19c}, {1.0, 0x49d19c}, {0.3, 0xf0a93a}, {0.05, 0xf0a93a},
-    {0.04, 0xef6157}, {0.0, 0xef6157}, {-0.3, 0xef6157}, {std::nan(""), 0xef6157}, {std::nullopt, 0xdbe5ee},
+    {0.04, 0xf0a93a}, {0.0337, 0xf0a93a}, {0.0, 0xef6157}, {-0.04, 0xef6157}, {-0.3, 0xef6157},
+    {std::nan(""), 0xef6157}, {std::nullopt, 0xdbe5ee},
 };
 
 TEST(PreviewPainting, TheSystemIsColouredByItsRoundedSecurity) {
