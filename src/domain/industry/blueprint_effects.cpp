@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "domain/industry/skill_effects.hpp"
-
 namespace brelvix::domain {
 
 double research_time_reduction(const SkillIds& skill_ids, ResearchKind kind, const IndustryPilot& pilot) {
   if (skill_ids.empty()) return 0;
-  double reduction = 0.03 * pilot.skill_level(skill_ids, "Advanced Laboratory Operation");
-  if (kind == ResearchKind::material) return reduction + 0.05 * pilot.skill_level(skill_ids, "Metallurgy");
-  return reduction + 0.03 * pilot.skill_level(skill_ids, "Research");
+  // Each skill shortens the job by its own factor, as Industry and Advanced Industry do for
+  // manufacturing; Advanced Laboratory Operation only adds research slots.
+  std::string_view research_skill = kind == ResearchKind::material ? "Metallurgy" : "Research";
+  double research_factor = 1 - 0.05 * std::clamp(pilot.skill_level(skill_ids, research_skill), 0, 5);
+  double advanced_factor = 1 - 0.03 * std::clamp(pilot.skill_level(skill_ids, "Advanced Industry"), 0, 5);
+  return 1 - research_factor * advanced_factor;
 }
 
 BestBlueprint best_owned_blueprint(const BlueprintsByType& blueprints_by_type, int64_t blueprint_type_id) {
@@ -30,11 +31,16 @@ BestBlueprint best_owned_blueprint(const BlueprintsByType& blueprints_by_type, i
 }
 
 ReprocessingTerms reprocess_yield_and_tax(const ReprocessingPlace& place, const IndustryPilot& pilot,
-                                          std::optional<std::string_view> ore_skill) {
+                                          const ReprocessedItem& item) {
   const SkillIds& ids = place.skill_ids;
-  int32_t ore_level = ore_skill ? pilot.skill_level(ids, *ore_skill) : 0;
-  double yield = reprocess_yield(place.base_yield, pilot.skill_level(ids, "Reprocessing"),
-                                 pilot.skill_level(ids, "Reprocessing Efficiency"), ore_level, 0);
+  double yield = 0;
+  if (item.ore) {
+    int32_t ore_level = item.processing_skill ? pilot.skill_level(ids, *item.processing_skill) : 0;
+    yield = reprocess_yield(place.base_yield, pilot.skill_level(ids, "Reprocessing"),
+                            pilot.skill_level(ids, "Reprocessing Efficiency"), ore_level, 0);
+  } else {
+    yield = scrapmetal_yield(place.base_yield, pilot.skill_level(ids, "Scrapmetal Processing"));
+  }
   auto standing = pilot.standings.find(place.owner);
   double effective = effective_standing(standing == pilot.standings.end() ? 0 : standing->second,
                                         pilot.skill_level(ids, "Connections"), pilot.skill_level(ids, "Diplomacy"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "domain/industry/industry_pilot.hpp"
+#include "domain/industry/skill_effects.hpp"
 
 namespace brelvix::domain {
 
@@ -55,6 +56,6 @@ struct ReprocessingTerms {
 };
 
 ReprocessingTerms reprocess_yield_and_tax(const ReprocessingPlace& place, const IndustryPilot& pilot,
-                                          std::optional<std::string_view> ore_skill);
+                                          const ReprocessedItem& item);
 
 }  // namespace brelvix::domain

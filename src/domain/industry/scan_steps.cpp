@@ -9,6 +9,9 @@
 namespace brelvix::domain {
 namespace {
 
+// Reprocessors are ranked by what they get out of the commonest ore.
+constexpr ReprocessedItem SIMPLE_ORE{.ore = true, .processing_skill = "Simple Ore Processing"};
+
 double net_yield(const ReprocessingTerms& terms) { return terms.yield * (1 - terms.tax); }
 
 }  // namespace
@@ -41,7 +44,7 @@ std::vector<Reprocessor> rank_reprocessors(std::span<const IndustryPilot> pilots
   std::vector<Ranked> ranked;
   for (const IndustryPilot& pilot : pilots) {
     if (pilot.skills.empty()) continue;
-    ReprocessingTerms terms = reprocess_yield_and_tax(place, pilot, "Simple Ore Processing");
+    ReprocessingTerms terms = reprocess_yield_and_tax(place, pilot, SIMPLE_ORE);
     ranked.push_back({{.name = pilot.name,
                        .yield = terms.yield,
                        .tax = terms.tax,
@@ -64,8 +67,8 @@ std::vector<HomeReprocessable> list_home_reprocessables(const LocationStock& hom
     auto outputs = reprocess.find(type_id);
     if (outputs == reprocess.end()) continue;
     auto row = types.find(type_id);
-    std::optional<std::string_view> ore_skill;
-    if (row != types.end()) ore_skill = ore_processing_skill(row->second.name);
+    ReprocessedItem kind;
+    if (row != types.end()) kind = reprocessed_item(row->second.category_name, row->second.group_name);
     HomeReprocessable item;
     item.outputs = outputs->second;
     item.type_id = type_id;
@@ -73,7 +76,7 @@ std::vector<HomeReprocessable> list_home_reprocessables(const LocationStock& hom
     item.portion = row == types.end() ? 0 : row->second.portion;
     for (const IndustryPilot& pilot : pilots) {
       if (pilot.skills.empty()) continue;
-      double net = net_yield(reprocess_yield_and_tax(place, pilot, ore_skill));
+      double net = net_yield(reprocess_yield_and_tax(place, pilot, kind));
       if (net > item.best_net_yield) {
         item.best_pilot = pilot.name;
         item.best_net_yield = net;

@@ -9,22 +9,50 @@
 namespace brelvix::domain {
 namespace {
 
-// Flat (word, result) tables in checking order: the first word found decides, which is the
-// same as trying each group in order.
-struct OreWord {
-  std::string_view word;
+constexpr std::string_view ORE_CATEGORY_NAME = "Asteroid";
+
+struct OreGroup {
+  std::string_view group;
   std::string_view skill;
 };
 
-constexpr std::array<OreWord, 16> kOreWords = {{
-    {"veldspar", "Simple Ore Processing"},       {"scordite", "Simple Ore Processing"},
-    {"pyroxeres", "Simple Ore Processing"},      {"plagioclase", "Simple Ore Processing"},
-    {"omber", "Coherent Ore Processing"},        {"kernite", "Coherent Ore Processing"},
-    {"jaspet", "Coherent Ore Processing"},       {"hemorphite", "Coherent Ore Processing"},
-    {"hedbergite", "Coherent Ore Processing"},   {"gneiss", "Variegated Ore Processing"},
-    {"dark ochre", "Variegated Ore Processing"}, {"crokite", "Variegated Ore Processing"},
-    {"spodumain", "Complex Ore Processing"},     {"bistot", "Complex Ore Processing"},
-    {"arkonor", "Complex Ore Processing"},       {"mercoxit", "Mercoxit Ore Processing"},
+// Each ore and ice group with the processing skill its types name; compressed ores share their
+// ore's group.
+constexpr std::array<OreGroup, 34> kOreGroups = {{
+    {"Veldspar", "Simple Ore Processing"},
+    {"Scordite", "Simple Ore Processing"},
+    {"Pyroxeres", "Simple Ore Processing"},
+    {"Plagioclase", "Simple Ore Processing"},
+    {"Mordunium", "Simple Ore Processing"},
+    {"Omber", "Coherent Ore Processing"},
+    {"Kernite", "Coherent Ore Processing"},
+    {"Jaspet", "Coherent Ore Processing"},
+    {"Hemorphite", "Coherent Ore Processing"},
+    {"Hedbergite", "Coherent Ore Processing"},
+    {"Griemeer", "Coherent Ore Processing"},
+    {"Nocxite", "Coherent Ore Processing"},
+    {"Ytirium", "Coherent Ore Processing"},
+    {"Gneiss", "Variegated Ore Processing"},
+    {"Dark Ochre", "Variegated Ore Processing"},
+    {"Crokite", "Variegated Ore Processing"},
+    {"Kylixium", "Variegated Ore Processing"},
+    {"Spodumain", "Complex Ore Processing"},
+    {"Bistot", "Complex Ore Processing"},
+    {"Arkonor", "Complex Ore Processing"},
+    {"Ducinium", "Complex Ore Processing"},
+    {"Eifyrium", "Complex Ore Processing"},
+    {"Hezorime", "Complex Ore Processing"},
+    {"Ueganite", "Complex Ore Processing"},
+    {"Mercoxit", "Mercoxit Ore Processing"},
+    {"Bezdnacine", "Abyssal Ore Processing"},
+    {"Rakovene", "Abyssal Ore Processing"},
+    {"Talassonite", "Abyssal Ore Processing"},
+    {"Ice", "Ice Processing"},
+    {"Ubiquitous Moon Asteroids", "Ubiquitous Moon Ore Processing"},
+    {"Common Moon Asteroids", "Common Moon Ore Processing"},
+    {"Uncommon Moon Asteroids", "Uncommon Moon Ore Processing"},
+    {"Rare Moon Asteroids", "Rare Moon Ore Processing"},
+    {"Exceptional Moon Asteroids", "Exceptional Moon Ore Processing"},
 }};
 
 struct HullWord {
@@ -60,10 +88,15 @@ const Entry* first_word_in(std::string_view text, const std::array<Entry, N>& ta
 
 }  // namespace
 
-std::optional<std::string_view> ore_processing_skill(std::string_view ore_name) {
-  const OreWord* hit = first_word_in(ore_name, kOreWords);
-  if (!hit) return std::nullopt;
-  return hit->skill;
+std::optional<std::string_view> ore_processing_skill(std::string_view group_name) {
+  auto found = std::ranges::find(kOreGroups, group_name, &OreGroup::group);
+  if (found == kOreGroups.end()) return std::nullopt;
+  return found->skill;
+}
+
+ReprocessedItem reprocessed_item(std::string_view category_name, std::string_view group_name) {
+  if (category_name != ORE_CATEGORY_NAME) return {};
+  return {.ore = true, .processing_skill = ore_processing_skill(group_name)};
 }
 
 double reprocess_yield(double base_yield, int32_t reprocessing, int32_t reprocessing_efficiency,
@@ -71,6 +104,10 @@ double reprocess_yield(double base_yield, int32_t reprocessing, int32_t reproces
   return base_yield * (1 + 0.03 * std::clamp(reprocessing, 0, 5)) *
          (1 + 0.02 * std::clamp(reprocessing_efficiency, 0, 5)) * (1 + 0.02 * std::clamp(ore_processing, 0, 5)) *
          (1 + implant_percent / 100);
+}
+
+double scrapmetal_yield(double base_yield, int32_t scrapmetal_processing) {
+  return base_yield * (1 + 0.02 * std::clamp(scrapmetal_processing, 0, 5));
 }
 
 double effective_standing(double standing, int32_t connections, int32_t diplomacy) {

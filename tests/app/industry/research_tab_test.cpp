@@ -123,7 +123,8 @@ TEST_F(ResearchTabTest, TheBestResearcherIsTheLaterOfEqualsAndSetsTheReduction) 
   EXPECT_TRUE(contains(shown, R"(<tr><td>Bo &lt;2&gt;</td><td class="num">0</td><td class="num">3</td><td class="num">4)"
                               R"(</td><td class="num">2</td><td class="num">4 / 8</td></tr>)"));
   EXPECT_FALSE(contains(shown, "<td>Cy</td>"));
-  double reduced = domain::research_time(3000, 2, 10, 1, 0.03 * 5 + 0.05 * 4);
+  // Metallurgy 4 alone: Advanced Laboratory Operation adds slots, not speed.
+  double reduced = domain::research_time(3000, 2, 10, 1, 0.05 * 4);
   EXPECT_TRUE(contains(shown, "ME 2 → 10</span> <span class=\"muted small\">about " + domain::hours_text(reduced / 3600)));
 }
 

@@ -2,19 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/industry/job_time.hpp"
+
 namespace brelvix::domain {
 namespace {
 
-const SkillIds kSkillIds{{"Advanced Laboratory Operation", 1}, {"Metallurgy", 2},   {"Research", 3},
-                         {"Reprocessing", 4},                  {"Reprocessing Efficiency", 5},
-                         {"Simple Ore Processing", 6},         {"Connections", 7}, {"Diplomacy", 8}};
+enum Skill : int64_t {
+  ALO = 1, METALLURGY, RESEARCH, REPROCESSING, REPROCESSING_EFFICIENCY, SIMPLE_ORE, CONNECTIONS, DIPLOMACY,
+  ADVANCED_INDUSTRY, SCRAPMETAL, ICE, RARE_MOON_ORE, ABYSSAL_ORE, COMPLEX_ORE,
+};
 
-TEST(ResearchTimeReduction, AddsTheKindsOwnSkill) {
+const SkillIds kSkillIds{{"Advanced Laboratory Operation", ALO},
+                         {"Metallurgy", METALLURGY},
+                         {"Research", RESEARCH},
+                         {"Reprocessing", REPROCESSING},
+                         {"Reprocessing Efficiency", REPROCESSING_EFFICIENCY},
+                         {"Simple Ore Processing", SIMPLE_ORE},
+                         {"Connections", CONNECTIONS},
+                         {"Diplomacy", DIPLOMACY},
+                         {"Advanced Industry", ADVANCED_INDUSTRY},
+                         {"Scrapmetal Processing", SCRAPMETAL},
+                         {"Ice Processing", ICE},
+                         {"Rare Moon Ore Processing", RARE_MOON_ORE},
+                         {"Abyssal Ore Processing", ABYSSAL_ORE},
+                         {"Complex Ore Processing", COMPLEX_ORE}};
+
+TEST(ResearchTimeReduction, EachSkillShortensByItsOwnFactor) {
+  struct Case {
+    const char* what;
+    std::unordered_map<int64_t, int32_t> skills;
+    ResearchKind kind;
+    double want;
+  };
+  const Case cases[] = {
+      {"Research 5", {{RESEARCH, 5}}, ResearchKind::time, 0.25},
+      {"Research 5, Advanced Industry 5", {{RESEARCH, 5}, {ADVANCED_INDUSTRY, 5}}, ResearchKind::time, 0.3625},
+      {"Metallurgy 3", {{METALLURGY, 3}}, ResearchKind::material, 0.15},
+      {"Metallurgy is no time skill", {{METALLURGY, 5}}, ResearchKind::time, 0},
+      {"Research is no material skill", {{RESEARCH, 5}}, ResearchKind::material, 0},
+      {"Advanced Industry alone", {{ADVANCED_INDUSTRY, 4}}, ResearchKind::material, 0.12},
+      {"Advanced Laboratory Operation only adds slots", {{ALO, 5}}, ResearchKind::time, 0},
+  };
+  for (const Case& c : cases) {
+    IndustryPilot pilot;
+    pilot.skills = c.skills;
+    EXPECT_NEAR(research_time_reduction(kSkillIds, c.kind, pilot), c.want, 1e-12) << c.what;
+  }
+  IndustryPilot trained;
+  trained.skills = {{METALLURGY, 5}};
+  EXPECT_EQ(research_time_reduction({}, ResearchKind::material, trained), 0);
+}
+
+TEST(ResearchTimeReduction, TakesAQuarterOffThroughTheLastTimeStep) {
+  // A rank-1 blueprint's time efficiency from 18 to 20: 256,000 s untrained, about 71.1 hours.
   IndustryPilot pilot;
-  pilot.skills = {{1, 5}, {2, 5}, {3, 4}};
-  EXPECT_NEAR(research_time_reduction(kSkillIds, ResearchKind::material, pilot), 0.4, 1e-12);
-  EXPECT_NEAR(research_time_reduction(kSkillIds, ResearchKind::time, pilot), 0.27, 1e-12);
-  EXPECT_EQ(research_time_reduction({}, ResearchKind::material, pilot), 0);
+  pilot.skills = {{RESEARCH, 5}, {ADVANCED_INDUSTRY, 5}};
+  double seconds = research_time(105, 18, 20, 2, research_time_reduction(kSkillIds, ResearchKind::time, pilot));
+  EXPECT_NEAR(seconds / 3600, 45.333, 0.001);
 }
 
 TEST(BestOwnedBlueprint, OriginalsThenEfficiency) {
@@ -44,28 +88,61 @@ TEST(BestOwnedBlueprint, OriginalsThenEfficiency) {
   }
 }
 
+TEST(ReprocessYieldAndTax, OreAndIceTakeTheirOwnSkillsEverythingElseScrapmetal) {
+  ReprocessingPlace station{0.5, kSkillIds, 1000035, false, 0.05};
+  IndustryPilot pilot;
+  for (Skill skill : {REPROCESSING, REPROCESSING_EFFICIENCY, SIMPLE_ORE, SCRAPMETAL, ICE, RARE_MOON_ORE, ABYSSAL_ORE,
+                      COMPLEX_ORE}) {
+    pilot.skills[skill] = 5;
+  }
+  struct Case {
+    const char* category;
+    const char* group;
+    double want;
+  };
+  const Case cases[] = {
+      {"Asteroid", "Veldspar", 0.69575},
+      {"Asteroid", "Bistot", 0.69575},
+      {"Asteroid", "Ice", 0.69575},
+      {"Asteroid", "Rare Moon Asteroids", 0.69575},
+      {"Asteroid", "Rakovene", 0.69575},
+      {"Asteroid", "Mutanite", 0.63250},  // its group names no processing skill
+      {"Module", "Projectile Weapon", 0.55},
+      {"Ship", "Frigate", 0.55},
+      {"Drone", "Combat Drone", 0.55},
+  };
+  for (const Case& c : cases) {
+    ReprocessedItem item = reprocessed_item(c.category, c.group);
+    EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, item).yield, c.want, 1e-12) << c.group;
+  }
+  pilot.skills.erase(SCRAPMETAL);
+  EXPECT_DOUBLE_EQ(reprocess_yield_and_tax(station, pilot, reprocessed_item("Module", "Shield Booster")).yield, 0.5)
+      << "Reprocessing and Reprocessing Efficiency lift no module";
+}
+
 TEST(ReprocessYieldAndTax, StandingLowersTheStationsTake) {
   ReprocessingPlace station{0.5, kSkillIds, 1000035, true, 0.05};
   IndustryPilot pilot;
-  pilot.skills = {{4, 5}, {5, 5}, {6, 5}};
-  ReprocessingTerms plain = reprocess_yield_and_tax(station, pilot, "Simple Ore Processing");
+  pilot.skills = {{REPROCESSING, 5}, {REPROCESSING_EFFICIENCY, 5}, {SIMPLE_ORE, 5}};
+  const ReprocessedItem veldspar = reprocessed_item("Asteroid", "Veldspar");
+  const ReprocessedItem module = reprocessed_item("Module", "Shield Booster");
+  ReprocessingTerms plain = reprocess_yield_and_tax(station, pilot, veldspar);
   EXPECT_NEAR(plain.yield, 0.69575, 1e-12);
   EXPECT_DOUBLE_EQ(plain.tax, 0.05);  // no standing, no Connections
-  EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, std::nullopt).yield, 0.5 * 1.15 * 1.1, 1e-12);
 
-  pilot.skills[7] = 5;  // Connections lifts a missing standing to 2
-  EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, std::nullopt).tax, 0.05 - 0.0075 * 2, 1e-12);
+  pilot.skills[CONNECTIONS] = 5;  // Connections lifts a missing standing to 2
+  EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, module).tax, 0.05 - 0.0075 * 2, 1e-12);
 
   pilot.standings[1000035] = 6.67;
-  EXPECT_EQ(reprocess_yield_and_tax(station, pilot, std::nullopt).tax, 0);  // never below 0
+  EXPECT_EQ(reprocess_yield_and_tax(station, pilot, module).tax, 0);  // never below 0
 
-  pilot.skills.erase(7);
+  pilot.skills.erase(CONNECTIONS);
   pilot.standings[1000035] = -2;
-  pilot.skills[8] = 4;
-  EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, std::nullopt).tax, 0.05 + 0.0075 * 0.08, 1e-12);
+  pilot.skills[DIPLOMACY] = 4;
+  EXPECT_NEAR(reprocess_yield_and_tax(station, pilot, module).tax, 0.05 + 0.0075 * 0.08, 1e-12);
 
   ReprocessingPlace untaxed{0.5, kSkillIds, 0, false, 0.05};
-  EXPECT_EQ(reprocess_yield_and_tax(untaxed, pilot, std::nullopt).tax, 0);
+  EXPECT_EQ(reprocess_yield_and_tax(untaxed, pilot, module).tax, 0);
 }
 
 }  // namespace

@@ -8,20 +8,43 @@
 namespace brelvix::domain {
 namespace {
 
-TEST(OreProcessingSkill, FindsTheBaseOreWordInAnyCase) {
-  struct Case { std::string_view name; std::optional<std::string_view> want; };
+TEST(OreProcessingSkill, IsTheSkillTheOreGroupNames) {
+  struct Case { std::string_view group; std::optional<std::string_view> want; };
   const Case kCases[] = {
       {"Veldspar", "Simple Ore Processing"},
-      {"Dense Veldspar", "Simple Ore Processing"},
-      {"Compressed Concentrated VELDSPAR", "Simple Ore Processing"},
-      {"Jet Ochre", std::nullopt},
-      {"Onyx DARK OCHRE", "Variegated Ore Processing"},
-      {"Hedbergite", "Coherent Ore Processing"},
-      {"Bistot", "Complex Ore Processing"},
-      {"Magma Mercoxit", "Mercoxit Ore Processing"},
-      {"Tritanium", std::nullopt},
+      {"Mordunium", "Simple Ore Processing"},
+      {"Ytirium", "Coherent Ore Processing"},
+      {"Dark Ochre", "Variegated Ore Processing"},
+      {"Kylixium", "Variegated Ore Processing"},
+      {"Ueganite", "Complex Ore Processing"},
+      {"Mercoxit", "Mercoxit Ore Processing"},
+      {"Talassonite", "Abyssal Ore Processing"},
+      {"Ice", "Ice Processing"},
+      {"Ubiquitous Moon Asteroids", "Ubiquitous Moon Ore Processing"},
+      {"Exceptional Moon Asteroids", "Exceptional Moon Ore Processing"},
+      {"Mutanite", std::nullopt},
+      {"Mineral", std::nullopt},
   };
-  for (const Case& c : kCases) EXPECT_EQ(ore_processing_skill(c.name), c.want) << c.name;
+  for (const Case& c : kCases) EXPECT_EQ(ore_processing_skill(c.group), c.want) << c.group;
+}
+
+TEST(ReprocessedItem, OnlyTheAsteroidCategoryIsOre) {
+  ReprocessedItem moon = reprocessed_item("Asteroid", "Rare Moon Asteroids");
+  EXPECT_TRUE(moon.ore);
+  EXPECT_EQ(moon.processing_skill, "Rare Moon Ore Processing");
+  ReprocessedItem mutanite = reprocessed_item("Asteroid", "Mutanite");
+  EXPECT_TRUE(mutanite.ore);
+  EXPECT_EQ(mutanite.processing_skill, std::nullopt);
+  // A module named after an ore group is still a module.
+  ReprocessedItem module = reprocessed_item("Module", "Veldspar");
+  EXPECT_FALSE(module.ore);
+  EXPECT_EQ(module.processing_skill, std::nullopt);
+}
+
+TEST(ScrapmetalYield, TwoPercentALevel) {
+  EXPECT_DOUBLE_EQ(scrapmetal_yield(0.5, 5), 0.55);
+  EXPECT_DOUBLE_EQ(scrapmetal_yield(0.5, 9), 0.55);
+  EXPECT_DOUBLE_EQ(scrapmetal_yield(0.5, -1), 0.5);
 }
 
 TEST(ReprocessYield, MultipliesTheClampedSkills) {
