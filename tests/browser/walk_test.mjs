@@ -1,8 +1,9 @@
 // Every page of the navigation rail and every pilot tab in headless Chromium against the real
 // `brelvix serve` on the one seeded home (tests/support/seeded_home.hpp): each renders inside the
 // shell with its own content, the status bar shows no failure, the page script logs no error and
-// no request fails, and each page's main action answers with its notice. A 1440x900 screenshot of
-// every page lands in test-artifacts/walk/, with an index.html that shows them side by side.
+// no request fails on its own (page_problems.mjs), and each page's main action answers with its
+// notice. A 1440x900 screenshot of every page lands in test-artifacts/walk/, with an index.html
+// that shows them side by side.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -10,6 +11,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SEEDED_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { watchProblems } from "./page_problems.mjs";
 
 const ARTIFACTS = join(process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts"), "walk");
 const [ava] = SEEDED_PILOTS;
@@ -211,16 +213,8 @@ const shotName = (path) => (path === "/" ? "dashboard" : path.slice(1).replace(/
 
 test("every page of the rail and every pilot tab works on the seeded home", async () => {
   const page = await openPage(browser, server, "/");
-  const problems = [];
-  page.on("console", (message) => message.type() === "error" && problems.push(`console: ${message.text()}`));
-  page.on("pageerror", (error) => problems.push(`script: ${error.message}`));
-  page.on("requestfailed", (request) => {
-    // A navigation cuts off the icon the page before was still fetching.
-    if (!(request.url().endsWith("/static/icon.ico") && request.failure()?.errorText === "net::ERR_ABORTED")) {
-      problems.push(`failed: ${request.url()} ${request.failure()?.errorText}`);
-    }
-  });
-  page.on("response", (response) => response.status() >= 400 && problems.push(`${response.status()}: ${response.url()}`));
+  // The walk leaves pages with portraits and the icon still loading: that is no failure.
+  const problems = watchProblems(page);
 
   // The walk covers the rail and the pilot tabs exactly.
   const rail = await page.locator("nav.rail a[href]:not(.logo)").evaluateAll((links) => links.map((link) => link.getAttribute("href")));
