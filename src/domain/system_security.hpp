@@ -17,6 +17,20 @@ double shown_security(double security);
 // a security that is not a number is null.
 SecurityClass security_class(double security);
 
+// The value for the class of `security`: `high`, `low` or `null`.
+template <class Value>
+Value by_security_class(double security, Value high, Value low, Value null) {
+  switch (security_class(security)) {
+    case SecurityClass::High:
+      return high;
+    case SecurityClass::Low:
+      return low;
+    case SecurityClass::Null:
+      break;
+  }
+  return null;
+}
+
 // The shown security with one decimal: "0.1", "-1.0".
 std::string shown_security_text(double security);
 

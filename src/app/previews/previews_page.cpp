@@ -29,22 +29,11 @@ const core::Character* pilot_named(const std::vector<core::Character>& pilots, s
   return found == pilots.end() ? nullptr : &*found;
 }
 
-std::string_view security_band_class(domain::SecurityClass security) {
-  switch (security) {
-    case domain::SecurityClass::High:
-      return "good";
-    case domain::SecurityClass::Low:
-      return "warnc";
-    case domain::SecurityClass::Null:
-      break;
-  }
-  return "bad";
-}
-
 // The security as the game shows it, in the colour of its class.
 std::string security_html(std::optional<double> security) {
   if (!security) return "";
-  return fmt::format(R"(<span class="{}">{}</span>)", security_band_class(domain::security_class(*security)),
+  return fmt::format(R"(<span class="{}">{}</span>)",
+                     domain::by_security_class<std::string_view>(*security, "good", "warnc", "bad"),
                      domain::shown_security_text(*security));
 }
 

@@ -37,15 +37,7 @@ int security_band(const StarMap& map, int64_t system_id) {
   const StarSystem* system = map.system(system_id);
   if (!system) return 9;
   if (system->wh_class == POCHVEN) return 3;
-  switch (security_class(system->security)) {
-    case SecurityClass::High:
-      return 0;
-    case SecurityClass::Low:
-      return 1;
-    case SecurityClass::Null:
-      break;
-  }
-  return 2;
+  return by_security_class(system->security, 0, 1, 2);
 }
 
 bool is_known_space(const StarMap& map, int64_t system_id) {

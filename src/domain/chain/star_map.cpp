@@ -48,15 +48,7 @@ std::optional<std::string_view> system_class_name(int32_t wh_class) {
 std::string system_class_label(const StarSystem& system) {
   if (system.wh_class && (is_wormhole_system(system) || *system.wh_class == POCHVEN))
     return std::string(*system_class_name(*system.wh_class));
-  switch (security_class(system.security)) {
-    case SecurityClass::High:
-      return "High-sec";
-    case SecurityClass::Low:
-      return "Low-sec";
-    case SecurityClass::Null:
-      break;
-  }
-  return "Null-sec";
+  return std::string(by_security_class<std::string_view>(system.security, "High-sec", "Low-sec", "Null-sec"));
 }
 
 std::string wh_class_label(const WhType& type) {

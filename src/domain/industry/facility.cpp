@@ -26,15 +26,7 @@ double te_rig_bonus(std::string_view rig) { return rig == "t1" ? 0.20 : rig == "
 }  // namespace
 
 double rig_security_multiplier(double security) {
-  switch (security_class(security)) {
-    case SecurityClass::High:
-      return 1.0;
-    case SecurityClass::Low:
-      return 1.9;
-    case SecurityClass::Null:
-      break;
-  }
-  return 2.1;
+  return by_security_class(security, 1.0, 1.9, 2.1);
 }
 
 FacilityBonus facility_bonuses(std::string_view facility, std::string_view me_rig, std::string_view te_rig,

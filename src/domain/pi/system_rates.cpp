@@ -10,15 +10,7 @@ namespace brelvix::domain {
 namespace {
 
 double security_default(const PiSettings& settings, double security) {
-  switch (security_class(security)) {
-    case SecurityClass::High:
-      return settings.per_head;
-    case SecurityClass::Low:
-      return settings.per_head_low;
-    case SecurityClass::Null:
-      break;
-  }
-  return settings.per_head_null;
+  return by_security_class(security, settings.per_head, settings.per_head_low, settings.per_head_null);
 }
 
 }  // namespace

@@ -58,15 +58,8 @@ bool same_preview_label(const PreviewLabel& a, const PreviewLabel& b) {
 
 base::Rgb preview_security_colour(std::optional<double> security) {
   if (!security) return NAME_TEXT;
-  switch (security_class(*security)) {
-    case SecurityClass::High:
-      return 0x49d19c;
-    case SecurityClass::Low:
-      return 0xf0a93a;
-    case SecurityClass::Null:
-      break;
-  }
-  return 0xef6157;  // zero, below, and not a number
+  // Null covers zero, below, and not a number.
+  return by_security_class<base::Rgb>(*security, 0x49d19c, 0xf0a93a, 0xef6157);
 }
 
 base::Rgb rgb_from_hex(std::string_view hex) {
