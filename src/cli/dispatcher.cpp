@@ -94,6 +94,9 @@ template <typename... Visit>
 struct Overloaded : Visit... {
   using Visit::operator()...;
 };
+// clang 16 doesn't deduce an aggregate's template arguments from its initialiser by itself.
+template <typename... Visit>
+Overloaded(Visit...) -> Overloaded<Visit...>;
 
 int run_sign(const SignCommand& sign) {
   auto signature = cli_sign_release(sign.version, sign.archive);

@@ -428,7 +428,9 @@ struct EffectRow {
   int64_t id;
   const char* name;
   int64_t category;
-  json modifiers = json::array();  // the export's modifierInfo
+  // The export's modifierInfo. A list of one is written json::array({...}): braces around one
+  // json value make a list of it for GCC but the value itself for clang.
+  json modifiers = json::array();
 };
 json modifier(const char* domain, const char* func, int64_t modified, int64_t modifying, int64_t operation,
               int64_t group = 0) {
@@ -444,14 +446,16 @@ const std::vector<EffectRow>& effects() {
       // The lab's: a faction module raises its counter on a fitted Synchronizer, the counter the
       // rig's speed bonus, the bonus the ship's speed; implants and fitting modules add outputs.
       {2663, "rigSlot", 0},
-      {90910, "republicFleetModuleCounts", 0, {modifier("shipID", "LocationGroupModifier", 6319, 6315, 2, 5140)}},
-      {90911, "federationNavyModuleCounts", 0, {modifier("shipID", "LocationGroupModifier", 6318, 6314, 2, 5140)}},
+      {90910, "republicFleetModuleCounts", 0,
+       json::array({modifier("shipID", "LocationGroupModifier", 6319, 6315, 2, 5140)})},
+      {90911, "federationNavyModuleCounts", 0,
+       json::array({modifier("shipID", "LocationGroupModifier", 6318, 6314, 2, 5140)})},
       {90912, "republicFleetSynchronizer", 0,
        {modifier("itemID", "ItemModifier", 90900, 6319, 2), modifier("shipID", "ItemModifier", 37, 90900, 6)}},
       {90913, "federationNavySynchronizer", 0,
        {modifier("itemID", "ItemModifier", 90900, 6318, 2), modifier("shipID", "ItemModifier", 37, 90900, 6)}},
-      {90914, "cpuOutputBonus", 0, {modifier("shipID", "ItemModifier", 48, 90901, 6)}},
-      {90915, "powerOutputBonus", 0, {modifier("shipID", "ItemModifier", 11, 90902, 6)}},
+      {90914, "cpuOutputBonus", 0, json::array({modifier("shipID", "ItemModifier", 48, 90901, 6)})},
+      {90915, "powerOutputBonus", 0, json::array({modifier("shipID", "ItemModifier", 11, 90902, 6)})},
   };
   return rows;
 }

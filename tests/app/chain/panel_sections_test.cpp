@@ -12,7 +12,6 @@ namespace brelvix::app::testing {
 namespace {
 
 constexpr int64_t C50 = 30370;
-constexpr int64_t C320 = 30377;
 
 class PanelSectionsTest : public MapPageTest {
  protected:

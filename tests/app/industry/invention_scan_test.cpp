@@ -14,7 +14,6 @@ using domain::InventionScanResult;
 
 constexpr int64_t ACCELERANT = 34201;  // a decryptor of the universe
 constexpr int64_t PROCESS = 34204;     // a decryptor the universe lacks
-constexpr int64_t RELIC = 34500;
 
 IndustryPilot inventor(std::string name, int32_t mechanical, int32_t starship, int32_t encryption) {
   IndustryPilot pilot;
