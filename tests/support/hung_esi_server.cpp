@@ -1,8 +1,8 @@
 #include "support/hung_esi_server.hpp"
 
 #include <stdexcept>
-#include <thread>
 
+#include "support/eventually.hpp"
 #include "support/seeded_home.hpp"
 #include "support/signed_in_home.hpp"
 
@@ -23,9 +23,9 @@ std::vector<std::unique_ptr<RawConnection>> HungEsiServer::start_waiting(size_t 
     waiting.push_back(std::make_unique<RawConnection>(port(), std::chrono::seconds(180)));
     waiting.back()->send(raw_request("GET", "/", port(), token()));
   }
-  for (int i = 0; i < 1000 && esi_.accepted() < before + count; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // Each overview first refreshes the pilots' tokens: under the sanitizers on a busy machine the
+  // last of them reaches ESI well after ten seconds.
+  eventually([&] { return esi_.accepted() >= before + count; }, std::chrono::minutes(2));
   return waiting;
 }
 

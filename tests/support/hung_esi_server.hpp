@@ -22,7 +22,7 @@ class HungEsiServer {
   const std::string& token() const { return server_->token(); }
 
   // Sends `count` GETs of the fleet overview, which reads every pilot from ESI, each on its own
-  // connection, and waits (a few seconds at most) until ESI holds a connection for each.
+  // connection, and waits (two minutes at most) until ESI holds a connection for each.
   std::vector<std::unique_ptr<RawConnection>> start_waiting(size_t count);
   // ESI goes away: every connection it holds ends and new ones are refused.
   void stop_esi() { esi_.stop(); }
