@@ -9,7 +9,6 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "core/pilots/base64.hpp"
 #include "support/fake_fuzzwork.hpp"
 #include "support/fixture_universe.hpp"
 #include "support/pilot_fixtures.hpp"
@@ -27,8 +26,6 @@ using seeded::CY;
 constexpr int64_t DAY = 86400;
 constexpr size_t ESI_PAGE = 1000;
 constexpr int64_t PLEX_MARKET = 19000001;
-constexpr std::string_view ONE_PIXEL_PNG =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 // What each traded item of the fixture universe sells for at Jita, and how many a day trade.
 struct Ware {
@@ -553,7 +550,7 @@ void answer_wiki(FakeService& fake) {
 
 // The image server: one pixel for every item, hull render and corporation the pages show.
 void answer_images(FakeService& fake) {
-  FakeResponse pixel{.body = *core::base64_decode(ONE_PIXEL_PNG), .content_type = "image/png"};
+  FakeResponse pixel = one_pixel_png();
   for (const Ware& ware : WARES) {
     fake.on("GET", fmt::format("/types/{}/icon", ware.type_id), pixel);
     fake.on("GET", fmt::format("/types/{}/render", ware.type_id), pixel);

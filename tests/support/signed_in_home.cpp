@@ -65,13 +65,17 @@ void answer_for_signed_in_home(FakeService& fake, const std::vector<core::Charac
     }
     return json_answer(R"({"error":"invalid_grant","error_description":"Invalid refresh token"})", 400);
   });
-  FakeResponse portrait{.body = *core::base64_decode(ONE_PIXEL_PNG), .content_type = "image/png"};
+  FakeResponse portrait = one_pixel_png();
   for (const core::Character& pilot : pilots) {
     fake.on("GET", "/characters/" + std::to_string(pilot.character_id) + "/portrait", portrait);
   }
   // The star-map check finds the installed build current.
   fake.on("GET", "/tranquility/latest.jsonl",
           FakeResponse{.body = fmt::format("{{\"_key\":\"sde\",\"buildNumber\":{}}}\n", fixture::SDE_BUILD)});
+}
+
+FakeResponse one_pixel_png() {
+  return FakeResponse{.body = *core::base64_decode(ONE_PIXEL_PNG), .content_type = "image/png"};
 }
 
 }  // namespace brelvix::testing

@@ -29,4 +29,7 @@ std::expected<void, std::string> seed_signed_in_home(const std::vector<core::Cha
 // installed build.
 void answer_for_signed_in_home(FakeService& fake, const std::vector<core::Character>& pilots);
 
+// A PNG of one pixel, as the fakes answer a portrait, an icon or a render.
+FakeResponse one_pixel_png();
+
 }  // namespace brelvix::testing
