@@ -15,7 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t ANN = 9001;
 constexpr const char* JOURNAL = "/characters/9001/wallet/journal";
 constexpr const char* TRANSACTIONS = "/characters/9001/wallet/transactions";
 constexpr const char* PLEX_HISTORY = "/markets/19000001/history";

@@ -9,9 +9,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr int64_t ANN = 9001;
-constexpr int64_t BO = 9002;
-
 class FinancesScreenTest : public MoneyTest {
  protected:
   static std::string finances() { return render_finances_screen({}, list_pilot_summaries); }

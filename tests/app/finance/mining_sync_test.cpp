@@ -14,8 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t ANN = 9001;
-constexpr int64_t BO = 9002;
 constexpr int64_t ORE_A = 1230;
 constexpr int64_t ORE_B = 1228;
 constexpr int64_t JITA = 30000142;

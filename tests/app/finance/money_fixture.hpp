@@ -32,6 +32,10 @@ namespace brelvix::app {
 
 inline constexpr std::chrono::seconds MONEY_NOW{1700000000};
 inline constexpr const char* MONEY_TODAY = "2023-11-14";
+// The pilots the money tests sign in.
+inline constexpr int64_t ANN = 9001;
+inline constexpr int64_t BO = 9002;
+inline constexpr int64_t CY = 9003;
 
 using brelvix::testing::contains;
 

@@ -15,9 +15,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr int64_t ANN = 9001;
-constexpr int64_t BO = 9002;
-constexpr int64_t CY = 9003;
 constexpr int64_t GONE = 9009;  // archived, no longer stored
 
 class MoneyPagesTest : public MoneyTest {

@@ -10,11 +10,6 @@
 namespace brelvix::app::testing {
 namespace {
 
-constexpr int64_t AVA = 90000001;
-constexpr int64_t BO = 90000002;
-constexpr int64_t CY = 90000003;
-constexpr int64_t OUR_CORP = 98000001;
-constexpr int64_t NPC_CORP = 1000166;
 constexpr int64_t G = 2112000000;  // gankers are G + n
 
 using Ids = std::vector<int64_t>;

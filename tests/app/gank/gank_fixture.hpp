@@ -45,6 +45,12 @@ namespace fx = brelvix::testing::fixture;
 
 // 2026-06-09T09:33:20Z
 inline constexpr int64_t START = 1'781'000'000;
+// The player's pilots and their corporation, and an NPC corporation.
+inline constexpr int64_t AVA = 90000001;
+inline constexpr int64_t BO = 90000002;
+inline constexpr int64_t CY = 90000003;
+inline constexpr int64_t OUR_CORP = 98000001;
+inline constexpr int64_t NPC_CORP = 1000166;
 
 class GankTest : public ::testing::Test {
  protected:

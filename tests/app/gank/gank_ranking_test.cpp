@@ -7,11 +7,7 @@
 namespace brelvix::app::testing {
 namespace {
 
-constexpr int64_t AVA = 90000001;
-constexpr int64_t BO = 90000002;
-constexpr int64_t OUR_CORP = 98000001;
 constexpr int64_t OUR_ALLIANCE = 99000001;
-constexpr int64_t NPC_CORP = 1000166;
 constexpr int64_t GANK_CORP = 98000666;
 constexpr int64_t GANK_ALLIANCE = 99000666;
 

@@ -19,8 +19,6 @@ namespace {
 
 static_assert(std::is_convertible_v<decltype(&add_gank_routes), FeatureRoutes>);
 
-constexpr int64_t AVA = 90000001;
-
 class GankRoutesTest : public GankTest {
  protected:
   // The reply's JSON; null when the answer is no 200 JSON reply.

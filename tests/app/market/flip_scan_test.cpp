@@ -7,20 +7,22 @@
 #include "app/market/market_fetch.hpp"
 #include "domain/market/market_history.hpp"
 #include "market_fixture.hpp"
+#include "support/fixture_universe.hpp"
 #include "support/pilot_fixtures.hpp"
 
 namespace brelvix::app {
 namespace {
 
+namespace fixture = testing::fixture;
 using nlohmann::json;
 using testing::json_answer;
 using namespace std::chrono_literals;
 
-constexpr int64_t JITA = 60003760;
 constexpr const char* REGION_ORDERS = "/markets/10000002/orders";
 constexpr const char* HISTORY = "/markets/10000002/history";
 
-json order(int64_t id, int64_t type, double price, bool buy, int64_t volume = 10, int64_t station = JITA) {
+json order(int64_t id, int64_t type, double price, bool buy, int64_t volume = 10,
+           int64_t station = fixture::JITA_STATION) {
   return {{"order_id", id}, {"type_id", type},       {"price", price}, {"is_buy_order", buy},
           {"volume_remain", volume}, {"location_id", station}, {"issued", "2026-08-18T10:00:00Z"}};
 }

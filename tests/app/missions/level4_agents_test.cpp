@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/live/live_state.hpp"
+#include "app/pilot/pilot_fixture.hpp"
 #include "core/sde/universe_db.hpp"
 #include "missions_fixture.hpp"
 #include "support/fixture_universe.hpp"
@@ -16,9 +17,6 @@ namespace {
 
 using namespace testing::fixture;
 
-constexpr int64_t AVA = 90000001;
-constexpr int64_t BO = 90000002;
-constexpr int64_t CY = 90000003;
 constexpr int64_t DEE = 90000004;
 constexpr int64_t EVE = 90000005;
 constexpr int64_t STRUCTURE = 1035466617946;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pi_fixture.hpp"
+
 namespace brelvix::app {
 namespace {
 
@@ -38,8 +40,6 @@ struct Chain {
     row.plan.rate = 5;
   }
 };
-
-bool holds(const std::string& svg, const std::string& part) { return svg.find(part) != std::string::npos; }
 
 TEST(PiChainSvg, StandsOnTheGridOfItsExtractorsAndTiers) {
   Chain chain;

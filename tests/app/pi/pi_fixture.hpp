@@ -30,6 +30,12 @@ namespace brelvix::app {
 
 using namespace testing::fixture;
 
+// The scopes of a pilot whose colonies and skills the PI reads.
+inline constexpr const char* PLANETS = "esi-planets.manage_planets.v1";
+inline constexpr const char* SKILLS = "esi-skills.read_skills.v1";
+
+inline bool holds(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
+
 // Midday of 2026-08-18 UTC, one day later for each test.
 inline std::chrono::system_clock::time_point next_pi_test_day() {
   static std::atomic<int64_t> tests{0};
@@ -40,6 +46,14 @@ class PiTest : public ::testing::Test {
  protected:
   PiTest() { core::config_reload(); }
   ~PiTest() override { core::config_reload(); }
+
+  static core::Character pilot(int64_t id, std::string name, std::vector<std::string> scopes, bool main = false,
+                               bool needs_relogin = false) {
+    core::Character signed_in = testing::signed_in_pilot(id, std::move(name), std::move(scopes));
+    signed_in.main = main;
+    signed_in.needs_relogin = needs_relogin;
+    return signed_in;
+  }
 
   std::filesystem::path universe_path() { return home_.data() / "universe.db"; }
 

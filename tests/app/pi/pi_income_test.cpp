@@ -16,8 +16,6 @@ namespace {
 
 using domain::PiScanResult;
 
-bool holds(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
 domain::ChainRow row(std::string label, double net) {
   domain::ChainRow chain;
   chain.label = std::move(label);
@@ -26,7 +24,7 @@ domain::ChainRow row(std::string label, double net) {
 }
 
 // Ava plants on two Barren planets and a Gas one; Bo has nothing planned.
-PiScanResult plan() {
+PiScanResult three_planet_plan() {
   PiScanResult result;
   result.plan_label = "Jita";
   result.planets = {{"Jita I", "Barren", 1, 0, 0.1, false},
@@ -63,7 +61,7 @@ TEST_F(PiIncomeTest, ThePlanBesideWhatTheColoniesMakeNow) {
   sql("INSERT INTO pi_daily VALUES ('" + day(1) + "', 9101, 1, 9, 10, 500000)");
   sql("INSERT INTO pi_daily VALUES ('" + day(0) + "', 9101, 1, 9, 0, -5000), ('" + day(0) +
       "', 9101, 2, 9, 0, -3000), ('" + day(0) + "', 9103, 5, 9, 10, 900000)");
-  std::string html = render_pi_income(plan());
+  std::string html = render_pi_income(three_planet_plan());
   EXPECT_TRUE(html.starts_with("<section class=\"panel pi-sec\"><details data-pi=\"plan-and-results\"><summary>"));
   EXPECT_TRUE(holds(html, "<tr><td><b>Ava</b></td><td class=\"num\">3</td><td class=\"nowrap\"><b>2</b> Barren, "
                           "<b>1</b> Gas</td><td class=\"small\">Jita I <span class=\"muted\">Fertilizer</span> · "
@@ -104,7 +102,7 @@ TEST_F(PiIncomeTest, ProfitIsPiSalesAfterFeesLessCustomsTax) {
                   day(2), FERTILIZER, day(2), TRITANIUM, day(2), FERTILIZER));
   sql("INSERT INTO journal (id, character_id, date, ref_type, amount, balance) VALUES (1, 9101, '" + day(1) +
       "T09:00:00Z', 'planetary_export_tax', -20000, 0)");
-  std::string html = render_pi_income(plan());
+  std::string html = render_pi_income(three_planet_plan());
   EXPECT_TRUE(holds(html, "92.50K")) << "92.5 % of 100 × 1,000";
   EXPECT_TRUE(holds(html, "-20.00K")) << "tax paid on a day without sales";
   EXPECT_FALSE(holds(html, "777")) << "Tritanium is no planetary commodity";

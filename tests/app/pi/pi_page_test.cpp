@@ -10,8 +10,6 @@
 namespace brelvix::app {
 namespace {
 
-bool holds(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
 size_t count(const std::string& html, const std::string& part) {
   size_t n = 0;
   for (size_t at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "pi_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_home.hpp"
 
@@ -14,9 +15,7 @@ namespace {
 using domain::ChainRow;
 using domain::PiScanResult;
 
-bool holds(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
-ChainRow chain(std::string label, double net) {
+ChainRow planned_chain(std::string label, double net) {
   ChainRow row;
   row.label = std::move(label);
   row.tier = 2;
@@ -46,11 +45,12 @@ PiScanResult plan() {
   jita.tax = 0.1;
   result.plan_terms = {jita};
   result.planets = {{"Jita I", "Temperate", 40000001, 0, 0.075, true}, {"Jita II", "Temperate", 40000002, 0, 0.1, false}};
-  result.planet_chains[40000001] = {chain("Fertilizer", 5e6), chain("Coolant", 4e6), chain("Water", 3e6),
-                                    chain("Oxides", 2e6), chain("Silicate", 1e6)};
+  result.planet_chains[40000001] = {planned_chain("Fertilizer", 5e6), planned_chain("Coolant", 4e6),
+                                    planned_chain("Water", 3e6), planned_chain("Oxides", 2e6),
+                                    planned_chain("Silicate", 1e6)};
   result.planet_chains[40000002] = {};
   result.pilots = {pilot("Ava", 4, 3), pilot("Bo <alt>", 4, 1), pilot("Cy", 0, 6)};
-  result.allocations = {{0, 0, chain("Fertilizer", 5e6)}, {1, 0, chain("Fertilizer", 5e6)}};
+  result.allocations = {{0, 0, planned_chain("Fertilizer", 5e6)}, {1, 0, planned_chain("Fertilizer", 5e6)}};
   result.hub_name = "Jita";
   return result;
 }

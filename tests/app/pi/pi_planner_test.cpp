@@ -11,8 +11,6 @@ namespace {
 using domain::PiScanResult;
 using domain::PiSystemRow;
 
-bool holds(const std::string& html, const std::string& part) { return html.find(part) != std::string::npos; }
-
 domain::ChainRow chain(std::string label, double net) {
   domain::ChainRow row;
   row.label = std::move(label);

@@ -23,17 +23,9 @@ namespace {
 using nlohmann::json;
 using testing::fuzzwork_aggregate;
 
-constexpr const char* PLANETS = "esi-planets.manage_planets.v1";
-constexpr const char* SKILLS = "esi-skills.read_skills.v1";
 constexpr int64_t AVA = 9101;
 constexpr int64_t BO = 9102;
 constexpr int64_t CY = 9103;
-
-core::Character pilot(int64_t id, std::string name, std::vector<std::string> scopes, bool main = false) {
-  core::Character signed_in = testing::signed_in_pilot(id, std::move(name), std::move(scopes));
-  signed_in.main = main;
-  return signed_in;
-}
 
 json skills(int64_t command_center, int64_t consolidation, int64_t customs) {
   return {{"skills", json::array({{{"skill_id", COMMAND_CENTER_UPGRADES}, {"trained_skill_level", command_center}},

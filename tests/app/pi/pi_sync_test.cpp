@@ -17,18 +17,8 @@ namespace {
 using nlohmann::json;
 using testing::fuzzwork_aggregate;
 
-constexpr const char* PLANETS = "esi-planets.manage_planets.v1";
-constexpr const char* SKILLS = "esi-skills.read_skills.v1";
 constexpr int64_t AYLA = 9001;
 constexpr int64_t BORIN = 9002;
-
-core::Character pilot(int64_t id, std::string name, std::vector<std::string> scopes, bool main = false,
-                      bool needs_relogin = false) {
-  core::Character signed_in = testing::signed_in_pilot(id, std::move(name), std::move(scopes));
-  signed_in.main = main;
-  signed_in.needs_relogin = needs_relogin;
-  return signed_in;
-}
 
 // date, character, planet, product, units, value
 using Row = std::tuple<std::string, int64_t, int64_t, int64_t, double, double>;

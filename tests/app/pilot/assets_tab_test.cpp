@@ -15,8 +15,6 @@ namespace {
 using nlohmann::json;
 using namespace testing::fixture;
 
-constexpr int64_t STRUCTURE = 1030000000001;
-
 class AssetsTab : public PilotTest {
  protected:
   AssetsTab() {
@@ -150,7 +148,7 @@ TEST_F(AssetsTab, AHubThatCantBePricedLosesItsColumnOnly) {
   fuzzwork_.fail_station(AMARR_STATION);
   answer_names({{JITA_STATION, "Jita IV - Moon 4"}, {AMARR_STATION, "Amarr VIII (Oris)"}, {DODIXIE_STATION, "Dodixie IX"}});
   std::string html = render(json::array({stack(1, PLEX, AMARR_STATION), stack(2, PLEX, DODIXIE_STATION),
-                                         stack(3, PLEX, STRUCTURE), stack(4, PLEX, 2004)}));
+                                         stack(3, PLEX, PLAYER_STRUCTURE), stack(4, PLEX, 2004)}));
   EXPECT_TRUE(contains(html, R"(<h3>Amarr VIII (Oris) <span class="num">5.00M</span> <span class="warnc small">Amarr hub: couldn't price it there right now</span></h3><table><thead><tr><th>Item</th><th class="num">Quantity</th><th class="num">Unit</th><th class="num">Value</th></tr></thead><tbody><tr><td>PLEX</td><td class="num">1</td><td class="num">5.00M</td><td class="num">5.00M</td></tr></tbody>)"))
       << html;
   EXPECT_TRUE(contains(html, R"(<span class="muted small">Dodixie hub, 3 high-sec jumps to Jita: )"));

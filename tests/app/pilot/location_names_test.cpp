@@ -9,8 +9,6 @@ namespace {
 
 using LocationNames = PilotTest;
 
-constexpr int64_t STRUCTURE = 1030000000001;
-
 TEST_F(LocationNames, GamePlacesComeFromTheCallersNames) {
   sign_in({pilot(AVA, "Ava")});
   auto client = core::esi_client_for_character(AVA);
@@ -34,50 +32,50 @@ TEST_F(LocationNames, GamePlacesComeFromTheCallersNames) {
 
 TEST_F(LocationNames, AReadableStructureIsAskedOnceAndKept) {
   sign_in({pilot(AVA, "Ava")});
-  fake_.on("GET", structure_record_path(STRUCTURE),
+  fake_.on("GET", structure_record_path(PLAYER_STRUCTURE),
            testing::json_answer(R"({"name":"Perimeter - Tranquility <Trade>","solar_system_id":30000144})"));
   auto client = core::esi_client_for_character(AVA);
   auto cache = core::open_static_cache();
   for (int view = 0; view < 2; ++view) {
-    EXPECT_EQ(location_display_name(*client, cache, STRUCTURE, {}), "Perimeter - Tranquility <Trade>");
+    EXPECT_EQ(location_display_name(*client, cache, PLAYER_STRUCTURE, {}), "Perimeter - Tranquility <Trade>");
   }
-  EXPECT_EQ(fake_.count("GET", structure_record_path(STRUCTURE)), 1u);
+  EXPECT_EQ(fake_.count("GET", structure_record_path(PLAYER_STRUCTURE)), 1u);
 }
 
 TEST_F(LocationNames, NoDockingAccessIsRememberedForAnHourAndOtherFailuresNot) {
   sign_in({pilot(AVA, "Ava"), pilot(BO, "Bo")});
   std::atomic<int> status = 403;
-  fake_.on_request("GET", structure_record_path(STRUCTURE), [&](const testing::ReceivedRequest& request) {
+  fake_.on_request("GET", structure_record_path(PLAYER_STRUCTURE), [&](const testing::ReceivedRequest& request) {
     // Bo may dock there; Ava may not.
     if (request.header("Authorization") == "Bearer access-90000002") return testing::json_answer(R"({"name":"Citadel"})");
     return testing::json_answer(R"({"error":"Forbidden"})", status);
   });
   auto ava = core::esi_client_for_character(AVA);
   auto cache = core::open_static_cache();
-  auto asked = [&] { return fake_.count("GET", structure_record_path(STRUCTURE)); };
+  auto asked = [&] { return fake_.count("GET", structure_record_path(PLAYER_STRUCTURE)); };
 
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   clock_.advance(std::chrono::seconds(3599));
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   EXPECT_EQ(asked(), 1u);
   clock_.advance(std::chrono::seconds(2));
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   EXPECT_EQ(asked(), 2u);
 
   status = 503;
   clock_.advance(std::chrono::seconds(3601));
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   size_t after_one_view = asked();
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   EXPECT_GT(asked(), after_one_view);
 
   // Ava's refusal is hers: Bo may still read it, and then everyone sees the name.
   status = 403;
   clock_.advance(std::chrono::seconds(3601));
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), NO_DOCKING_ACCESS);
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   auto bo = core::esi_client_for_character(BO);
-  EXPECT_EQ(location_display_name(*bo, cache, STRUCTURE, {}), "Citadel");
-  EXPECT_EQ(location_display_name(*ava, cache, STRUCTURE, {}), "Citadel");
+  EXPECT_EQ(location_display_name(*bo, cache, PLAYER_STRUCTURE, {}), "Citadel");
+  EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), "Citadel");
 }
 
 }  // namespace

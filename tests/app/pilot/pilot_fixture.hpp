@@ -36,6 +36,8 @@ inline constexpr std::chrono::seconds PILOT_TEST_NOW{1787054400};
 inline constexpr int64_t AVA = 90000001;
 inline constexpr int64_t BO = 90000002;
 inline constexpr int64_t CY = 90000003;
+// A player-owned structure, where the full pilot keeps a jump clone.
+inline constexpr int64_t PLAYER_STRUCTURE = 1030000000001;
 
 inline std::string pilot_path(int64_t id, std::string_view suffix = "") {
   return "/characters/" + std::to_string(id) + std::string(suffix);

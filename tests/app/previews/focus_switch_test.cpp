@@ -51,7 +51,7 @@ TEST(FocusSwitch, StrategiesAreTriedInTurnAndTheSwitchIsLogged) {
       {std::nullopt, false, {FocusStrategy::Direct, FocusStrategy::Attached, FocusStrategy::AltTab},
        "brelvix::previews: previews: switch took 0 ms (alt-tab, refused)"},
   };
-  auto& log = testing::LogCapture::instance();
+  auto& log = brelvix::testing::LogCapture::instance();
   for (const auto& c : cases) {
     FakeFocus focus;
     focus.gives_way_to = c.gives_way_to;
@@ -63,7 +63,7 @@ TEST(FocusSwitch, StrategiesAreTriedInTurnAndTheSwitchIsLogged) {
 }
 
 TEST(FocusSwitch, AWindowInFrontOrGoneNeedsNoSwitchAndNoRecord) {
-  auto& log = testing::LogCapture::instance();
+  auto& log = brelvix::testing::LogCapture::instance();
   log.clear();
   FakeFocus focus;
   EXPECT_TRUE(focus_client_window(focus, 2));

@@ -45,8 +45,8 @@ class PreviewsRoutesTest : public ::testing::Test {
   void store(const char* document) { ASSERT_TRUE(core::pref_put("previews", Json::parse(document))); }
   Json stored(const char* field) { return core::pref_get("previews").value(field, Json()); }
 
-  testing::TempHome home_;
-  testing::ScopedEnv port_{"BRELVIX_PORT", "8770"};
+  brelvix::testing::TempHome home_;
+  brelvix::testing::ScopedEnv port_{"BRELVIX_PORT", "8770"};
   WorkerPool pool_{2};
   Router router_;
 };
@@ -103,8 +103,9 @@ TEST_F(PreviewsRoutesTest, ClientHotkeysMergeIntoTheStoredOnes) {
 }
 
 TEST_F(PreviewsRoutesTest, ShowAndOrderChangeTheStoredLists) {
-  testing::write_pilots(home_, {testing::signed_in_pilot(91, "A", {}), testing::signed_in_pilot(92, "B", {}),
-                                testing::signed_in_pilot(93, "C", {})});
+  brelvix::testing::write_pilots(home_, {brelvix::testing::signed_in_pilot(91, "A", {}),
+                                         brelvix::testing::signed_in_pilot(92, "B", {}),
+                                         brelvix::testing::signed_in_pilot(93, "C", {})});
   store(R"({"hidden":["X","Y","X"],"order":["A","C","B"]})");
   EXPECT_EQ(post("/previews/show", "key=X&show=0"), R"({"message":"Saved.","ok":true})");
   EXPECT_EQ(stored("hidden"), Json::parse(R"(["Y","X"])"));
@@ -135,7 +136,7 @@ TEST_F(PreviewsRoutesTest, TheThreadsActionsAnswerThatPreviewsRunInTheDesktopApp
 }
 
 TEST_F(PreviewsRoutesTest, OpeningAPilotFromAPreviewGoesToItsPageOrBack) {
-  testing::write_pilots(home_, {testing::signed_in_pilot(2112000007, "Jane Doe", {})});
+  brelvix::testing::write_pilots(home_, {brelvix::testing::signed_in_pilot(2112000007, "Jane Doe", {})});
   struct Case {
     const char* target;
     const char* location;
