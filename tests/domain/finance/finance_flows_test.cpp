@@ -5,7 +5,7 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr const char* kToday = "2024-01-10";
+constexpr const char* kFlowsToday = "2024-01-10";
 constexpr int64_t kMain = 90000001, kAlt = 90000002, kStranger = 777;
 
 FinanceInputs two_pilots() {
@@ -15,7 +15,7 @@ FinanceInputs two_pilots() {
 }
 
 FinanceFlows flows_of(const FinanceInputs& in) {
-  auto flows = finance_flows(in, kToday, std::nullopt);
+  auto flows = finance_flows(in, kFlowsToday, std::nullopt);
   EXPECT_TRUE(flows.has_value());
   return flows.value_or(FinanceFlows{});
 }
@@ -131,7 +131,7 @@ TEST(FinanceFlows, ListsPilotsByWorthWithZerosForOnesWithoutASnapshot) {
 
 TEST(FinanceFlows, HandsSyncedAtThroughAndRefusesAMalformedToday) {
   FinanceInputs in = two_pilots();
-  auto f = finance_flows(in, kToday, "2024-01-10T09:00:00Z");
+  auto f = finance_flows(in, kFlowsToday, "2024-01-10T09:00:00Z");
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->synced_at, "2024-01-10T09:00:00Z");
   EXPECT_EQ(finance_flows(in, "soon", std::nullopt).error(), "year");

@@ -9,9 +9,9 @@ namespace brelvix::domain {
 namespace {
 
 constexpr int64_t MINER = 1, STRIP_MINER = 2, ICE_HARVESTER = 3, GAS_SCOOP = 4, HARVESTER = 5, MINING_DRONE = 6,
-                  ICE_DRONE = 7, VELDSPAR_CRYSTAL = 8, MOON_CRYSTAL = 9, MERCOXIT_CRYSTAL = 10, PLATE = 11,
+                  ICE_DRONE = 7, VELDSPAR_CRYSTAL = 8, MOON_CRYSTAL = 9, MERCOXIT_CRYSTAL = 10, STEEL_PLATE = 11,
                   CITIZEN = 12, FREQUENCY = 13, UNGROUPED = 99;
-constexpr int64_t VENTURE = 20, PROSPECT = 21, RETRIEVER = 22, HULK = 23, PORPOISE = 24, ORCA = 25, RIFTER = 26,
+constexpr int64_t VENTURE = 20, PROSPECT = 21, RETRIEVER = 22, HULK = 23, PORPOISE = 24, ORCA = 25, COMBAT_FRIGATE = 26,
                   NOT_VENTURE = 27;
 
 const DogmaTables& tables() {
@@ -27,12 +27,12 @@ const DogmaTables& tables() {
                         .type(VELDSPAR_CRYSTAL, "Veldspar Mining Crystal I", 482, 8)
                         .type(MOON_CRYSTAL, "Ubiquitous Moon Ore Mining Crystal I", 482, 8)
                         .type(MERCOXIT_CRYSTAL, "Mercoxit Mining Crystal I", 663, 8)
-                        .type(PLATE, "200mm Steel Plates I", 329, 7)
+                        .type(STEEL_PLATE, "200mm Steel Plates I", 329, 7)
                         .type(CITIZEN, "Civilian Miner", 5001, 7)
                         .type(FREQUENCY, "Ice Frequency Laser", 5002, 7)
                         .type(VENTURE, "Venture", 25, 6)
                         .type(NOT_VENTURE, "venture", 25, 6)
-                        .type(RIFTER, "Rifter", 25, 6)
+                        .type(COMBAT_FRIGATE, "Rifter", 25, 6)
                         .type(PROSPECT, "Prospect", 1283, 6)
                         .type(RETRIEVER, "Retriever", 463, 6)
                         .type(HULK, "Hulk", 543, 6)
@@ -59,7 +59,7 @@ TEST(MiningFits, EachItemIsClassedByItsGroupAndName) {
       {MINER, C::ore_module},         {STRIP_MINER, C::ore_module},       {ICE_HARVESTER, C::ice_module},
       {GAS_SCOOP, C::gas_module},     {HARVESTER, C::gas_module},         {MINING_DRONE, C::ore_module},
       {ICE_DRONE, C::ice_module},     {VELDSPAR_CRYSTAL, C::none},        {MOON_CRYSTAL, C::moon_crystal},
-      {MERCOXIT_CRYSTAL, C::mercoxit_crystal}, {PLATE, C::none},          {CITIZEN, C::ore_module},
+      {MERCOXIT_CRYSTAL, C::mercoxit_crystal}, {STEEL_PLATE, C::none},    {CITIZEN, C::ore_module},
       {FREQUENCY, C::ice_module},     {UNGROUPED, C::none},
   };
   for (auto [type, want] : cases) EXPECT_EQ(classify_mining_module(tables(), type), want) << type;
@@ -81,12 +81,14 @@ TEST(MiningFits, TheKindOfALossFollowsItsModulesAndTheCrystalsCarried) {
       {{{"HiSlot0", STRIP_MINER, 1}, {"Cargo", VELDSPAR_CRYSTAL, 1}}, MiningKind::ore, "an ore crystal"},
       {{{"DroneBay", MINING_DRONE, 5}}, MiningKind::ore, "mining drones alone"},
       {{{"Cargo", MOON_CRYSTAL, 1}, {"HiSlot0", MERCOXIT_CRYSTAL, 1}}, std::nullopt, "crystals alone"},
-      {{{"Cargo", MINER, 1}, {"Cargo", GAS_SCOOP, 1}, {"LoSlot0", PLATE, 1}}, std::nullopt, "lasers in the cargo"},
+      {{{"Cargo", MINER, 1}, {"Cargo", GAS_SCOOP, 1}, {"LoSlot0", STEEL_PLATE, 1}}, std::nullopt,
+       "lasers in the cargo"},
       {{}, std::nullopt, "nothing"},
   };
   for (const Case& c : cases) EXPECT_EQ(loss_mining_kind(tables(), loss_with(c.items)), c.want) << c.what;
 
-  std::vector<ZkillItem> items = {{"Cargo", MINER, 1}, {"HiSlot0", MINER, 1}, {"Cargo", MOON_CRYSTAL, 1}, {"LoSlot0", PLATE, 1}};
+  std::vector<ZkillItem> items = {{"Cargo", MINER, 1}, {"HiSlot0", MINER, 1}, {"Cargo", MOON_CRYSTAL, 1},
+                                  {"LoSlot0", STEEL_PLATE, 1}};
   EXPECT_EQ(collect_loss_mining_classes(tables(), items),
             (std::vector<MiningModuleClass>{MiningModuleClass::ore_module, MiningModuleClass::moon_crystal}));
 }
@@ -114,7 +116,7 @@ TEST(MiningFits, ShipClassesByGroupAndTheVentureByName) {
       {"All", {}},
       {"", {}},
   };
-  const int64_t every_ship[] = {VENTURE, NOT_VENTURE, RIFTER, PROSPECT, RETRIEVER, HULK, PORPOISE, ORCA, MINER};
+  const int64_t every_ship[] = {VENTURE, NOT_VENTURE, COMBAT_FRIGATE, PROSPECT, RETRIEVER, HULK, PORPOISE, ORCA, MINER};
   for (const Case& c : cases) {
     std::vector<int64_t> found;
     for (int64_t ship : every_ship) {

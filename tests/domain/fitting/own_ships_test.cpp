@@ -5,14 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "domain/fitting/fixture_tables.hpp"
+#include "fitted_items.hpp"
 
 namespace brelvix::domain {
 namespace {
 
-constexpr int64_t STATION = 60003760, RIFTER = 587, CARRIER = 23757, GUN = 2873, AMMO = 21894, DRONE = 2488,
-                  BOX = 17366;
+constexpr int64_t STATION = 60003760, RIFTER = 587, CARRIER = 23757, BOX = 17366;
 
-DogmaTables tables() {
+DogmaTables asset_tables() {
   testing::TablesBuilder b;
   b.type(RIFTER, "Rifter", 25, 6).type(CARRIER, "Archon", 547, 6).type(GUN, "Gun", 55, 7);
   b.type(AMMO, "EMP S", 83, 8).type(DRONE, "Warrior II", 100, 18).type(BOX, "Station Container", 448, 2);
@@ -40,7 +40,7 @@ TEST(ListAssembledShips, ShipsWithTheirHoldsWhereverTheySit) {
       asset(40, RIFTER, STATION, "Hangar", false),  // packaged
       asset(5, RIFTER, STATION, "Hangar"),
   };
-  auto ships = list_assembled_ships(assets, tables());
+  auto ships = list_assembled_ships(assets, asset_tables());
   ASSERT_EQ(ships.size(), 5u);
   std::vector<int64_t> order;
   for (const AssembledShip& ship : ships) order.push_back(ship.item_id);
@@ -62,7 +62,7 @@ TEST(ListAssembledShips, AChainLongerThanTenStopsAfterTenMoves) {
   std::vector<EsiAsset> assets;
   for (int64_t box = 100; box < 112; ++box) assets.push_back(asset(box, BOX, box + 1, "Unlocked"));
   assets.push_back(asset(1, RIFTER, 100, "Unlocked"));
-  auto ships = list_assembled_ships(assets, tables());
+  auto ships = list_assembled_ships(assets, asset_tables());
   ASSERT_EQ(ships.size(), 1u);
   EXPECT_EQ(ships[0].location_id, 110);
 }

@@ -4,10 +4,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "fitted_items.hpp"
+
 namespace brelvix::domain {
 namespace {
 
-constexpr int64_t GUN = 2873, OTHER_GUN = 2881, AMMO = 21894, OTHER_AMMO = 21898, PLATE = 1999, DRONE = 2488;
+constexpr int64_t OTHER_GUN = 2881, OTHER_AMMO = 21898, PLATE = 1999;
 
 ZkillLoss loss(int64_t id, std::string time, double value, std::vector<ZkillItem> items) {
   return {id, std::move(time), 587, std::move(items), value, false};

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "gank_parties.hpp"
+
 namespace brelvix::domain {
 namespace {
 
 constexpr int64_t NEAR = 30000142;  // 1 jump
 constexpr int64_t FAR = 30000144;   // 2 jumps
 constexpr int64_t OUTSIDE = 30002187;
-constexpr int64_t ALLIANCE = 99000001;
-constexpr int64_t CORP = 98000001;
-constexpr int64_t NPC_CORP = 1000166;
 const std::map<int64_t, uint32_t> ALERT = {{NEAR, 1}, {FAR, 2}};
 constexpr const char* WINDOW = "2026-03-01T10:00:00Z";
 

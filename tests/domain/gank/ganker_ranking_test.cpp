@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "gank_parties.hpp"
+
 namespace brelvix::domain {
 namespace {
-
-constexpr int64_t ALLIANCE = 99000001;
-constexpr int64_t CORP = 98000001;
-constexpr int64_t NPC_CORP = 1000166;
 
 GankKill gank(int64_t id, const char* time, int64_t system, double value,
               std::vector<Attacker> attackers) {

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "market_fees.hpp"
+
 namespace brelvix::domain {
 namespace {
-
-constexpr double BROKER = 3;
-constexpr double TAX = 7.5;
 
 OrderBook book_of(double best_buy, int64_t best_buy_volume, std::vector<BookSell> sells) {
   OrderBook book;

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "market_fees.hpp"
+
 namespace brelvix::domain {
 namespace {
-
-constexpr double BROKER = 3;
-constexpr double TAX = 7.5;
 
 OrderBook book_of(int64_t type_id, double best_buy, double best_sell, int32_t buy_orders = 4,
                   int32_t sell_orders = 9) {
@@ -27,7 +26,7 @@ OrderBook book_of(int64_t type_id, double best_buy, double best_sell, int32_t bu
   return book;
 }
 
-HistoryStats history(double weighted, double median_low, double median_high, int32_t days = 30) {
+HistoryStats median_history(double weighted, double median_low, double median_high, int32_t days = 30) {
   HistoryStats stats;
   stats.avg_daily_volume = 1000;
   stats.weighted_price = weighted;
@@ -68,7 +67,8 @@ TEST(FindFlipCandidates, GivesCopiesOfEveryPassingBook) {
 }
 
 TEST(BuildFlipRow, PricesAFlipOneTickInsideTheBook) {
-  auto row = build_flip_row(book_of(34, 100, 150), history(125, 98, 152), BROKER, TAX, 0.1, "Tritanium", "Material");
+  auto row = build_flip_row(book_of(34, 100, 150), median_history(125, 98, 152), BROKER, TAX, 0.1, "Tritanium",
+                            "Material");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->name, "Tritanium");
   EXPECT_EQ(row->category, "Material");
@@ -90,28 +90,28 @@ TEST(BuildFlipRow, PricesAFlipOneTickInsideTheBook) {
 
 TEST(BuildFlipRow, RealisticPricesFollowHistory) {
   // A lowball best buy is replaced by the lower of median low and weighted price.
-  auto row = build_flip_row(book_of(34, 50, 150), history(125, 98, 152), BROKER, TAX, 0.1, "", "");
+  auto row = build_flip_row(book_of(34, 50, 150), median_history(125, 98, 152), BROKER, TAX, 0.1, "", "");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->buy_price, 98.01);
   // A median low that is not a number leaves the weighted price.
-  row = build_flip_row(book_of(34, 50, 150), history(125, NAN, 152), BROKER, TAX, 0.1, "", "");
+  row = build_flip_row(book_of(34, 50, 150), median_history(125, NAN, 152), BROKER, TAX, 0.1, "", "");
   EXPECT_EQ(row->buy_price, 125.1);
   // A best sell above what history supports is capped by the weighted price or median high.
-  row = build_flip_row(book_of(34, 100, 150), history(120, 98, 110), BROKER, TAX, 0.1, "", "");
+  row = build_flip_row(book_of(34, 100, 150), median_history(120, 98, 110), BROKER, TAX, 0.1, "", "");
   EXPECT_EQ(row->sell_price, 119.9);
   EXPECT_TRUE(row->bait) << row->current_margin_pct << " against " << row->margin_pct;
 }
 
 TEST(BuildFlipRow, NothingWithoutEnoughHistoryOrProfit) {
   struct Case { const char* why; OrderBook book; HistoryStats stats; bool row; };
-  HistoryStats no_volume = history(125, 98, 152);
+  HistoryStats no_volume = median_history(125, 98, 152);
   no_volume.avg_daily_volume = 0;
   const Case kCases[] = {
-      {"9 days", book_of(34, 100, 150), history(125, 98, 152, 9), false},
-      {"10 days", book_of(34, 100, 150), history(125, 98, 152, 10), true},
+      {"9 days", book_of(34, 100, 150), median_history(125, 98, 152, 9), false},
+      {"10 days", book_of(34, 100, 150), median_history(125, 98, 152, 10), true},
       {"no volume", book_of(34, 100, 150), no_volume, false},
-      {"history under the best buy", book_of(34, 100, 150), history(90, 85, 95), false},
-      {"spread under the fees", book_of(34, 100, 101), history(100, 99, 102), false},
+      {"history under the best buy", book_of(34, 100, 150), median_history(90, 85, 95), false},
+      {"spread under the fees", book_of(34, 100, 101), median_history(100, 99, 102), false},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(build_flip_row(c.book, c.stats, BROKER, TAX, 0.1, "", "").has_value(), c.row) << c.why;

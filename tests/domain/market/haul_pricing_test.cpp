@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "market_fees.hpp"
+
 namespace brelvix::domain {
 namespace {
 
-constexpr double BROKER = 3;
-constexpr double TAX = 7.5;
 constexpr double SHARE = 0.1;
 
 // Bought at 100 from 1,000 listed, 1,000 a day at home, listed at home under 200; no courier.
