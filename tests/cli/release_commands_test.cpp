@@ -10,17 +10,13 @@
 
 #include "domain/support/release_feed.hpp"
 #include "domain/support/release_signature.hpp"
+#include "file_text.hpp"
 #include "support/scoped_env.hpp"
 #include "support/serve_process.hpp"
 #include "support/temp_home.hpp"
 
 namespace brelvix::cli {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct ProgramRun {
   int code;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "file_text.hpp"
 #include "support/program_run.hpp"
 #include "support/scoped_env.hpp"
 #include "support/serve_process.hpp"
@@ -15,11 +16,6 @@
 
 namespace brelvix::cli {
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Runs the program with the given arguments, home folder and port.
 testing::ProgramResult run_program(const std::filesystem::path& home, uint16_t port, const std::string& command) {

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dashboard_port.hpp"
 #include "support/browser_recorder.hpp"
 
 
 namespace brelvix::desktop {
 namespace {
-
-constexpr uint16_t kPort = 8770;
 
 struct UrlCase {
   const char* url;
@@ -43,7 +42,7 @@ constexpr UrlCase kUrlCases[] = {
 
 TEST(NavigationFilter, TellsTheLocalDashboardFromOutsideLinks) {
   for (const auto& c : kUrlCases) {
-    EXPECT_EQ(is_local_dashboard_url(c.url, kPort), c.local) << c.url;
+    EXPECT_EQ(is_local_dashboard_url(c.url, DASHBOARD_PORT), c.local) << c.url;
     EXPECT_EQ(is_external_web_link(c.url), c.external) << c.url;
   }
 }
@@ -70,8 +69,8 @@ constexpr DecisionCase kDecisionCases[] = {
 TEST(NavigationFilter, KeepsTheViewLocalAndSendsOutsideLinksToTheBrowser) {
   for (const auto& c : kDecisionCases) {
     testing::BrowserRecorder browser;
-    EXPECT_EQ(on_navigation_request(c.url, kPort), c.allowed) << c.url;
-    EXPECT_EQ(on_new_window_request(c.url, kPort), c.new_window) << c.url;
+    EXPECT_EQ(on_navigation_request(c.url, DASHBOARD_PORT), c.allowed) << c.url;
+    EXPECT_EQ(on_new_window_request(c.url, DASHBOARD_PORT), c.new_window) << c.url;
     auto want = c.opens_browser ? std::vector<std::string>{c.url, c.url} : std::vector<std::string>{};
     EXPECT_EQ(browser.urls(), want) << c.url;
   }

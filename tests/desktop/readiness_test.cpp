@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.hpp"
+#include "dashboard_port.hpp"
 #include "desktop/server_thread.hpp"
 #include "support/fake_service.hpp"
 #include "support/serve_process.hpp"
@@ -15,7 +16,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr uint16_t kPort = 8770;
 constexpr uint32_t kOwnPid = 100;
 
 // A scripted machine: who holds the port and whether /health answers, counting the probes.
@@ -40,7 +40,9 @@ class ReadinessTest : public ::testing::Test {
   std::pair<OutcomeSender, OutcomeReceiver> channel_ = make_startup_channel();
   FakeMachine machine_;
   OutcomeSender& sender() { return channel_.first; }
-  std::expected<void, std::string> wait() { return wait_for_dashboard(kPort, channel_.second, machine_.probes()); }
+  std::expected<void, std::string> wait() {
+    return wait_for_dashboard(DASHBOARD_PORT, channel_.second, machine_.probes());
+  }
 };
 
 TEST_F(ReadinessTest, ReadyOnceOurOwnListenerAnswersHealth) {
@@ -87,7 +89,7 @@ TEST_F(ReadinessTest, TheServersOutcomeEndsTheWaitAtOnce) {
       OutcomeSender gone = std::move(sender);
     }
     auto start = clock_.monotonic_now();
-    EXPECT_EQ(wait_for_dashboard(kPort, receiver, machine_.probes()).error(), c.want);
+    EXPECT_EQ(wait_for_dashboard(DASHBOARD_PORT, receiver, machine_.probes()).error(), c.want);
     EXPECT_EQ(clock_.monotonic_now(), start) << c.want;
   }
 }
