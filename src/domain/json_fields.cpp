@@ -49,6 +49,11 @@ const std::string* json_text(const json& object, std::string_view name) {
   return value->get_ptr<const std::string*>();
 }
 
+std::string json_text_or_empty(const json& object, std::string_view name) {
+  const std::string* text = json_text(object, name);
+  return text ? *text : std::string();
+}
+
 void collect_json_strings(const json& values, TextSet& into) {
   if (!values.is_array()) return;
   for (const json& element : values) {

@@ -31,6 +31,8 @@ std::optional<double> json_number(const nlohmann::json& object, std::string_view
 
 // The member's text when it is a JSON string.
 const std::string* json_text(const nlohmann::json& object, std::string_view name);
+// The member's text, or an empty text when it is missing or no string.
+std::string json_text_or_empty(const nlohmann::json& object, std::string_view name);
 
 // A set of texts that can be asked with a string_view.
 using TextSet = std::set<std::string, std::less<>>;

@@ -17,8 +17,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr int32_t POCHVEN_CLASS = 25;
-
 constexpr std::string_view HELP_TEXT =
     "Entrances sit at the top. The chain grows downward. Click a system for its signatures, its statics, and a route "
     "to each trade hub. The bookmark *2 LS means jump that hole: 2 jumps left, and you come out in low-sec. The number "
@@ -30,7 +28,7 @@ constexpr std::string_view HELP_TEXT =
 bool keeps_chain(const domain::WhChain& chain, const domain::StarMap* map, std::optional<int64_t> query_system) {
   if (!chain.links.empty() || query_system == chain.root) return true;
   const domain::StarSystem* root = map ? map->system(chain.root) : nullptr;
-  return root && (domain::is_wormhole_system(*root) || root->wh_class == POCHVEN_CLASS);
+  return root && (domain::is_wormhole_system(*root) || root->wh_class == domain::POCHVEN_CLASS);
 }
 
 std::optional<int64_t> first_piloted_system(const std::vector<domain::WhChain>& chains, const PilotsBySystem& pilots) {

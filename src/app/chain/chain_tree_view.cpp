@@ -11,8 +11,6 @@
 namespace brelvix::app {
 namespace {
 
-constexpr int32_t POCHVEN_CLASS = 25;
-
 std::string_view band_of(std::string_view label) {
   if (label == "High-sec") return "hs";
   if (label == "Low-sec") return "ls";
@@ -48,7 +46,7 @@ std::string render_system_chip(int64_t system_id, const ChipContext& context) {
   std::string small = "—";
   if (system) {
     label = domain::system_class_label(*system);
-    if (domain::is_wormhole_system(*system) || system->wh_class == POCHVEN_CLASS) {
+    if (domain::is_wormhole_system(*system) || system->wh_class == domain::POCHVEN_CLASS) {
       small = label;
     } else {
       small = domain::shown_security_text(system->security);

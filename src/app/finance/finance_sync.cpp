@@ -173,7 +173,7 @@ std::expected<void, std::string> archive_plex_history(const std::filesystem::pat
   }
 }
 
-std::vector<std::string> sync_under_lock() {
+std::vector<std::string> sync_wallets_under_lock() {
   std::filesystem::path db_path = readmodel_db_path();
   // A pilot who must sign in again has no token to read with; the access page says so.
   auto notes = sync_each_pilot([](const core::Character& pilot) { return !pilot.needs_relogin; },
@@ -212,7 +212,7 @@ void keep_finance_screens_figures() {
 }
 
 std::vector<std::string> sync_finances_step() {
-  return run_kept_sync(finance_sync_lock(), FINANCE_SYNC_NOTES, sync_under_lock);
+  return run_kept_sync(finance_sync_lock(), FINANCE_SYNC_NOTES, sync_wallets_under_lock);
 }
 
 }  // namespace brelvix::app

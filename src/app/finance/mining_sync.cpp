@@ -98,7 +98,7 @@ bool may_read_mining(const core::Character& pilot) {
   return !pilot.needs_relogin && std::ranges::find(pilot.scopes, domain::MINING_SCOPE) != pilot.scopes.end();
 }
 
-std::vector<std::string> sync_under_lock() {
+std::vector<std::string> sync_mining_under_lock() {
   std::filesystem::path db_path = readmodel_db_path();
   // One time for the whole run, so two pilots' ticks of a run share it.
   double now = base::unix_now();
@@ -130,7 +130,7 @@ std::expected<size_t, std::string> record_mining_ledger(const std::filesystem::p
 }
 
 std::vector<std::string> sync_mining_step() {
-  return run_kept_sync(mining_sync_lock(), MINING_SYNC_NOTES, sync_under_lock);
+  return run_kept_sync(mining_sync_lock(), MINING_SYNC_NOTES, sync_mining_under_lock);
 }
 
 }  // namespace brelvix::app

@@ -25,8 +25,6 @@ namespace {
 
 using base::escape_html;
 
-constexpr int64_t SHIP_CATEGORY = 6;
-
 struct Tab {
   std::string_view value;
   std::string_view label;
@@ -117,7 +115,7 @@ std::string hull_options(const domain::DogmaTables& tables) {
   std::vector<std::string_view> names;
   for (const auto& [type_id, name] : tables.type_names) {
     auto group = tables.type_group(type_id);
-    if (group && group->category_id == SHIP_CATEGORY) names.push_back(name);
+    if (group && group->category_id == domain::SHIP_CATEGORY) names.push_back(name);
   }
   std::ranges::sort(names);
   names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -133,7 +131,7 @@ std::string popular_content(const domain::DogmaTables& tables, std::string_view 
   }
   std::optional<int64_t> found = domain::lookup_type_by_name(tables, hull_text);
   auto group = found ? tables.type_group(*found) : std::nullopt;
-  if (!group || group->category_id != SHIP_CATEGORY) {
+  if (!group || group->category_id != domain::SHIP_CATEGORY) {
     return fmt::format(R"(<p class="bad">{}</p>)",
                        escape_html(fmt::format("No ship called \"{}\". Pick one from the list as you type.", hull_text)));
   }

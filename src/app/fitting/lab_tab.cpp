@@ -25,7 +25,6 @@ namespace {
 using base::escape_html;
 using domain::SelectOption;
 
-constexpr int64_t SHIP_CATEGORY = 6;
 constexpr std::string_view POPULAR_KINDS[] = {"pve", "pvp"};
 // The popular fits listing links ranks up to 6; the form offers the first three.
 constexpr uint64_t POPULAR_OFFERED = 3, POPULAR_LINKED = 6;
@@ -112,7 +111,7 @@ std::string hull_options(const domain::DogmaTables& tables, int64_t hull, const 
   std::map<std::string_view, std::vector<int64_t>> catalogue;
   for (const auto& [type, name] : tables.type_names) {
     auto group = tables.type_group(type);
-    if (!group || group->category_id != SHIP_CATEGORY) continue;
+    if (!group || group->category_id != domain::SHIP_CATEGORY) continue;
     auto group_name = tables.group_names.find(group->group_id);
     catalogue[group_name == tables.group_names.end() ? std::string_view() : group_name->second].push_back(type);
   }

@@ -32,7 +32,6 @@ namespace {
 using base::escape_html;
 
 constexpr std::string_view PREF_KEY = "fitting_mining";
-constexpr int64_t SHIP_CATEGORY = 6;
 constexpr int64_t ORE_HOLD_CAPACITY = 1556;
 constexpr size_t FITS_PER_HULL = 2;
 
@@ -71,7 +70,7 @@ std::vector<Hull> mining_hulls(const domain::DogmaTables& tables, std::string_vi
   std::vector<Hull> hulls;
   for (const auto& [type_id, name] : tables.type_names) {
     auto group = tables.type_group(type_id);
-    if (group && group->category_id == SHIP_CATEGORY &&
+    if (group && group->category_id == domain::SHIP_CATEGORY &&
         domain::is_mining_ship_of_class(tables, ship_class, type_id, name)) {
       hulls.push_back({type_id, name});
     }

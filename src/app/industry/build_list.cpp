@@ -11,6 +11,7 @@
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/item_inspector.hpp"
 #include "app/industry/kinds_filter.hpp"
+#include "app/number_texts.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
@@ -49,9 +50,6 @@ mark(row);insp.replaceChildren(template.content.cloneNode(true));});
 var selected=table.querySelector("tr.current");
 document.addEventListener("DOMContentLoaded",function(){if(selected)mark(selected);});
 })();</script>)~";
-
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string whole(double value) { return base::format_whole_number(value); }
 
 // The kinds left visible, numbered; the first BUILD_LIST_CAP and those all from own ore.
 std::vector<const CostedItem*> listed_items(const IndustryScanResult& result, const domain::TextSet& hidden) {

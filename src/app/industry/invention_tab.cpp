@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "app/industry/tab_markup.hpp"
+#include "app/number_texts.hpp"
 #include "base/format.hpp"
 #include "domain/industry/invention_scan_state.hpp"
 
@@ -18,11 +20,7 @@ using domain::InventionScanResult;
 
 constexpr size_t INVENTABLE_LISTED = 100;
 constexpr size_t TRAINING_LISTED = 40;
-constexpr std::string_view LINE = "\n        ";
 constexpr std::string_view TRAINING_LINE = "\n            ";
-
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string whole(double value) { return base::format_whole_number(value); }
 
 std::string decryptor_name(const domain::InventionOption& option) {
   return option.decryptor ? base::escape_html(*option.decryptor) : "none";

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/industry/tab_markup.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
 #include "base/unicode.hpp"
@@ -18,7 +19,6 @@ using domain::CostedItem;
 using domain::IndustryScanResult;
 
 constexpr size_t CHIPS_SHOWN = 3;
-constexpr std::string_view LINE = "\n        ";
 constexpr std::string_view FORM_LINE = "\n          ";
 
 // "Jita" of "Jita IV - Moon 4 - Caldari Navy Assembly Plant".

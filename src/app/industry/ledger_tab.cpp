@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/industry_sde.hpp"
+#include "app/number_texts.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
@@ -44,10 +45,8 @@ constexpr size_t CONTRACTS_LISTED = 40;
 constexpr double COURIER_DAYS_SECONDS = 30 * 86400;
 constexpr std::string_view NONE = "\xE2\x80\x94";  // an em dash
 
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string grouped(double value) { return base::format_grouped_number(value, 0); }
 std::string_view sign_class(double value) { return value < 0 ? "bad" : "good"; }
-std::string compact_or_zero(std::optional<double> value) { return value ? compact(*value) : grouped(0); }
+std::string compact_or_zero(std::optional<double> value) { return value ? compact(*value) : grouped(0.0); }
 
 std::optional<IndustryJobRow> read_job(const SQLite::Statement& query) {
   std::optional<int64_t> product = column_integer(query, 0);

@@ -12,6 +12,7 @@
 
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/kinds_filter.hpp"
+#include "app/number_texts.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
@@ -41,10 +42,6 @@ struct Ranked {
   double capital;
   int64_t on_hand;
 };
-
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string grouped(double value) { return base::format_grouped_number(value, 0); }
-std::string whole(double value) { return base::format_whole_number(value); }
 
 std::string upper_first(std::string text) {
   char32_t first = 0;

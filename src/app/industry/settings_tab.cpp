@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/number_texts.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "base/format.hpp"
@@ -66,8 +67,6 @@ std::string last_scan_remark(const IndustryScanResult* result) {
   return fmt::format(" The last scan used: materials x{:.4f}, job time x{:.3f}, job fee x{:.2f}.", facility.material,
                      facility.time, facility.cost);
 }
-
-std::string whole(double value) { return base::format_whole_number(value); }
 
 // Twelve significant digits at most: the tax is stored in percent and read back as a fraction,
 // so 7 would come back as 7.000000000000001.

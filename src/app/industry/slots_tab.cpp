@@ -14,6 +14,7 @@
 
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/kinds_filter.hpp"
+#include "app/number_texts.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "app/screens/screen_renderer.hpp"
@@ -42,9 +43,6 @@ constexpr std::array<OreShareOption, 3> ORE_SHARE_OPTIONS = {{
 
 constexpr const char* RUNNING_JOBS =
     "SELECT character_id, end_date FROM industry_jobs WHERE activity = 1 AND status = 'active' AND end_date > ?1";
-
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string whole(double value) { return base::format_whole_number(value); }
 
 struct ActiveJobRow {
   int64_t character_id = 0;

@@ -13,6 +13,7 @@
 
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/item_inspector.hpp"
+#include "app/number_texts.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "app/server/type_icons.hpp"
 #include "base/format.hpp"
@@ -33,11 +34,6 @@ constexpr size_t TARGET_PICKER_ITEMS = 250;
 constexpr std::string_view NONE = "\xE2\x80\x94";  // an em dash
 constexpr const char* PRODUCTS_BUILT =
     "SELECT DISTINCT product_type_id FROM industry_jobs WHERE activity = 1 AND product_type_id IS NOT NULL";
-
-std::string compact(double value) { return base::format_compact_number(value); }
-std::string grouped(double value) { return base::format_grouped_number(value, 0); }
-std::string grouped(int64_t value) { return grouped(static_cast<double>(value)); }
-std::string whole(double value) { return base::format_whole_number(value); }
 
 template <class Map>
 auto value_in(const Map& map, int64_t key, typename Map::mapped_type fallback) {

@@ -3,13 +3,11 @@
 #include <vector>
 
 #include "app/live/wh_link_store.hpp"
-#include "base/clock.hpp"
+#include "base/format.hpp"
 #include "core/pilots/character_store.hpp"
 
 namespace brelvix::app {
 namespace {
-
-double unix_now() { return base::unix_seconds(base::clock().now()); }
 
 std::optional<int64_t> located_system(const PilotPresence& presence) {
   if (!presence.location) return std::nullopt;
@@ -30,7 +28,7 @@ void LiveStateHolder::ensure(const std::filesystem::path& app_db) {
     std::lock_guard lock(mutex_);
     if (state_) return;
   }
-  domain::LinkMap links = load_wh_links(app_db, unix_now());
+  domain::LinkMap links = load_wh_links(app_db, base::unix_now());
   std::lock_guard lock(mutex_);
   if (!state_) state_.emplace().links = std::move(links);
 }
@@ -87,7 +85,7 @@ std::optional<int64_t> main_pilot_current_system(LiveStateHolder& live) {
 
 void refresh_live_links(const std::filesystem::path& app_db, LiveStateHolder& live) {
   auto held = live.lock();
-  if (held.state) held.state->links = load_wh_links(app_db, unix_now());
+  if (held.state) held.state->links = load_wh_links(app_db, base::unix_now());
 }
 
 }  // namespace brelvix::app

@@ -5,6 +5,7 @@
 
 #include "app/live/star_map_build.hpp"
 #include "base/clock.hpp"
+#include "base/format.hpp"
 #include "core/log.hpp"
 #include "core/sde/universe_db.hpp"
 
@@ -24,8 +25,6 @@ std::optional<double> modified_at(const std::filesystem::path& path) {
   return base::unix_seconds(std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time));
 }
 
-double unix_now() { return base::unix_seconds(base::clock().now()); }
-
 }  // namespace
 
 UniverseDbStamp universe_db_stamp(const std::filesystem::path& universe_db) {
@@ -42,7 +41,7 @@ std::shared_ptr<const domain::StarMap> StarMapHolder::get() {
     std::shared_lock lock(map_lock_);
     current = map_;
   }
-  double now = unix_now();
+  double now = base::unix_now();
   if (!check_due(now, current != nullptr)) return current;
 
   UniverseDbStamp stamp = universe_db_stamp(path_());

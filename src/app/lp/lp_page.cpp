@@ -10,6 +10,7 @@
 
 #include "app/lp/lp_page_parts.hpp"
 #include "app/lp/lp_scan_state.hpp"
+#include "app/number_texts.hpp"
 #include "base/format.hpp"
 #include "base/numeric.hpp"
 #include "base/text.hpp"
@@ -30,16 +31,8 @@ constexpr std::string_view FIRST_SCAN =
 constexpr std::string_view NO_OFFERS_TO_VALUE =
     "The LP stores where your pilots hold points have no offers to value.";
 
-std::string grouped(double value) { return base::format_grouped_number(value, 0); }
-std::string grouped(int64_t value) { return base::format_grouped_number(static_cast<double>(value), 0); }
-
 double profit_per_redemption(const ValuedLpOffer& offer) {
   return offer.value.listing_revenue - lp_redemption_cost(offer.value);
-}
-
-const domain::LpCorporation* corporation_of(const LpScanResult& result, int64_t corporation_id) {
-  auto found = result.corporations.find(corporation_id);
-  return found == result.corporations.end() ? nullptr : &found->second;
 }
 
 std::string faction_of(const domain::LpCorporation* corporation) {
@@ -104,7 +97,7 @@ std::string buy_view(const LpScanResult& result) {
   double total = 0;
   for (const BuyLine& line : lines) {
     const ValuedLpOffer& offer = *line.offer;
-    const domain::LpCorporation* corporation = corporation_of(result, offer.corporation_id);
+    const domain::LpCorporation* corporation = lp_corporation_of(result, offer.corporation_id);
     const double count = static_cast<double>(line.count);
     std::string hand_in;
     for (const domain::LpRequiredItem& input : offer.inputs) {
@@ -178,7 +171,7 @@ const ValuedLpOffer* selected_offer(const LpScanResult& result, std::optional<in
 }
 
 std::string offer_row(const ValuedLpOffer& offer, const LpScanResult& result, bool current) {
-  const domain::LpCorporation* corporation = corporation_of(result, offer.corporation_id);
+  const domain::LpCorporation* corporation = lp_corporation_of(result, offer.corporation_id);
   const double cost = lp_redemption_cost(offer.value);
   const double isk_per_lp = lp_isk_per_lp(offer.value.listing_revenue - cost, offer.lp_cost);
   const double instant_per_lp = lp_isk_per_lp(offer.value.instant_revenue - cost, offer.lp_cost);
@@ -249,7 +242,7 @@ std::string points_view(const LpScanResult& result) {
   int64_t total_points = 0;
   double total_profit = 0;
   for (const domain::LpBalancePlan& plan : plans) {
-    const domain::LpCorporation* corporation = corporation_of(result, plan.corporation_id);
+    const domain::LpCorporation* corporation = lp_corporation_of(result, plan.corporation_id);
     double profit = 0;
     int64_t used = 0;
     std::string spend;

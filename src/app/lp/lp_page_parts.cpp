@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/number_texts.hpp"
 #include "base/format.hpp"
 #include "base/numeric.hpp"
 #include "core/build_settings.hpp"
@@ -15,13 +16,6 @@ namespace {
 
 using base::escape_html;
 using base::format_compact_number;
-
-std::string grouped(double value) { return base::format_grouped_number(value, 0); }
-
-const domain::LpCorporation* corporation_of(const domain::LpScanResult& result, int64_t corporation_id) {
-  auto found = result.corporations.find(corporation_id);
-  return found == result.corporations.end() ? nullptr : &found->second;
-}
 
 std::string kv(std::string_view term, std::string_view value, std::string_view value_class = {}) {
   if (value_class.empty()) return fmt::format("<dt>{}</dt><dd>{}</dd>", term, value);
@@ -118,6 +112,11 @@ int64_t lp_offer_key(const domain::ValuedLpOffer& offer) {
   return base::saturating_add(base::saturating_mul(offer.corporation_id, 1000000), offer.offer_id);
 }
 
+const domain::LpCorporation* lp_corporation_of(const domain::LpScanResult& result, int64_t corporation_id) {
+  auto found = result.corporations.find(corporation_id);
+  return found == result.corporations.end() ? nullptr : &found->second;
+}
+
 std::string lp_whole(double value) { return fmt::format("{:.0f}", value); }
 
 std::string_view lp_plural(double count) { return count == 1 ? "" : "s"; }
@@ -132,7 +131,7 @@ std::string render_lp_filter_bar(const domain::LpScanResult& result) {
   std::map<std::string, int64_t> factions;  // byte order of the names
   for (const domain::LpBalance& balance : result.balances) {
     pilots.insert(balance.pilot);
-    if (const domain::LpCorporation* corporation = corporation_of(result, balance.corporation_id)) {
+    if (const domain::LpCorporation* corporation = lp_corporation_of(result, balance.corporation_id)) {
       factions[corporation->faction] = base::saturating_add(factions[corporation->faction], balance.loyalty_points);
     }
   }
@@ -162,7 +161,7 @@ std::string render_lp_store_cell(const domain::LpCorporation* corporation) {
 }
 
 std::string render_lp_offer_inspector(const domain::ValuedLpOffer& offer, const domain::LpScanResult& result) {
-  const domain::LpCorporation* corporation = corporation_of(result, offer.corporation_id);
+  const domain::LpCorporation* corporation = lp_corporation_of(result, offer.corporation_id);
   const std::string_view hub = result.hub.name;
   return fmt::format(
       R"(<div class="insp-head"><img src="{}/types/{}/icon?size=64" width="44" height="44" alt=""><div><h3>{}</h3>)"

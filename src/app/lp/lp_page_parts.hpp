@@ -24,6 +24,9 @@ std::string lp_whole(double value);
 // "s" unless the count is 1.
 std::string_view lp_plural(double count);
 
+// The scan's corporation of that id; null for one it doesn't hold.
+const domain::LpCorporation* lp_corporation_of(const domain::LpScanResult& result, int64_t corporation_id);
+
 // The 20-pixel icon of the tables.
 std::string lp_item_icon(int64_t type_id);
 

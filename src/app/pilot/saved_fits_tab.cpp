@@ -26,11 +26,6 @@ struct SavedFit {
   std::string name;
 };
 
-std::string text_or_empty(const json& object, std::string_view member) {
-  const std::string* text = domain::json_text(object, member);
-  return text ? *text : std::string();
-}
-
 std::string open_in_fittings(int64_t character_id, const json& fit, const domain::DogmaTables* tables) {
   if (!tables) return {};
   auto eft = domain::esi_fitting_to_eft_text(*tables, fit);
@@ -62,7 +57,8 @@ std::string saved_fits_body(int64_t character_id, const json& answer, const core
   if (answer.is_array()) {
     for (const json& fit : answer) {
       auto ship = ship_names.find(domain::json_i64(fit, "ship_type_id"));
-      fits.push_back({&fit, ship == ship_names.end() ? std::string() : ship->second, text_or_empty(fit, "name")});
+      fits.push_back({&fit, ship == ship_names.end() ? std::string() : ship->second,
+                      domain::json_text_or_empty(fit, "name")});
     }
   }
   std::ranges::stable_sort(fits, {}, [](const SavedFit& f) { return std::tie(f.ship, f.name); });

@@ -29,11 +29,6 @@ std::string name_or_empty(const core::NameMap& names, int64_t id) {
   return found == names.end() ? std::string() : found->second;
 }
 
-std::string text_or_empty(const json& object, std::string_view member) {
-  const std::string* text = domain::json_text(object, member);
-  return text ? *text : std::string();
-}
-
 const json* array_member(const json& object, std::string_view member) {
   const json* value = domain::json_member(object, member);
   return value && value->is_array() ? value : nullptr;
@@ -117,7 +112,7 @@ std::vector<int64_t> ship_ids(const json& answer) {
 
 void read_ship(const json& answer, const core::NameMap& names, PilotSnapshot& snapshot) {
   std::string type = name_or_empty(names, json_i64(answer, "ship_type_id"));
-  std::string own_name = text_or_empty(answer, "ship_name");
+  std::string own_name = domain::json_text_or_empty(answer, "ship_name");
   snapshot.ship = own_name.empty() ? type : fmt::format("{} ({})", type, own_name);
 }
 
@@ -160,7 +155,7 @@ void read_skill_queue(const json& answer, const core::NameMap& names, double now
   bool any_finish_date = false;
   for (const json& entry : answer) {
     if (!entry.is_object()) continue;
-    std::string finish = text_or_empty(entry, "finish_date");
+    std::string finish = domain::json_text_or_empty(entry, "finish_date");
     if (auto at = domain::parse_esi_datetime(finish)) latest_finish = std::max(latest_finish, *at);
     any_finish_date = any_finish_date || !finish.empty();
     snapshot.queue.push_back({name_or_id(names, json_i64(entry, "skill_id")),
@@ -196,7 +191,7 @@ void read_clones(const json& answer, const core::NameMap& names, PilotSnapshot& 
     if (!clone.is_object()) continue;
     JumpCloneRow row;
     auto named = names.find(json_i64(clone, "location_id"));
-    row.location = named != names.end() ? named->second : text_or_empty(clone, "name");
+    row.location = named != names.end() ? named->second : domain::json_text_or_empty(clone, "name");
     if (const json* implants = array_member(clone, "implants")) row.implants = joined_names(names, integer_elements(implants));
     snapshot.jump_clones.push_back(std::move(row));
   }

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "base/clock.hpp"
+#include "base/format.hpp"
 #include "base/unicode.hpp"
 #include "core/build_settings.hpp"
 #include "core/config.hpp"
@@ -23,8 +23,6 @@ constexpr std::chrono::seconds REQUEST_TIMEOUT{30};
 bool is_retry_status(long status) { return status == 429 || status == 502 || status == 503 || status == 504; }
 
 uint16_t status_of(const http::Response& response) { return static_cast<uint16_t>(response.status); }
-
-double unix_now() { return base::unix_seconds(base::clock().now()); }
 
 base::QueryPairs without_empty_values(const base::QueryPairs& query) {
   base::QueryPairs kept;
@@ -131,7 +129,7 @@ std::expected<std::shared_ptr<const EsiCacheEntry>, EsiError> EsiClient::get_ans
   if (cached) {
     key = esi_cache_key(asker(), sent_path, query);
     entry = esi_memory_cache_find(key);
-    if (entry && entry->expires > unix_now()) return entry;
+    if (entry && entry->expires > base::unix_now()) return entry;
   }
 
   Outgoing outgoing{"GET", sent_path, &query, {}, {}};
@@ -144,7 +142,7 @@ std::expected<std::shared_ptr<const EsiCacheEntry>, EsiError> EsiClient::get_ans
   if (response->status == 304 && entry) {
     auto revalidated = std::make_shared<const EsiCacheEntry>(
         EsiCacheEntry{entry->status, merge_revalidated_headers(entry->headers, response->headers), entry->body,
-                      entry->etag, esi_cache_expires(response->headers, unix_now())});
+                      entry->etag, esi_cache_expires(response->headers, base::unix_now())});
     esi_memory_cache_store(key, revalidated);
     return revalidated;
   }
@@ -152,7 +150,7 @@ std::expected<std::shared_ptr<const EsiCacheEntry>, EsiError> EsiClient::get_ans
     return std::unexpected(EsiError::make(status_of(*response), sent_path, get_error_message(response->body)));
   }
   std::optional<std::string> etag = esi_cache_etag(response->headers);
-  double expires = esi_cache_expires(response->headers, unix_now());
+  double expires = esi_cache_expires(response->headers, base::unix_now());
   bool kept = cached && (etag || expires > 0) && response->body.size() <= ESI_CACHE_MAX_BODY_BYTES;
   auto answer = std::make_shared<const EsiCacheEntry>(EsiCacheEntry{
       status_of(*response), std::move(response->headers), std::move(response->body), std::move(etag), expires});

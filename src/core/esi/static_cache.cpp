@@ -5,7 +5,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include "base/clock.hpp"
+#include "base/format.hpp"
 #include "core/config.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/settings.hpp"
@@ -26,8 +26,6 @@ constexpr const char* STATIC_PUT_SQL = "INSERT OR REPLACE INTO static VALUES (?1
 
 // SQLite allows far more, but a slice this size keeps each statement small.
 constexpr size_t KEYS_PER_STATEMENT = 500;
-
-double unix_now() { return base::unix_seconds(base::clock().now()); }
 
 nlohmann::json parse_or_null(const std::string& body) {
   nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
@@ -136,7 +134,7 @@ std::expected<void, std::string> static_put_many(const StaticCacheDb& cache, con
       insert.reset();
       insert.bind(1, key);
       insert.bind(2, compact_json(value));
-      insert.bind(3, unix_now());
+      insert.bind(3, base::unix_now());
       insert.exec();
     }
   } catch (const SQLite::Exception& error) {
@@ -187,7 +185,7 @@ std::expected<void, std::string> StaticRows::put(const std::string& key, std::st
     insert.reset();
     insert.bind(1, key);
     insert.bind(2, std::string(body));
-    insert.bind(3, unix_now());
+    insert.bind(3, base::unix_now());
     insert.exec();
     return {};
   } catch (const SQLite::Exception& error) {
@@ -215,7 +213,7 @@ std::expected<std::optional<nlohmann::json>, std::string> ttl_get(const StaticCa
     if (!query.executeStep()) return std::nullopt;
     std::string body = query.getColumn(0).getString();
     double expires = query.getColumn(1).getDouble();
-    if (expires > unix_now()) return std::optional<nlohmann::json>(parse_or_null(body));
+    if (expires > base::unix_now()) return std::optional<nlohmann::json>(parse_or_null(body));
     return std::nullopt;
   } catch (const SQLite::Exception& error) {
     return std::unexpected(std::string(error.what()));
@@ -230,7 +228,7 @@ std::expected<void, std::string> ttl_put(const StaticCacheDb& cache, const std::
     SQLite::Statement insert(**db, "INSERT OR REPLACE INTO ttl VALUES (?1, ?2, ?3)");
     insert.bind(1, key);
     insert.bind(2, compact_json(value));
-    insert.bind(3, ttl_seconds + unix_now());
+    insert.bind(3, ttl_seconds + base::unix_now());
     insert.exec();
   } catch (const SQLite::Exception& error) {
     return std::unexpected(std::string(error.what()));

@@ -98,10 +98,8 @@ void keep_token(int64_t id, const std::filesystem::path& path, const FileStamp& 
   kept_tokens[id] = KeptToken{path, stamp, pilot};
 }
 
-RefreshError error(std::string message) { return RefreshError{std::move(message)}; }
-
 RefreshError relogin_error(const std::string& name) {
-  return error(fmt::format("{}'s login has expired or was revoked. Run `brelvix login`.", name));
+  return RefreshError{fmt::format("{}'s login has expired or was revoked. Run `brelvix login`.", name)};
 }
 
 // Marks the pilot for a new sign-in. A failing save is passed over: the caller's message says
@@ -118,11 +116,11 @@ std::expected<std::string, RefreshError> refresh_holding_lock(int64_t id, const 
   auto store = CharacterStore::load(path);
   if (!store) return std::unexpected(store_error_text(store.error()));
   auto pilot = store->get(id);
-  if (!pilot) return std::unexpected(error("That character is no longer logged in. Run `brelvix login`."));
+  if (!pilot) return std::unexpected(RefreshError{"That character is no longer logged in. Run `brelvix login`."});
   if (usable(*pilot, now)) return pilot->access_token;
   if (pilot->needs_relogin) return std::unexpected(relogin_error(pilot->name));
   if (auto failed_at = last_failure(id); failed_at && now - *failed_at < COOL_DOWN_SECONDS) {
-    return std::unexpected(error(fmt::format("EVE SSO failed for {} just now; retrying shortly.", pilot->name)));
+    return std::unexpected(RefreshError{fmt::format("EVE SSO failed for {} just now; retrying shortly.", pilot->name)});
   }
   std::string client_id = config_read()->client_id;
   if (client_id.empty()) return std::unexpected(client_id_missing_error());
@@ -135,14 +133,14 @@ std::expected<std::string, RefreshError> refresh_holding_lock(int64_t id, const 
   }
   if (!answer) {
     set_failure(id, now);
-    return std::unexpected(error(answer.error().message));
+    return std::unexpected(RefreshError{answer.error().message});
   }
   auto fresh = parse_token_response(*answer);
   if (!fresh) return std::unexpected(fresh.error());
   if (fresh->owner_hash != pilot->owner_hash) {
     mark_needs_relogin(*store, *pilot, held);
     return std::unexpected(
-        error(fmt::format("{} appears to have changed accounts. Run `brelvix login` again.", pilot->name)));
+        RefreshError{fmt::format("{} appears to have changed accounts. Run `brelvix login` again.", pilot->name)});
   }
   Character updated = *pilot;
   updated.access_token = fresh->access_token;
@@ -183,8 +181,8 @@ std::expected<std::string, RefreshError> refresh_access_token(int64_t character_
   }
   auto held = CharacterFileLock::acquire(characters_path, REFRESH_LOCK_WAIT);
   if (!held) {
-    return std::unexpected(error(fmt::format(
-        "Couldn't lock the character file to refresh the login ({}); try again shortly.", held.error())));
+    return std::unexpected(RefreshError{fmt::format(
+        "Couldn't lock the character file to refresh the login ({}); try again shortly.", held.error())});
   }
   return refresh_holding_lock(character_id, characters_path, now, *held);
 }
@@ -207,9 +205,9 @@ std::expected<Json, SsoRefreshFailure> sso_post_refresh(const FormPairs& pairs) 
 }
 
 RefreshError client_id_missing_error() {
-  return error(
+  return RefreshError{
       "EVE_CLIENT_ID is not set. Register an app at https://developers.eveonline.com/applications and put its "
-      "Client ID in .env");
+      "Client ID in .env"};
 }
 
 RefreshError store_error_text(const StoreError& error) { return RefreshError{error.display_text()}; }

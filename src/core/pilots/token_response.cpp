@@ -10,8 +10,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-RefreshError error(std::string message) { return RefreshError{std::move(message)}; }
-
 std::string string_claim(const Json& claims, const char* name) {
   auto found = claims.is_object() ? claims.find(name) : claims.end();
   return found != claims.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -21,7 +19,7 @@ std::string string_claim(const Json& claims, const char* name) {
 
 std::expected<Json, RefreshError> decode_jwt_payload(std::string_view token) {
   size_t first = token.find('.');
-  if (first == std::string_view::npos) return std::unexpected(error("SSO access token has no payload."));
+  if (first == std::string_view::npos) return std::unexpected(RefreshError{"SSO access token has no payload."});
   std::string_view rest = token.substr(first + 1);
   std::string payload(rest.substr(0, rest.find('.')));
   for (char& c : payload) {
@@ -30,18 +28,18 @@ std::expected<Json, RefreshError> decode_jwt_payload(std::string_view token) {
   }
   while (payload.size() % 4 != 0) payload += '=';
   auto bytes = base64_decode(payload);
-  if (!bytes) return std::unexpected(error("SSO access token payload is not valid base64."));
+  if (!bytes) return std::unexpected(RefreshError{"SSO access token payload is not valid base64."});
   try {
     return Json::parse(*bytes);
   } catch (const Json::exception& e) {
-    return std::unexpected(error(fmt::format("SSO access token payload is not JSON: {}", e.what())));
+    return std::unexpected(RefreshError{fmt::format("SSO access token payload is not JSON: {}", e.what())});
   }
 }
 
 std::expected<Character, RefreshError> parse_token_response(const Json& response) {
   auto access = response.is_object() ? response.find("access_token") : response.end();
   if (access == response.end() || !access->is_string()) {
-    return std::unexpected(error("SSO response has no access token."));
+    return std::unexpected(RefreshError{"SSO response has no access token."});
   }
   Character pilot;
   pilot.access_token = access->get<std::string>();
@@ -54,7 +52,7 @@ std::expected<Character, RefreshError> parse_token_response(const Json& response
   std::string sub = string_claim(*claims, "sub");
   size_t colon = sub.rfind(':');
   auto id = base::parse_i64(colon == std::string::npos ? std::string_view(sub) : std::string_view(sub).substr(colon + 1));
-  if (!id) return std::unexpected(error("SSO token is not a character login."));
+  if (!id) return std::unexpected(RefreshError{"SSO token is not a character login."});
   pilot.character_id = *id;
 
   if (claims->is_object()) {

@@ -12,8 +12,6 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr int32_t POCHVEN = 25;
-
 bool contains(std::span<const int64_t> systems, int64_t id) { return std::ranges::find(systems, id) != systems.end(); }
 
 // The component's root: its first preferred system, else the `a` side of its latest-seen
@@ -36,7 +34,7 @@ int64_t component_root(const std::vector<int64_t>& component, std::span<const in
 int security_band(const StarMap& map, int64_t system_id) {
   const StarSystem* system = map.system(system_id);
   if (!system) return 9;
-  if (system->wh_class == POCHVEN) return 3;
+  if (system->wh_class == POCHVEN_CLASS) return 3;
   return by_security_class(system->security, 0, 1, 2);
 }
 

@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 26> SYSTEM_CLASS_NAMES = {
     "Drifter", "Abyssal", "Abyssal", "Abyssal", "Abyssal",  "Abyssal",  "",        "Pochven",
 };
 
-constexpr int32_t POCHVEN = 25;
-
 bool in(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 }  // namespace
@@ -39,14 +37,14 @@ const std::vector<int64_t>& StarMap::neighbours(int64_t id) const {
 }
 
 std::optional<std::string_view> system_class_name(int32_t wh_class) {
-  if (wh_class < 1 || wh_class > POCHVEN) return std::nullopt;
+  if (wh_class < 1 || wh_class > POCHVEN_CLASS) return std::nullopt;
   std::string_view name = SYSTEM_CLASS_NAMES[static_cast<size_t>(wh_class)];
   if (name.empty()) return std::nullopt;
   return name;
 }
 
 std::string system_class_label(const StarSystem& system) {
-  if (system.wh_class && (is_wormhole_system(system) || *system.wh_class == POCHVEN))
+  if (system.wh_class && (is_wormhole_system(system) || *system.wh_class == POCHVEN_CLASS))
     return std::string(*system_class_name(*system.wh_class));
   return std::string(by_security_class<std::string_view>(system.security, "High-sec", "Low-sec", "Null-sec"));
 }

@@ -55,6 +55,9 @@ struct StarMap {
   const std::vector<int64_t>& neighbours(int64_t id) const;
 };
 
+// The wormhole class number of Pochven's systems.
+inline constexpr int32_t POCHVEN_CLASS = 25;
+
 // The name of a class number: "C1".."C6", "High-sec", "Low-sec", "Null-sec", "Thera", "C13",
 // "Drifter", "Abyssal", "Pochven"; none for 24 and anything outside 1..25.
 std::optional<std::string_view> system_class_name(int32_t wh_class);

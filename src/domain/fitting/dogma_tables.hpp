@@ -41,6 +41,10 @@ struct TypeGroup {
   int64_t category_id = 0;
 };
 
+// Categories of the static data that the fitting code tells apart.
+inline constexpr int64_t SHIP_CATEGORY = 6;
+inline constexpr int64_t CHARGE_CATEGORY = 8;
+
 // The attribute values of one type, sorted by attribute id for a quick search.
 class TypeAttributes {
  public:

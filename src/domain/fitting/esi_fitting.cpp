@@ -19,7 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t CHARGE_CATEGORY = 8;
 constexpr std::array<int64_t, 8> CHARGE_GROUP_ATTRIBUTES = {604, 605, 606, 609, 610, 2076, 2077, 2078};
 constexpr int64_t CHARGE_SIZE = 128;
 

@@ -35,6 +35,9 @@ struct LayerStats {
   double ehp = 0;
 };
 
+// The slack in comparing sums of fitting figures, which floating-point addition leaves a hair off.
+inline constexpr double FIT_TOLERANCE = 1e-9;
+
 struct FitResources {
   double cpu_used = 0, cpu_output = 0;
   double powergrid_used = 0, powergrid_output = 0;

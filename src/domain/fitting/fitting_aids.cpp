@@ -21,13 +21,12 @@ constexpr int64_t LOW_SLOT_EFFECT = 11;
 // a point; the estimate counts it as one percent of CPU.
 constexpr int64_t CPU_NEED_BONUS = 1138;
 constexpr int64_t POST_PERCENT = 6;
-constexpr double TOLERANCE = 1e-9;
 // The estimate is rough; a set within half a point of the need still gets a full evaluation.
 constexpr double ESTIMATE_SLACK = 0.5;
 
 bool fits_outputs(const FitResources& r) {
-  return r.cpu_used <= r.cpu_output + TOLERANCE && r.powergrid_used <= r.powergrid_output + TOLERANCE &&
-         r.calibration_used <= r.calibration_output + TOLERANCE;
+  return r.cpu_used <= r.cpu_output + FIT_TOLERANCE && r.powergrid_used <= r.powergrid_output + FIT_TOLERANCE &&
+         r.calibration_used <= r.calibration_output + FIT_TOLERANCE;
 }
 
 FitResources resources_of(const DogmaTables& tables, const Fit& fit) {
@@ -111,7 +110,7 @@ bool module_is_low_slot(const DogmaTables& tables, int64_t type_id) {
 std::optional<FittingAidSetMatch> search_fitting_aid_sets(const DogmaTables& tables, const Fit& fit,
                                                           std::span<const ImplantSet> sets) {
   const FitResources resources = resources_of(tables, fit);
-  if (resources.calibration_used > resources.calibration_output + TOLERANCE) return std::nullopt;
+  if (resources.calibration_used > resources.calibration_output + FIT_TOLERANCE) return std::nullopt;
   const double cpu_need = need_percent(resources.cpu_used, resources.cpu_output);
   const double powergrid_need = need_percent(resources.powergrid_used, resources.powergrid_output);
   for (const ImplantSet& set : sets) {
@@ -159,8 +158,8 @@ std::optional<FittingAidResult> search_fitting_aids(const DogmaTables& tables, c
       FitStats stats = compute_fit_stats(tables, aid.fit);
       double score = score_fit_change(activity, plain_stats, stats);
       double cost = *module.price + aid.cost;
-      bool replaces = !best || score > best->score + TOLERANCE ||
-                      (std::abs(score - best->score) <= TOLERANCE && cost < best->cost);
+      bool replaces = !best || score > best->score + FIT_TOLERANCE ||
+                      (std::abs(score - best->score) <= FIT_TOLERANCE && cost < best->cost);
       if (replaces) {
         best = FittingAidResult{std::pair{low, module.type_id}, std::move(aid.implants), std::move(aid.fit), stats,
                                 cost, score};

@@ -16,7 +16,6 @@ constexpr int64_t RIG_SIZE = 1547;
 constexpr int64_t RIG_SLOTS = 1154;
 constexpr int64_t NEVER_SWAPPED_EFFECT = 3772;
 constexpr int64_t CLOAK_GROUP = 330;
-constexpr double TOLERANCE = 1e-9;
 
 bool total_less(double a, double b) { return std::strong_order(a, b) < 0; }
 
@@ -44,7 +43,7 @@ std::optional<RigPlace> best_rig_place(const DogmaTables& tables, const Fit& pla
   for (const std::vector<size_t>& removed : list_rig_removal_sets(tables, plain, rig_slots)) {
     Fit candidate = plain.with_module_added(rig_type, removed);
     FitResources resources = compute_fit_resources(DogmaFit::build(tables, candidate));
-    if (resources.calibration_used > resources.calibration_output + TOLERANCE) continue;
+    if (resources.calibration_used > resources.calibration_output + FIT_TOLERANCE) continue;
     FitStats stats = compute_fit_stats(tables, candidate);
     RigPlace place{std::move(candidate), stats, removed.size(), score_fit_change(activity, plain_stats, stats)};
     if (!kept || better_place(place, *kept)) kept = std::move(place);

@@ -14,7 +14,6 @@ namespace {
 
 using base::escape_html;
 
-constexpr double TOLERANCE = 1e-9;
 constexpr std::string_view YES = R"(<span class="good">yes</span>)";
 
 std::string overuse_no(const DogmaTables& tables, const Fit& fit) {
@@ -156,7 +155,7 @@ std::string join_num_cells(std::span<const std::string> texts) {
 }
 
 std::string lab_change_badge(double value, double base, bool lower_is_better) {
-  if (std::abs(base) < TOLERANCE) return "";
+  if (std::abs(base) < FIT_TOLERANCE) return "";
   double rel = (value - base) / base;
   if (!(std::abs(rel) >= 0.0005)) return "";
   bool better = lower_is_better ? rel < 0 : rel > 0;
@@ -168,7 +167,7 @@ std::string describe_fit_overuse(const DogmaTables& tables, const Fit& fit) {
   const FitResources r = compute_fit_resources(DogmaFit::build(tables, fit));
   std::vector<std::string> parts;
   auto over = [&](std::string_view name, double used, double output) {
-    if (used > output + TOLERANCE) parts.push_back(fmt::format("{} {:.0f}/{:.0f}", name, used, output));
+    if (used > output + FIT_TOLERANCE) parts.push_back(fmt::format("{} {:.0f}/{:.0f}", name, used, output));
   };
   over("CPU", r.cpu_used, r.cpu_output);
   over("grid", r.powergrid_used, r.powergrid_output);

@@ -7,8 +7,6 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr int64_t SHIP_CATEGORY = 6;
-constexpr int64_t CHARGE_CATEGORY = 8;
 constexpr std::string_view MODULE_FLAG_PREFIXES[] = {"HiSlot", "MedSlot", "LoSlot", "RigSlot", "SubSystemSlot"};
 
 // The flag of a fitted module ("HiSlot0", ... "SubSystemSlot3").

@@ -14,8 +14,6 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr int64_t CHARGE_CATEGORY = 8;
-
 bool marked_npc(const nlohmann::json& entry) {
   const nlohmann::json* zkb = json_member(entry, "zkb");
   const nlohmann::json* npc = zkb ? json_member(*zkb, "npc") : nullptr;

@@ -8,8 +8,6 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr auto npos = std::string_view::npos;
-
 bool has_at(std::string_view text, size_t index, std::string_view what) {
   return text.substr(index).starts_with(what);
 }
@@ -25,7 +23,7 @@ size_t after_name_template(std::string_view text, size_t index) {
     char next = text[after];
     if (next == '|' || next == '}' || is_ascii_blank(next)) return after;
   }
-  return npos;
+  return std::string_view::npos;
 }
 
 std::string keep_name_template_parameters(std::string_view text) {
@@ -37,7 +35,7 @@ std::string keep_name_template_parameters(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     if (has_at(text, i, "{{")) {
       size_t name_end = after_name_template(text, skip_ascii_blanks(text, i + 2));
-      if (name_end != npos) {
+      if (name_end != std::string_view::npos) {
         size_t call_end = call_ends.end_of_call_at(i);
         size_t inner_end = call_ends.is_closed(i) ? call_end - 2 : text.size();
         std::string_view inner = trim_start(text.substr(name_end, inner_end - name_end));
@@ -66,7 +64,7 @@ std::string drop_brace_free_templates(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     if (has_at(text, i, "{{")) {
       size_t end = next_end.next_from(i + 2);
-      if (end != npos && next_open.next_from(i + 2) >= end && next_close.next_from(i + 2) >= end) {
+      if (end != std::string_view::npos && next_open.next_from(i + 2) >= end && next_close.next_from(i + 2) >= end) {
         i = end + 2;
         continue;
       }
@@ -83,10 +81,10 @@ std::string keep_internal_link_labels(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     if (has_at(text, i, "[[")) {
       size_t end = next_end.next_from(i + 2);
-      if (end != npos) {
+      if (end != std::string_view::npos) {
         std::string_view inside = text.substr(i + 2, end - i - 2);
         size_t pipe = inside.rfind('|');
-        out.append(pipe == npos ? inside : inside.substr(pipe + 1));
+        out.append(pipe == std::string_view::npos ? inside : inside.substr(pipe + 1));
         i = end + 2;
         continue;
       }
@@ -108,10 +106,10 @@ std::string keep_external_link_labels(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     if (opens_external_link(text, i)) {
       size_t end = next_end.next_from(i + 1);
-      if (end != npos) {
+      if (end != std::string_view::npos) {
         std::string_view inside = text.substr(i + 1, end - i - 1);
         size_t address_end = find_white_space(inside, 0);
-        if (address_end != npos) out.append(trim_start(inside.substr(address_end)));
+        if (address_end != std::string_view::npos) out.append(trim_start(inside.substr(address_end)));
         i = end + 1;
         continue;
       }
@@ -130,7 +128,7 @@ std::string drop_emphasis(std::string_view text) {
       continue;
     }
     size_t run_end = text.find_first_not_of('\'', i);
-    if (run_end == npos) run_end = text.size();
+    if (run_end == std::string_view::npos) run_end = text.size();
     if ((run_end - i) % 2 == 1) out.push_back('\'');
     i = run_end;
   }
@@ -144,7 +142,7 @@ std::string drop_tags(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     if (text[i] == '<') {
       size_t end = next_end.next_from(i + 1);
-      if (end != npos) {
+      if (end != std::string_view::npos) {
         i = end + 1;
         continue;
       }
@@ -158,8 +156,8 @@ std::string replace_all(std::string_view text, std::string_view what, std::strin
   std::string out;
   for (size_t i = 0;;) {
     size_t at = text.find(what, i);
-    out.append(text.substr(i, at == npos ? npos : at - i));
-    if (at == npos) return out;
+    out.append(text.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
+    if (at == std::string_view::npos) return out;
     out.append(with);
     i = at + what.size();
   }
@@ -186,8 +184,8 @@ std::string replace_tag_with_newline(std::string_view text, std::string_view tag
   std::string out;
   for (size_t i = 0;;) {
     size_t at = lowered.find(lowered_tag, i);
-    out.append(text.substr(i, at == npos ? npos : at - i));
-    if (at == npos) return out;
+    out.append(text.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
+    if (at == std::string_view::npos) return out;
     out.push_back('\n');
     i = at + tag.size();
   }

@@ -7,7 +7,7 @@
 namespace brelvix::domain {
 namespace {
 
-constexpr uint32_t TOP_SKILL_LEVEL = 5;
+constexpr uint32_t TOP_CUSTOMS_LEVEL = 5;
 constexpr double HIGH_SECURITY_CHARGE = 0.1;
 constexpr double CHARGE_OFF_PER_LEVEL = 0.01;
 
@@ -16,7 +16,7 @@ constexpr double CHARGE_OFF_PER_LEVEL = 0.01;
 double customs_tax_rate(double owner_tax, double security, uint32_t customs_level) {
   double charge = 0;
   if (security_class(security) == SecurityClass::High) {
-    double off = CHARGE_OFF_PER_LEVEL * std::min(customs_level, TOP_SKILL_LEVEL);
+    double off = CHARGE_OFF_PER_LEVEL * std::min(customs_level, TOP_CUSTOMS_LEVEL);
     charge = std::max(HIGH_SECURITY_CHARGE - off, 0.0);
   }
   return std::max(owner_tax, 0.0) + charge;

@@ -18,11 +18,6 @@ bool is_json_true(const nlohmann::json& feed, std::string_view key) {
   return value && value->is_boolean() && value->get<bool>();
 }
 
-std::string text_or_empty(const nlohmann::json& feed, std::string_view key) {
-  const std::string* text = json_text(feed, key);
-  return text ? *text : std::string();
-}
-
 bool is_hex_digit(char c) { return hex_digit_value(c) >= 0; }
 
 }  // namespace
@@ -45,8 +40,8 @@ std::optional<Release> parse_release_feed(const nlohmann::json& feed, std::strin
   if (!zip_url || !sha256_url) return std::nullopt;
   release.zip_url = std::move(*zip_url);
   release.sha256_url = std::move(*sha256_url);
-  release.notes = text_or_empty(feed, "body");
-  release.signature = text_or_empty(feed, "signature");
+  release.notes = json_text_or_empty(feed, "body");
+  release.signature = json_text_or_empty(feed, "signature");
   return release;
 }
 

@@ -12,7 +12,7 @@
 namespace brelvix::domain {
 namespace {
 
-std::string type_name(const TypeNames& names, int64_t type_id) {
+std::string type_name(const TicketTypeNames& names, int64_t type_id) {
   auto found = names.find(type_id);
   return found == names.end() ? std::to_string(type_id) : found->second;
 }
@@ -59,7 +59,7 @@ void add_station_units(const nlohmann::json& page, int64_t station_id, std::map<
 }
 
 std::vector<TicketEntry> sell_entries(const std::map<int64_t, int64_t>& units, const HubPrices& prices,
-                                      const std::set<std::string>& listed, const TypeNames& names,
+                                      const std::set<std::string>& listed, const TicketTypeNames& names,
                                       std::string_view pilot) {
   std::vector<TicketEntry> entries;
   for (const auto& [type_id, held] : units) {
@@ -75,7 +75,7 @@ std::vector<TicketEntry> sell_entries(const std::map<int64_t, int64_t>& units, c
 
 std::vector<TicketEntry> reprice_entries(const std::vector<OwnOrder>& orders, int64_t station_id,
                                          const HubPrices& prices, const std::set<std::string>& modified,
-                                         const TypeNames& names, std::string_view pilot) {
+                                         const TicketTypeNames& names, std::string_view pilot) {
   std::vector<TicketEntry> entries;
   for (const OwnOrder& order : orders) {
     std::string key = std::to_string(order.order_id);

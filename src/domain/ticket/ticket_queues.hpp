@@ -29,7 +29,7 @@ inline constexpr size_t TICKET_SELL_LIMIT = 30;
 // Days of sales a buy order stocks, a day less when the week fell and one more when it rose.
 inline constexpr double TICKET_STOCK_DAYS = 3;
 
-using TypeNames = std::map<int64_t, std::string>;
+using TicketTypeNames = std::map<int64_t, std::string>;
 using HubPrices = std::unordered_map<int64_t, BestPrices>;
 
 // Units to buy for a flip: the days of stock by the trend, at least 1, at most half a day's
@@ -52,13 +52,13 @@ void add_station_units(const nlohmann::json& page, int64_t station_id, std::map<
 // One entry per type held, priced one tick below the best sell, unless listed lately
 // (`listed` holds "{pilot}:{type id}") or without a best sell; at most TICKET_SELL_LIMIT.
 std::vector<TicketEntry> sell_entries(const std::map<int64_t, int64_t>& units, const HubPrices& prices,
-                                      const std::set<std::string>& listed, const TypeNames& names,
+                                      const std::set<std::string>& listed, const TicketTypeNames& names,
                                       std::string_view pilot);
 
 // The pilot's orders at the station that another trader beats, in the list's order, priced to
 // beat; orders re-priced lately (`modified` holds order ids) are left out.
 std::vector<TicketEntry> reprice_entries(const std::vector<OwnOrder>& orders, int64_t station_id,
                                          const HubPrices& prices, const std::set<std::string>& modified,
-                                         const TypeNames& names, std::string_view pilot);
+                                         const TicketTypeNames& names, std::string_view pilot);
 
 }  // namespace brelvix::domain

@@ -9,12 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/system_error.hpp"
 #include "platform/secure_random.hpp"
 
 namespace brelvix::platform {
 namespace {
-
-std::string system_error() { return std::strerror(errno); }
 
 constexpr size_t RANDOM_BYTES = 8;
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/folders.hpp"
+#include "platform/linux/system_error.hpp"
 #include "platform/private_files.hpp"
 #include "platform/secure_random.hpp"
 
@@ -31,8 +32,6 @@ struct SealKey {
   std::array<unsigned char, KEY_BYTES> bytes{};
   ~SealKey() { sodium_memzero(bytes.data(), bytes.size()); }
 };
-
-std::string system_error() { return std::strerror(errno); }
 
 std::string key_problem(const std::string& reason) {
   return "The token seal key " + seal_key_path().string() + " can't be used: " + reason;

@@ -10,12 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/linux/system_error.hpp"
 #include "platform/socket_send.hpp"
 
 namespace brelvix::platform {
 namespace {
-
-std::string system_error() { return std::strerror(errno); }
 
 SocketError socket_error() { return SocketError{std::strerror(errno), errno}; }
 
