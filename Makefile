@@ -33,7 +33,7 @@ sanitize:
 	@$(MAKE) --no-print-directory test BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 
 fuzz:
-	@$(MAKE) --no-print-directory build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
+	@$(MAKE) --no-print-directory configure BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	@scripts/run-fuzzers $(SANITIZE_BUILD)
 
 clean:
