@@ -10,7 +10,9 @@
 namespace brelvix::domain::stats {
 namespace {
 
-constexpr int64_t TURRET_EFFECTS[] = {10, 34};
+// Entropic disintegrators (6995) and Vorton projectors (8037) fire as turrets do; their spool-up
+// and chain to other targets are left out, so they count at starting damage on one target.
+constexpr int64_t TURRET_EFFECTS[] = {10, 34, 6995, 8037};
 constexpr int64_t LAUNCHER_EFFECT = 101;
 
 uint64_t drone_limit(double value) {

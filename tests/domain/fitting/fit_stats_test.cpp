@@ -191,6 +191,33 @@ Light Missile Launcher II)",
   EXPECT_EQ(resources.powergrid_used, 10 + 15 + 5 + 6);
 }
 
+// Triglavian and EDENCOM weapons carry no turret effect of their own kind, yet fire as turrets:
+// the charge's damage times the module's multiplier each cycle, reaching optimal plus falloff.
+// A disintegrator counts at its starting damage, a Vorton projector on its first target.
+TEST(FitStatsRules, DisintegratorsAndVortonProjectorsFireAsTurrets) {
+  struct Case {
+    const char* name;
+    int64_t weapon_effect;
+  };
+  const Case cases[] = {{"entropic disintegrator", 6995}, {"Vorton projector", 8037}};
+  for (const auto& c : cases) {
+    auto tables = TablesBuilder()
+                      .effect(c.weapon_effect, 1)
+                      .type(1, "Hull", 25, 6)
+                      .type(2, "Weapon", 60, 7, {{51, 3000}, {64, 2.5}, {54, 5000}, {158, 2500}}, {c.weapon_effect})
+                      .type(3, "Charge", 83, 8, {{114, 6}, {118, 10}})
+                      .build();
+    auto dogma = DogmaFit::build(tables, Fit{1, {{2, STATE_ACTIVE, 3}}, {}, {}, {}});
+    auto damage = compute_fit_damage(dogma);
+    expect_close(damage.volley, 16 * 2.5, c.name);
+    expect_close(damage.turret_dps, 16 * 2.5 / 3, c.name);
+    expect_close(damage.thermal, 10 * 2.5 / 3, c.name);
+    auto stats = compute_fit_stats(tables, Fit{1, {{2, STATE_ACTIVE, 3}}, {}, {}, {}});
+    expect_close(stats.dps, 16 * 2.5 / 3, c.name);
+    EXPECT_EQ(stats.weapon_range, 7500) << c.name;
+  }
+}
+
 TEST(FitStatsRules, FitsOnlyWithinEveryOutput) {
   struct Case {
     double cpu, power, calibration;
