@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "domain/fitting/builtin_effects.hpp"
 #include "domain/fitting/required_skills.hpp"
 
 namespace brelvix::domain {
@@ -225,7 +226,14 @@ void DogmaFit::index_modifiers() {
       if (effect == tables_->effects.end() || !effect_applies(effect->second.category, item.state)) {
         continue;
       }
-      for (const Modifier& modifier : effect->second.modifiers) {
+      const std::vector<Modifier>* modifiers = &effect->second.modifiers;
+      // An effect the data gives no modifiers may be one the game applies in its own code.
+      if (modifiers->empty()) {
+        const BuiltinEffect* builtin = builtin_effect(effect_id);
+        if (!builtin || builtin->carrier != item.kind) continue;
+        modifiers = &builtin->modifiers;
+      }
+      for (const Modifier& modifier : *modifiers) {
         uint32_t single = NO_ITEM;
         for (uint32_t target : modifier_targets(lists, modifier, items_, source, single)) {
           pending.push_back({{target, modifier.modifiedAttributeID},

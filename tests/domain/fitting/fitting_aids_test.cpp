@@ -13,7 +13,6 @@ using namespace testing::lab;
 
 constexpr int64_t CPU_HOG = 96501, GRID_HOG = 96502, BIG_CPU_HOG = 96503, HIDDEN_GRID = 96510, CO_PROCESSOR_TWIN = 96402;
 constexpr int64_t GRID_1 = 96521;  // GRID_1 + n - 1 gives n percent, n = 1..5
-constexpr FitActivity PVE{FitActivity::pve};
 
 DogmaTables aids_universe() {
   DogmaTables t = lab_universe();

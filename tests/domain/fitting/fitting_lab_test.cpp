@@ -34,8 +34,6 @@ std::vector<LabRowKind> kinds(const std::vector<LabRow>& rows) {
   return out;
 }
 
-constexpr FitActivity PVE{FitActivity::pve};
-
 TEST(LabCandidate, OnlyARigOfTheHullsSizeWithAFactionGivesRows) {
   DogmaTables tables = lab_universe();
   Fit plain = rifter_fit({GYROSTABILIZER, AFTERBURNER, BURST_AERATOR});

@@ -17,6 +17,7 @@ using domain::Fit;
 using domain::STATE_ACTIVE;
 using domain::STATE_ONLINE;
 
+inline constexpr domain::FitActivity PVE{domain::FitActivity::pve};
 inline constexpr int64_t RIG_SIZE = 1547, RIG_SLOTS = 1154;
 inline constexpr int64_t CALDARI_MODULE = 6313, CALDARI_RIG = 6317, SERPENTIS_MODULE = 6375, SERPENTIS_RIG = 6380;
 inline constexpr int64_t SPEED_BONUS = 9500;  // the Synchronizers' velocity bonus, percent

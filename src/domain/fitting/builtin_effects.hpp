@@ -1,0 +1,23 @@
+// The effects that the static data lists without modifiers because the game applies them in its
+// own code, each given as the modifiers it amounts to, so that the dogma engine applies them as
+// it applies the data's own: skills' missile and drone damage and missile rate of fire.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "domain/fitting/dogma_fit.hpp"
+#include "domain/fitting/dogma_tables.hpp"
+
+namespace brelvix::domain {
+
+struct BuiltinEffect {
+  int64_t effect_id = 0;
+  ItemKind carrier = ItemKind::skill;  // the kind of item the game applies it for
+  std::vector<Modifier> modifiers;
+};
+
+// What an effect without modifiers of its own amounts to; none for every other effect.
+const BuiltinEffect* builtin_effect(int64_t effect_id);
+
+}  // namespace brelvix::domain
