@@ -9,6 +9,11 @@ constexpr int64_t DAMAGE_MULTIPLIER_BONUS = 292, ROF_BONUS_ATTRIBUTE = 293;
 constexpr int64_t OWN_TYPE = -1;  // a required-skill filter naming the skill that carries the effect
 constexpr int64_t PERCENT = 6;
 
+// One of the ship's resonances, lowered by the module's own of the same attribute.
+Modifier ship_resonance(int64_t resonance) {
+  return {"shipID", "ItemModifier", resonance, resonance, PERCENT, std::nullopt, std::nullopt};
+}
+
 // A skill's damage bonus on one damage attribute of the charges or drones that require it.
 Modifier owner_damage_bonus(int64_t damage_attribute) {
   return {"charID", "OwnerRequiredSkillModifier", damage_attribute, DAMAGE_MULTIPLIER_BONUS, PERCENT,
@@ -29,6 +34,11 @@ std::vector<BuiltinEffect> make_builtin_effects() {
       {1851,
        ItemKind::skill,
        {{"shipID", "LocationRequiredSkillModifier", 51, ROF_BONUS_ATTRIBUTE, PERCENT, std::nullopt, OWN_TYPE}}},
+      // The Reactive Armor Hardener's armor resonances, at the even split it starts from.
+      {4928,
+       ItemKind::module,
+       {ship_resonance(267), ship_resonance(268), ship_resonance(269), ship_resonance(270)},
+       true},
   };
 }
 

@@ -1,6 +1,7 @@
 // The effects that the static data lists without modifiers because the game applies them in its
 // own code, each given as the modifiers it amounts to, so that the dogma engine applies them as
-// it applies the data's own: skills' missile and drone damage and missile rate of fire.
+// it applies the data's own: skills' missile and drone damage and missile rate of fire, and the
+// Reactive Armor Hardener's resistances.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct BuiltinEffect {
   int64_t effect_id = 0;
   ItemKind carrier = ItemKind::skill;  // the kind of item the game applies it for
   std::vector<Modifier> modifiers;
+  // The values are resonances (0.85: 15 % less damage) that stack with the resistance modules'
+  // percent bonuses, so they are counted among them.
+  bool resonances = false;
 };
 
 // What an effect without modifiers of its own amounts to; none for every other effect.

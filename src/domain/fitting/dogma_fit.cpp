@@ -227,17 +227,19 @@ void DogmaFit::index_modifiers() {
         continue;
       }
       const std::vector<Modifier>* modifiers = &effect->second.modifiers;
+      bool resonances = false;
       // An effect the data gives no modifiers may be one the game applies in its own code.
       if (modifiers->empty()) {
         const BuiltinEffect* builtin = builtin_effect(effect_id);
         if (!builtin || builtin->carrier != item.kind) continue;
         modifiers = &builtin->modifiers;
+        resonances = builtin->resonances;
       }
       for (const Modifier& modifier : *modifiers) {
         uint32_t single = NO_ITEM;
         for (uint32_t target : modifier_targets(lists, modifier, items_, source, single)) {
           pending.push_back({{target, modifier.modifiedAttributeID},
-                             {source, modifier.modifyingAttributeID, modifier.operation}});
+                             {source, resonances, modifier.modifyingAttributeID, modifier.operation}});
         }
       }
     }
@@ -333,7 +335,7 @@ double DogmaFit::apply_modifiers(Key key, double value, bool stackable) const {
       bool penalised = penalise_op && penalised_source(link.source);
       double factor = x;
       if (operation == 6) {
-        factor = 1.0 + x / 100.0;
+        if (!link.resonance) factor = 1.0 + x / 100.0;
       } else if (operation == 1 || operation == 5) {
         // Dividing by zero: an unpenalised link drops out, a penalised one still takes a place.
         if (x != 0.0) factor = 1.0 / x;

@@ -26,6 +26,7 @@ struct DogmaItem {
 
 struct ModifierLink {
   uint32_t source = 0;  // item index of the item whose effect carries the modifier
+  bool resonance = false;  // a percent link whose value is already its factor (a resonance)
   int64_t modifying_attribute = 0;
   int64_t operation = 0;
 };
