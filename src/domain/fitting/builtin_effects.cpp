@@ -6,8 +6,9 @@ namespace brelvix::domain {
 namespace {
 
 constexpr int64_t DAMAGE_MULTIPLIER_BONUS = 292, ROF_BONUS_ATTRIBUTE = 293;
+constexpr int64_t ARMOR_DAMAGE_AMOUNT = 84, CHARGED_ARMOR_DAMAGE_MULTIPLIER = 1886;
 constexpr int64_t OWN_TYPE = -1;  // a required-skill filter naming the skill that carries the effect
-constexpr int64_t PERCENT = 6;
+constexpr int64_t POST_MULTIPLY = 4, PERCENT = 6;
 
 // One of the ship's resonances, lowered by the module's own of the same attribute.
 Modifier ship_resonance(int64_t resonance) {
@@ -38,6 +39,14 @@ std::vector<BuiltinEffect> make_builtin_effects() {
       {4928,
        ItemKind::module,
        {ship_resonance(267), ship_resonance(268), ship_resonance(269), ship_resonance(270)},
+       true},
+      // Nanite Repair Paste, the only charge an ancillary armor repairer takes, multiplies what it
+      // mends a cycle; counted loaded, as every figure leaves reloads out.
+      {5275,
+       ItemKind::module,
+       {{"itemID", "ItemModifier", ARMOR_DAMAGE_AMOUNT, CHARGED_ARMOR_DAMAGE_MULTIPLIER, POST_MULTIPLY,
+         std::nullopt, std::nullopt}},
+       false,
        true},
   };
 }

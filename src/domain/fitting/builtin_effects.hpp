@@ -1,7 +1,7 @@
 // The effects that the static data lists without modifiers because the game applies them in its
 // own code, each given as the modifiers it amounts to, so that the dogma engine applies them as
-// it applies the data's own: skills' missile and drone damage and missile rate of fire, and the
-// Reactive Armor Hardener's resistances.
+// it applies the data's own: skills' missile and drone damage and missile rate of fire, the
+// Reactive Armor Hardener's resistances and the paste of an ancillary armor repairer.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct BuiltinEffect {
   // The values are resonances (0.85: 15 % less damage) that stack with the resistance modules'
   // percent bonuses, so they are counted among them.
   bool resonances = false;
+  bool needs_charge = false;  // applies only while the module has its charge loaded
 };
 
 // What an effect without modifiers of its own amounts to; none for every other effect.

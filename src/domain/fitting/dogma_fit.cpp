@@ -232,6 +232,7 @@ void DogmaFit::index_modifiers() {
       if (modifiers->empty()) {
         const BuiltinEffect* builtin = builtin_effect(effect_id);
         if (!builtin || builtin->carrier != item.kind) continue;
+        if (builtin->needs_charge && lists.first_charge[source] == NO_ITEM) continue;
         modifiers = &builtin->modifiers;
         resonances = builtin->resonances;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "domain/fitting/dogma_fit.hpp"
@@ -26,12 +27,13 @@ constexpr int64_t SCOURGE_HEAVY = 209, SCOURGE_LIGHT = 210;
 constexpr int64_t HAMMERHEAD_I = 2183, HAMMERHEAD_II = 2185, WARRIOR_II = 2488;
 constexpr int64_t HEAVY_MISSILES = 3324, LIGHT_MISSILES = 3321, HEAVY_MISSILE_SPECIALIZATION = 20212;
 constexpr int64_t REACTIVE_HARDENER = 4403, EM_HARDENER = 2301;
+constexpr int64_t ANCILLARY_REPAIRER = 33101, NANITE_REPAIR_PASTE = 28668;
 constexpr int64_t MEDIUM_DRONE_OPERATION = 33699, LIGHT_DRONE_OPERATION = 24241,
                   GALLENTE_DRONE_SPECIALIZATION = 12486;
 
 DogmaTables tables() {
   TablesBuilder b;
-  for (int64_t id : {280, 292, 293, 182, 183, 114, 116, 117, 118}) b.attribute(id, 0, true);
+  for (int64_t id : {280, 292, 293, 182, 183, 114, 116, 117, 118, 84, 73, 1886, 265}) b.attribute(id, 0, true);
   b.attribute(212, 1, true).attribute(64, 1, false).attribute(51, 0, false).attribute(984, 0, true);
   for (int64_t id : {267, 268, 269, 270}) b.attribute(id, 1, false);
   // The bonus attributes count once per trained level.
@@ -39,7 +41,7 @@ DogmaTables tables() {
   b.effect(146, 0, {item_modifier("itemID", 292, 280, 0)});
   b.effect(163, 0, {item_modifier("itemID", 293, 280, 0)});
   for (int64_t id : {660, 661, 662, 668, 1730, 1851}) b.effect(id, 0);
-  b.effect(101, 1).effect(12, 0).effect(13, 0).effect(4928, 1);
+  b.effect(101, 1).effect(12, 0).effect(13, 0).effect(4928, 1).effect(5275, 1);
   b.effect(9300, 1, {item_modifier("shipID", 267, 984, 6)});  // an active armor hardener's percent bonus
 
   b.type(1373, "Character", 1, 1);
@@ -51,7 +53,7 @@ DogmaTables tables() {
   b.type(GALLENTE_DRONE_SPECIALIZATION, "Gallente Drone Specialization", 273, 16, {{292, 2}}, {146, 1730});
 
   b.type(CARACAL, "Caracal", 26, 6);
-  b.type(VEXOR, "Vexor", 26, 6);
+  b.type(VEXOR, "Vexor", 26, 6, {{265, 1000}});
   b.type(PUNISHER, "Punisher", 25, 6, {{267, 0.5}, {268, 0.9}, {269, 0.75}, {270, 0.65}});
   b.type(HEAVY_LAUNCHER, "Heavy Missile Launcher II", 510, 7, {{51, 10000}, {182, HEAVY_MISSILE_SPECIALIZATION}},
          {12, 101});
@@ -59,6 +61,9 @@ DogmaTables tables() {
   b.type(REACTIVE_HARDENER, "Reactive Armor Hardener", 1150, 7,
          {{267, 0.85}, {268, 0.85}, {269, 0.85}, {270, 0.85}}, {13, 4928});
   b.type(EM_HARDENER, "Armor EM Hardener II", 328, 7, {{984, -55}}, {13, 9300});
+  b.type(ANCILLARY_REPAIRER, "Medium Ancillary Armor Repairer", 1199, 7, {{84, 269}, {73, 12000}, {1886, 3}},
+         {13, 5275});
+  b.type(NANITE_REPAIR_PASTE, "Nanite Repair Paste", 916, 17);
   b.type(SCOURGE_HEAVY, "Scourge Heavy Missile", 385, 8, {{117, 150}, {182, HEAVY_MISSILES}});
   b.type(SCOURGE_LIGHT, "Scourge Light Missile", 384, 8, {{117, 83}, {182, LIGHT_MISSILES}});
   b.type(HAMMERHEAD_I, "Hammerhead I", 100, 18, {{64, 1.2}, {118, 24}, {182, MEDIUM_DRONE_OPERATION}});
@@ -156,6 +161,24 @@ TEST(BuiltinModuleEffects, ReactiveArmorHardenerStacksWithOtherHardeners) {
     for (size_t k = 0; k < 4; ++k) {
       EXPECT_NEAR(armor.resists[k], (1 - c.resonances[k]) * 100, 1e-9) << c.name << ", damage type " << k;
     }
+  }
+}
+
+// Paste triples what the repairer mends a cycle; the Vexor's bare armor takes every type in full,
+// so each hit point mended is one effective hit point.
+TEST(BuiltinModuleEffects, AncillaryArmorRepairerMendsMoreWithPaste) {
+  using namespace builtin_universe;
+  struct Case {
+    const char* name;
+    std::optional<int64_t> charge;
+    double per_cycle;
+  };
+  const Case cases[] = {{"with Nanite Repair Paste", NANITE_REPAIR_PASTE, 807}, {"without paste", std::nullopt, 269}};
+  auto tables = builtin_universe::tables();
+  for (const auto& c : cases) {
+    Fit fit{VEXOR, {{ANCILLARY_REPAIRER, STATE_ACTIVE, c.charge}}, {}, {}, {}};
+    EXPECT_NEAR(DogmaFit::build(tables, fit).eval_attribute(2, 84), c.per_cycle, 1e-9) << c.name;
+    EXPECT_NEAR(compute_fit_stats(tables, fit).repairs, c.per_cycle / 12, 1e-9) << c.name;
   }
 }
 
