@@ -6,6 +6,7 @@
 #include <array>
 #include <compare>
 #include <cmath>
+#include <string_view>
 
 #include "base/numeric.hpp"
 #include "domain/fitting/builtin_effects.hpp"
@@ -53,10 +54,6 @@ double penalised_product(std::vector<double>& factors, bool bonus) {
   return product;
 }
 
-bool is_location_item(const DogmaItem& item) {
-  return item.kind == ItemKind::module || item.kind == ItemKind::charge;
-}
-
 bool is_owner_item(const DogmaItem& item) {
   return item.kind == ItemKind::charge || item.kind == ItemKind::drone;
 }
@@ -88,13 +85,29 @@ class ItemsByKey {
   std::vector<uint32_t> items_;
 };
 
+// The items a location modifier can reach in one place: all of them, by group and by skill.
+struct LocationItems {
+  std::vector<uint32_t> all;
+  ItemsByKey by_group, by_skill;
+};
+
 // Who each kind of modifier can reach in one fit, worked out once so that every modifier finds
 // its targets directly.
 struct TargetLists {
-  std::vector<uint32_t> location_items;  // modules and charges
+  LocationItems ship;       // modules and charges
+  LocationItems character;  // what the pilot carries: implants (a fit holds no boosters)
   std::vector<uint32_t> first_charge;  // by module item; NO_ITEM for other items
-  ItemsByKey location_by_group, location_by_skill, owner_by_skill;
+  ItemsByKey owner_by_skill;
 };
+
+LocationItems* location_of(TargetLists& lists, const DogmaItem& item) {
+  switch (item.kind) {
+    case ItemKind::module:
+    case ItemKind::charge: return &lists.ship;
+    case ItemKind::implant: return &lists.character;
+    default: return nullptr;
+  }
+}
 
 TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables& tables) {
   TargetLists lists;
@@ -105,11 +118,12 @@ TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables&
     if (item.kind == ItemKind::charge && lists.first_charge[item.module_item] == NO_ITEM) {
       lists.first_charge[item.module_item] = i;
     }
-    bool location = is_location_item(item), owner = is_owner_item(item);
+    LocationItems* location = location_of(lists, item);
+    bool owner = is_owner_item(item);
     if (!location && !owner) continue;
     if (location) {
-      lists.location_items.push_back(i);
-      if (auto group = tables.type_group(item.type_id)) lists.location_by_group.add(group->group_id, i);
+      location->all.push_back(i);
+      if (auto group = tables.type_group(item.type_id)) location->by_group.add(group->group_id, i);
     }
     std::array<int64_t, REQUIRED_SKILL_ATTRIBUTES.size()> required{};
     size_t required_count = 0;
@@ -121,14 +135,24 @@ TargetLists target_lists(const std::vector<DogmaItem>& items, const DogmaTables&
       auto listed = required.begin() + static_cast<ptrdiff_t>(required_count);
       if (std::find(required.begin(), listed, skill) != listed) continue;
       required[required_count++] = skill;
-      if (location) lists.location_by_skill.add(skill, i);
+      if (location) location->by_skill.add(skill, i);
       if (owner) lists.owner_by_skill.add(skill, i);
     }
   }
-  lists.location_by_group.sort();
-  lists.location_by_skill.sort();
+  for (LocationItems* location : {&lists.ship, &lists.character}) {
+    location->by_group.sort();
+    location->by_skill.sort();
+  }
   lists.owner_by_skill.sort();
   return lists;
+}
+
+// The place a location modifier's domain names: the ship holds the modules and their charges,
+// the character carries the implants.
+const LocationItems* location_named(const TargetLists& lists, std::string_view domain) {
+  if (domain == "shipID") return &lists.ship;
+  if (domain == "charID") return &lists.character;
+  return nullptr;
 }
 
 // The items one modifier of the item `source` acts on; a single target is held in `single`.
@@ -153,15 +177,16 @@ std::span<const uint32_t> modifier_targets(const TargetLists& lists, const Modif
     if (single == NO_ITEM) return {};
     return std::span<const uint32_t>(&single, 1);
   }
+  const LocationItems* location = location_named(lists, modifier.domain);
   if (modifier.func == "LocationModifier") {
-    return ship_domain ? std::span<const uint32_t>(lists.location_items) : std::span<const uint32_t>();
+    return location ? std::span<const uint32_t>(location->all) : std::span<const uint32_t>();
   }
   if (modifier.func == "LocationGroupModifier") {
-    return ship_domain && modifier.groupID ? lists.location_by_group.find(*modifier.groupID)
-                                           : std::span<const uint32_t>();
+    return location && modifier.groupID ? location->by_group.find(*modifier.groupID)
+                                        : std::span<const uint32_t>();
   }
   if (modifier.func == "LocationRequiredSkillModifier") {
-    return ship_domain && skill ? lists.location_by_skill.find(*skill) : std::span<const uint32_t>();
+    return location && skill ? location->by_skill.find(*skill) : std::span<const uint32_t>();
   }
   if (modifier.func == "OwnerRequiredSkillModifier") {
     return skill ? lists.owner_by_skill.find(*skill) : std::span<const uint32_t>();

@@ -206,6 +206,37 @@ TEST(DogmaTargets, FollowTheModifierKindAndItsFilter) {
   EXPECT_EQ(dogma.eval_attribute(7, PLAIN), 11);           // the owner modifier reaches drones
 }
 
+// A set implant strengthens the secondary effect (548) of every implant the pilot carries, its
+// own included, by its set multiplier (838), as the data's character-anchored group modifier on
+// implants says; each secondary effect then lifts the shield booster's amount (68) by 548 %.
+TEST(DogmaTargets, CharacterLocationModifiersReachTheImplants) {
+  constexpr int64_t SHIELD_OPERATION = 3416, BOOSTER = 400, ALPHA = 20121, BETA = 20157, IMPLANT_GROUP = 300;
+  TablesBuilder builder;
+  builder.attribute(68, 0, true).attribute(548, 0, true).attribute(838, 0, true).attribute(182, 0, true);
+  builder.type(SHIP, "Ship", 25, 6);
+  builder.effect(1397, 0, {{"charID", "LocationGroupModifier", 548, 838, 4, IMPLANT_GROUP, std::nullopt}});
+  builder.effect(4, 0, {skill_modifier(SHIELD_OPERATION, 68, 548, 6)});
+  builder.type(BOOSTER, "Small Shield Booster II", 40, 7, {{68, 100}, {182, SHIELD_OPERATION}});
+  builder.type(ALPHA, "High-grade Crystal Alpha", IMPLANT_GROUP, IMPLANT_CATEGORY, {{548, 3}, {838, 1.15}},
+               {1397, 4});
+  builder.type(BETA, "High-grade Crystal Beta", IMPLANT_GROUP, IMPLANT_CATEGORY, {{548, 3}, {838, 1.15}},
+               {1397, 4});
+  auto tables = builder.build();
+  struct Case {
+    const char* name;
+    std::vector<int64_t> implants;
+    double boost;
+  };
+  const Case cases[] = {
+      {"two of the set", {ALPHA, BETA}, 100 * (1 + 3 * 1.15 * 1.15 / 100) * (1 + 3 * 1.15 * 1.15 / 100)},
+      {"one alone", {ALPHA}, 100 * (1 + 3 * 1.15 / 100)},
+  };
+  for (const auto& c : cases) {
+    Fit fit{SHIP, {{BOOSTER, STATE_ACTIVE, {}}}, c.implants, {}, {}};
+    EXPECT_NEAR(DogmaFit::build(tables, fit).eval_attribute(2, 68), c.boost, 1e-9) << c.name;
+  }
+}
+
 TEST(AttributeMemo, KeepsEveryValueAcrossGrowth) {
   AttributeMemo memo;
   for (uint32_t item = 0; item < 100; ++item) {
