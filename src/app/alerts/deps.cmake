@@ -1,1 +1,2 @@
-target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_market brelvix_core_esi brelvix_core_pilots brelvix_domain_alerts)
+target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_market brelvix_core_esi brelvix_core_pilots brelvix_domain_alerts
+  brelvix_domain_pilot)

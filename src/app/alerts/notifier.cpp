@@ -20,6 +20,7 @@
 #include "core/toast.hpp"
 #include "domain/alerts/notify_plan.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/pilot/skill_queue.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace brelvix::app {
@@ -99,16 +100,16 @@ void check_pilots(Run& run) {
       run.unchecked.insert(pilot.character_id);
       continue;
     }
-    switch (domain::skill_queue_alert(*queue)) {
-      case domain::QueueAlert::empty:
+    switch (domain::skill_queue_state(*queue, base::unix_now())) {
+      case domain::QueueState::empty:
         run.alerts[fmt::format("queue-empty:{}", pilot.character_id)] = {
             fmt::format("{}: skill queue empty", pilot.name), "Nothing is training."};
         break;
-      case domain::QueueAlert::paused:
+      case domain::QueueState::paused:
         run.alerts[fmt::format("queue-paused:{}", pilot.character_id)] = {
             fmt::format("{}: skill queue paused", pilot.name), "Training has stopped."};
         break;
-      case domain::QueueAlert::none: break;
+      case domain::QueueState::training: break;
     }
     check_losses(pilot, *client, fetch ? &*fetch : nullptr, run);
   }

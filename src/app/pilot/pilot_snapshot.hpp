@@ -72,7 +72,7 @@ struct PilotSnapshot {
   SkillLevelMap skill_levels;
   std::vector<std::pair<std::string, int64_t>> attributes;
   int32_t bonus_remaps = 0;
-  std::vector<QueueEntry> queue;  // in ESI order
+  std::vector<QueueEntry> queue;  // the skills still to train, in ESI order
   bool queue_paused = false;
   double queue_minutes_left = 0;
   int64_t home_location_id = 0;

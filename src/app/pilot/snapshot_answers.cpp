@@ -7,6 +7,7 @@
 #include "base/format.hpp"
 #include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/pilot/skill_queue.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -149,19 +150,15 @@ void read_attributes(const json& answer, PilotSnapshot& snapshot) {
 std::vector<int64_t> queue_skill_ids(const json& answer) { return ids_of_elements(&answer, "skill_id"); }
 
 void read_skill_queue(const json& answer, const core::NameMap& names, double now, PilotSnapshot& snapshot) {
-  if (!answer.is_array()) return;
   // Finish times before 1970 or unreadable ones leave the queue with no time left.
   double latest_finish = 0;
-  bool any_finish_date = false;
-  for (const json& entry : answer) {
-    if (!entry.is_object()) continue;
-    std::string finish = domain::json_text_or_empty(entry, "finish_date");
+  for (const json* entry : domain::unfinished_queue_entries(answer, now)) {
+    std::string finish = domain::json_text_or_empty(*entry, "finish_date");
     if (auto at = domain::parse_esi_datetime(finish)) latest_finish = std::max(latest_finish, *at);
-    any_finish_date = any_finish_date || !finish.empty();
-    snapshot.queue.push_back({name_or_id(names, json_i64(entry, "skill_id")),
-                              narrow(json_i64(entry, "finished_level")), std::move(finish)});
+    snapshot.queue.push_back({name_or_id(names, json_i64(*entry, "skill_id")),
+                              narrow(json_i64(*entry, "finished_level")), std::move(finish)});
   }
-  snapshot.queue_paused = !snapshot.queue.empty() && !any_finish_date;
+  snapshot.queue_paused = domain::skill_queue_state(answer, now) == domain::QueueState::paused;
   if (latest_finish > now) snapshot.queue_minutes_left = (latest_finish - now) / 60;
 }
 

@@ -36,7 +36,7 @@ void read_skills(const nlohmann::json& answer, const core::NameMap& names, Pilot
 void read_attributes(const nlohmann::json& answer, PilotSnapshot& snapshot);
 
 std::vector<int64_t> queue_skill_ids(const nlohmann::json& answer);
-// `now` in Unix seconds, for the minutes left.
+// Only the skills still to train by `now` (Unix seconds) are queued; the minutes left count from it.
 void read_skill_queue(const nlohmann::json& answer, const core::NameMap& names, double now, PilotSnapshot& snapshot);
 
 // /clones: the home, each clone's place and every implant of every clone.

@@ -1,9 +1,6 @@
 #include "domain/alerts/notify_plan.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "base/text.hpp"
-#include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -17,15 +14,6 @@ std::optional<int64_t> alert_key_pilot(std::string_view key) {
   if (first == std::string_view::npos) return std::nullopt;
   std::string_view rest = key.substr(first + 1);
   return base::parse_i64(rest.substr(0, rest.find(':')));
-}
-
-QueueAlert skill_queue_alert(const nlohmann::json& queue) {
-  if (!queue.is_array() || queue.empty()) return QueueAlert::empty;
-  for (const nlohmann::json& skill : queue) {
-    const std::string* finish = json_text(skill, "finish_date");
-    if (finish && !finish->empty()) return QueueAlert::none;
-  }
-  return QueueAlert::paused;
 }
 
 std::vector<Toast> notify_toasts(const NotifyAlerts& current, const std::set<std::string>& previous,

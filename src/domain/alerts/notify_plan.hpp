@@ -1,5 +1,5 @@
 // What the notifier toasts: the alerts that have appeared since its last run, grouped by title
-// into one toast each, and how a pilot's skill queue answer reads. Pure.
+// into one toast each. Pure.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace brelvix::domain {
 
@@ -25,12 +23,6 @@ using NotifyAlerts = std::map<std::string, NotifyAlert>;
 
 // The pilot id of "kind:{pilot}..." keys; none for a key without one.
 std::optional<int64_t> alert_key_pilot(std::string_view key);
-
-enum class QueueAlert { none, paused, empty };
-
-// An answer that is no array, or an empty one, is an empty queue; skills without any
-// "finish_date" text a paused one.
-QueueAlert skill_queue_alert(const nlohmann::json& queue);
 
 struct Toast {
   std::string title;

@@ -106,6 +106,34 @@ TEST_F(NotifierTest, AFirstRunRecordsSilentlyAndLaterRunsToastWhatAppeared) {
   EXPECT_EQ(toasts().size(), 1u) << "gone for a run and back: toasted again";
 }
 
+// ESI keeps the skills that finished while the pilot was away, with their past finish dates,
+// until the pilot logs in again: a queue of nothing but those has run out.
+TEST_F(NotifierTest, AQueueWhoseSkillsAllFinishedIsEmpty) {
+  struct Case {
+    const char* what;
+    const char* queue;
+    const char* want;  // the queue alert recorded for Ava, if any
+  };
+  const Case cases[] = {
+      {"all finished", R"([{"skill_id":3300,"finish_date":"2026-06-07T08:00:00Z"},
+                           {"skill_id":3301,"finish_date":"2026-06-09T10:13:20Z"}])", "queue-empty:2112000001"},
+      {"some finished, some to come", R"([{"skill_id":3300,"finish_date":"2026-06-08T20:00:00Z"},
+                                          {"skill_id":3301,"finish_date":"2026-07-01T00:00:00Z"}])", nullptr},
+      {"none with a finish date", R"([{"skill_id":3300},{"skill_id":3301}])", "queue-paused:2112000001"},
+      {"empty", "[]", "queue-empty:2112000001"},
+  };
+  for (const Case& c : cases) {
+    queue(AVA, c.queue);
+    notify_alerts_step();
+    nlohmann::json state = stored();
+    std::vector<std::string> recorded;
+    for (const auto& key : state["active"]) {
+      if (key.get<std::string>().starts_with("queue-")) recorded.push_back(key.get<std::string>());
+    }
+    EXPECT_EQ(recorded, c.want ? std::vector<std::string>{c.want} : std::vector<std::string>{}) << c.what;
+  }
+}
+
 TEST_F(NotifierTest, ThreeLossesMakeOneToastAndABadHashIsNeverSent) {
   notify_alerts_step();
   loss(AVA, {11, 12, 13, 14});

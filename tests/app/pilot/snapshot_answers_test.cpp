@@ -13,25 +13,41 @@ struct QueueCase {
   const char* name;
   const char* queue;
   std::vector<PilotAlert> want;
+  std::vector<std::string> listed;  // the skills the panel lists as training
 };
 
+// ESI keeps the skills that finished while the pilot was away, with their past finish dates,
+// until the pilot logs in again.
 TEST(SnapshotAnswers, TheQueueAlertFollowsTheLatestFinish) {
   const QueueCase cases[] = {
-      {"empty", "[]", {{"bad", "Skill queue is empty."}}},
+      {"empty", "[]", {{"bad", "Skill queue is empty."}}, {}},
       {"no finish dates", R"([{"skill_id":1,"finished_level":2},{"skill_id":2,"finish_date":""}])",
-       {{"bad", "Skill queue is paused."}}},
-      {"90 minutes", R"([{"finish_date":"2026-08-18T12:30:00Z"},{"finish_date":"2026-08-18T13:30:00Z"}])",
-       {{"warn", "Skill queue runs out in 90 minutes."}}},
-      {"a minute", R"([{"finish_date":"2026-08-18T12:01:00Z"}])", {{"warn", "Skill queue runs out in 1 minute."}}},
-      {"a day", R"([{"finish_date":"2026-08-19T12:00:00Z"}])", {}},
-      {"in the past", R"([{"finish_date":"2026-08-18T11:00:00Z"}])", {}},
-      {"unreadable", R"([{"finish_date":"soon"}])", {}},
-      {"not a list", R"({"skill_id":1})", {{"bad", "Skill queue is empty."}}},
+       {{"bad", "Skill queue is paused."}}, {"1", "2"}},
+      {"90 minutes", R"([{"skill_id":1,"finish_date":"2026-08-18T12:30:00Z"},{"skill_id":2,"finish_date":"2026-08-18T13:30:00Z"}])",
+       {{"warn", "Skill queue runs out in 90 minutes."}}, {"1", "2"}},
+      {"a minute", R"([{"skill_id":1,"finish_date":"2026-08-18T12:01:00Z"}])",
+       {{"warn", "Skill queue runs out in 1 minute."}}, {"1"}},
+      {"a day", R"([{"skill_id":1,"finish_date":"2026-08-19T12:00:00Z"}])", {}, {"1"}},
+      {"all finished", R"([{"skill_id":1,"finish_date":"2026-08-16T09:00:00Z"},{"skill_id":2,"finish_date":"2026-08-17T10:00:00Z"}])",
+       {{"bad", "Skill queue is empty."}}, {}},
+      {"finished right now", R"([{"skill_id":1,"finish_date":"2026-08-18T12:00:00Z"}])",
+       {{"bad", "Skill queue is empty."}}, {}},
+      {"some finished, some to come",
+       R"([{"skill_id":1,"finish_date":"2026-08-18T11:00:00Z"},{"skill_id":2,"finish_date":"2026-08-18T13:30:00Z"}])",
+       {{"warn", "Skill queue runs out in 90 minutes."}}, {"2"}},
+      {"some finished, the rest without a finish date",
+       R"([{"skill_id":1,"finish_date":"2026-08-17T10:00:00Z"},{"skill_id":2,"finished_level":3}])",
+       {{"bad", "Skill queue is paused."}}, {"2"}},
+      {"unreadable", R"([{"skill_id":1,"finish_date":"soon"}])", {}, {"1"}},
+      {"not a list", R"({"skill_id":1})", {{"bad", "Skill queue is empty."}}, {}},
   };
   for (const QueueCase& c : cases) {
     PilotSnapshot snapshot;
     read_skill_queue(json::parse(c.queue), {}, NOW, snapshot);
     EXPECT_EQ(snapshot_alerts(snapshot), c.want) << c.name;
+    std::vector<std::string> listed;
+    for (const QueueEntry& entry : snapshot.queue) listed.push_back(entry.skill);
+    EXPECT_EQ(listed, c.listed) << c.name;
   }
 }
 

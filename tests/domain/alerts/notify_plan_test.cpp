@@ -1,7 +1,5 @@
-// Which alerts the notifier toasts and how a skill queue reads.
+// Which alerts the notifier toasts.
 #include "domain/alerts/notify_plan.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +11,6 @@ TEST(AlertKeyPilot, TheNumberAfterTheFirstColon) {
   EXPECT_EQ(alert_key_pilot("queue-empty:9"), 9);
   EXPECT_EQ(alert_key_pilot("staple"), std::nullopt);
   EXPECT_EQ(alert_key_pilot("staple:x"), std::nullopt);
-}
-
-TEST(SkillQueueAlert, EmptyPausedOrTraining) {
-  struct Case {
-    const char* answer;
-    QueueAlert want;
-  };
-  const Case cases[] = {{"[]", QueueAlert::empty},
-                        {"{}", QueueAlert::empty},
-                        {R"([{"skill_id":1},{"skill_id":2,"finish_date":""}])", QueueAlert::paused},
-                        {R"([{"skill_id":1},{"skill_id":2,"finish_date":"2026-07-01T00:00:00Z"}])", QueueAlert::none}};
-  for (auto c : cases) EXPECT_EQ(skill_queue_alert(nlohmann::json::parse(c.answer)), c.want) << c.answer;
 }
 
 TEST(NotifyToasts, NewAlertsOfCheckedPilotsOneToastPerTitleWithThreeBodies) {

@@ -1,6 +1,5 @@
-// The notifier's readings of ESI answers of any shape: a skill queue and a recent-killmail
-// list read as alert keys, and the toasts never name an alert that was active or a pilot left
-// unchecked.
+// The notifier's readings of ESI answers of any shape: a recent-killmail list read as alert
+// keys, and the toasts never name an alert that was active or a pilot left unchecked.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,9 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
   if (answer.is_discarded()) return 0;
-  QueueAlert queue = skill_queue_alert(answer);
   NotifyAlerts current;
-  if (queue != QueueAlert::none) current["queue:5"] = {"Ava: skill queue", "x"};
   if (answer.is_array()) {
     for (const nlohmann::json& entry : answer) {
       int64_t id = json_integer(entry, "killmail_id").value_or(0);
