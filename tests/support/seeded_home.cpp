@@ -383,9 +383,15 @@ void answer_pilots(FakeService& fake) {
   answer_judged_hulls(fake);
 }
 
+// A four-day program started yesterday on six heads.
 json extractor(int64_t product) {
-  return {{"expiry_time", time_text(now_secs() + 3 * DAY)},
-          {"extractor_details", {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}}}};
+  json heads = json::array();
+  for (int head = 0; head < 6; ++head) heads.push_back({{"head_id", head}, {"latitude", 1.1}, {"longitude", 2.0 + 0.1 * head}});
+  return {{"install_time", time_text(now_secs() - DAY)},
+          {"expiry_time", time_text(now_secs() + 3 * DAY)},
+          {"last_cycle_start", time_text(now_secs() - 600)},
+          {"extractor_details",
+           {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}, {"heads", heads}}}};
 }
 
 // Ava's colony on a temperate planet in Jita: Fertilizer from two extractors.

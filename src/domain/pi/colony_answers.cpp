@@ -6,6 +6,7 @@
 
 #include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/pi/extraction_measure.hpp"
 
 namespace brelvix::domain {
 namespace {
@@ -14,21 +15,34 @@ using nlohmann::json;
 
 constexpr int64_t TOP_SKILL_LEVEL = 5;
 
-// The extractor's units an hour while it runs: an expiry text that sorts after now (so a
-// missing one never runs) and a whole cycle time above 0.
-void add_running_extractor(const json& pin, const json& details, std::string_view now_utc,
-                           ExtractionRates& rates) {
-  const std::string* expiry = json_text(pin, "expiry_time");
-  std::string_view expires = expiry ? std::string_view(*expiry) : std::string_view();
-  std::optional<int64_t> cycle = json_integer(details, "cycle_time");
-  if (!(expires > now_utc) || cycle.value_or(0) <= 0) return;
-  double per_cycle = static_cast<double>(json_i64(details, "qty_per_cycle"));
-  rates[json_i64(details, "product_type_id")] += per_cycle * 3600 / static_cast<double>(*cycle);
-}
-
 std::optional<double> pin_time(const json& pin, std::string_view name) {
   const std::string* text = json_text(pin, name);
   return text ? parse_esi_datetime(*text) : std::nullopt;
+}
+
+// The pin's extractor program; none for a pin without extractor details.
+std::optional<ExtractorProgram> extractor_program(const json& pin) {
+  const json* details = json_member(pin, "extractor_details");
+  if (!details || !details->is_object()) return std::nullopt;
+  ExtractorProgram program;
+  program.product_type_id = json_i64(*details, "product_type_id");
+  program.qty_per_cycle = json_number(*details, "qty_per_cycle").value_or(0);
+  program.cycle_time = json_number(*details, "cycle_time").value_or(0);
+  if (const json* heads = json_member(*details, "heads"); heads && heads->is_array()) program.heads = heads->size();
+  program.install_time = pin_time(pin, "install_time");
+  program.expiry_time = pin_time(pin, "expiry_time");
+  return program;
+}
+
+// A running extractor (its expiry text sorts after now, so one without an expiry never runs)
+// counts at its program's average units an hour, as the PI scan measures it; a program that
+// can't be replayed counts nothing rather than a guess.
+void add_running_extractor(const json& pin, std::string_view now_utc, ExtractionRates& rates) {
+  const std::string* expiry = json_text(pin, "expiry_time");
+  if (!expiry || !(std::string_view(*expiry) > now_utc)) return;
+  auto program = extractor_program(pin);
+  if (!program) return;
+  if (auto hourly = measured_hourly_units(*program)) rates[program->product_type_id] += *hourly;
 }
 
 }  // namespace
@@ -50,9 +64,7 @@ ColonyLayout read_colony_layout(const json& body, std::string_view now_utc) {
     if (auto schematic = json_integer(pin, "schematic_id"); schematic && *schematic > 0) {
       layout.factory_schematics.push_back(*schematic);
     }
-    if (const json* details = json_member(pin, "extractor_details")) {
-      add_running_extractor(pin, *details, now_utc, layout.extraction);
-    }
+    add_running_extractor(pin, now_utc, layout.extraction);
   }
   return layout;
 }
@@ -75,16 +87,7 @@ std::vector<ExtractorProgram> read_extractor_programs(const json& body) {
   const json* pins = json_member(body, "pins");
   if (!pins || !pins->is_array()) return programs;
   for (const json& pin : *pins) {
-    const json* details = json_member(pin, "extractor_details");
-    if (!details || !details->is_object()) continue;
-    ExtractorProgram& program = programs.emplace_back();
-    program.qty_per_cycle = json_number(*details, "qty_per_cycle").value_or(0);
-    program.cycle_time = json_number(*details, "cycle_time").value_or(0);
-    if (const json* heads = json_member(*details, "heads"); heads && heads->is_array()) {
-      program.heads = heads->size();
-    }
-    program.install_time = pin_time(pin, "install_time");
-    program.expiry_time = pin_time(pin, "expiry_time");
+    if (auto program = extractor_program(pin)) programs.push_back(*program);
   }
   return programs;
 }

@@ -32,7 +32,9 @@ struct ColonyLayout {
 };
 
 // The factories and the running extractors of one planet. `now_utc` is the current time in
-// ESI's form ("2026-08-18T11:30:00Z"): an extractor runs while its expiry text sorts after it.
+// ESI's form ("2026-08-18T11:30:00Z"): an extractor runs while its expiry text sorts after it,
+// and counts at its program's average units an hour by the extraction curve
+// (`measured_hourly_units`), or not at all when its program can't be replayed.
 ColonyLayout read_colony_layout(const nlohmann::json& body, std::string_view now_utc);
 
 // The planets list as the PI scan keeps it: one colony per element, in ESI's order, with an
@@ -46,6 +48,7 @@ struct ExtractorProgram {
   uint64_t heads = 0;
   std::optional<double> install_time;  // Unix seconds; none when the text can't be read
   std::optional<double> expiry_time;
+  int64_t product_type_id = 0;
 };
 
 // Every pin with extractor details, in pin order.

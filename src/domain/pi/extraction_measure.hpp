@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "domain/pi/colony_answers.hpp"
@@ -24,9 +25,13 @@ struct ExtractionSums {
 };
 using ExtractionBySystem = std::unordered_map<int64_t, ExtractionSums>;
 
-// Adds the program when it can be replayed: both times read, the install before the expiry,
-// a quantity and a cycle time above 0, at most MOST_MEASURED_CYCLES cycles and a finite yield.
-// False when it adds nothing.
+// The whole extractor's average units an hour by the extraction curve: `simulate_extractor`
+// over the program from install to expiry, its cycles rounded, times its heads. None unless it
+// can be replayed: both times read, the install before the expiry, a quantity and a cycle time
+// above 0, at most MOST_MEASURED_CYCLES cycles and a finite yield.
+std::optional<double> measured_hourly_units(const ExtractorProgram& program);
+
+// Adds the program when it can be replayed; false when it adds nothing.
 bool add_measured_program(const ExtractorProgram& program, ExtractionSums& sums);
 
 // Each system with a head: units per head an hour weighted by heads, and the average days.

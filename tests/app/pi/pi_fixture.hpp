@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/clock.hpp"
+#include "base/format.hpp"
 #include "core/config.hpp"
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
@@ -62,6 +63,11 @@ class PiTest : public ::testing::Test {
   void universe_sql(const std::string& sql) {
     SQLite::Database db(universe_path().string(), SQLite::OPEN_READWRITE);
     db.exec(sql);
+  }
+
+  // An ESI time text this many seconds from the test's now.
+  std::string at(double seconds_from_now) {
+    return base::format_utc_datetime(base::unix_seconds(clock_.now()) + seconds_from_now);
   }
 
   void esi_json(const std::string& path, const nlohmann::json& body, int status = 200) {

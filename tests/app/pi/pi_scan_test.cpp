@@ -11,7 +11,6 @@
 #include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/pi/pi_scan_thread.hpp"
-#include "base/format.hpp"
 #include "core/settings.hpp"
 #include "domain/market/market_history.hpp"
 #include "domain/pi/extractor.hpp"
@@ -55,10 +54,6 @@ class PiScanTest : public PiTest {
     }
     esi_.on_query("GET", "/markets/10000002/history", {{"type_id", std::to_string(type_id)}},
                   testing::json_answer(rows.dump()));
-  }
-
-  std::string at(double seconds_from_now) {
-    return base::format_utc_datetime(base::unix_seconds(clock_.now()) + seconds_from_now);
   }
 
   domain::PiScanResult scan() {

@@ -23,21 +23,29 @@ constexpr int64_t BORIN = 9002;
 // date, character, planet, product, units, value
 using Row = std::tuple<std::string, int64_t, int64_t, int64_t, double, double>;
 
-json extractor(int64_t product, const char* expiry = "2027-01-01T00:00:00Z") {
-  return {{"expiry_time", expiry},
-          {"extractor_details", {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}}}};
-}
-
-// One Fertilizer factory fed by 12,000 units an hour of each raw resource: 5 Fertilizer an hour.
-json fertilizer_colony() {
-  return {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS),
-                                extractor(COMPLEX_ORGANISMS)})}};
-}
-
 class PiSyncTest : public PiTest {
  protected:
   PiSyncTest() {
     EXPECT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 1}, {"sales_tax_pct", 4}}));
+  }
+
+  // A program of 6,000 units per 30-minute cycle over 48 hours on eight heads, expiring
+  // `expires_in` seconds from now: by the extraction curve its 96 cycles yield 665,797 units,
+  // 13,870.77 an hour.
+  json extractor(int64_t product, double expires_in = 86400) {
+    json heads = json::array();
+    for (int head = 0; head < 8; ++head) heads.push_back({{"head_id", head}, {"latitude", 1.2}, {"longitude", 0.4}});
+    return {{"install_time", at(expires_in - 48 * 3600)},
+            {"expiry_time", at(expires_in)},
+            {"extractor_details",
+             {{"cycle_time", 1800}, {"qty_per_cycle", 6000}, {"product_type_id", product}, {"heads", heads}}}};
+  }
+
+  // One Fertilizer factory fed by 13,870.77 units an hour of each raw resource: 5 Fertilizer an
+  // hour, all the factory makes.
+  json fertilizer_colony() {
+    return {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS),
+                                  extractor(COMPLEX_ORGANISMS)})}};
   }
 
   std::string today() {
@@ -54,7 +62,7 @@ class PiSyncTest : public PiTest {
                           {{"solar_system_id", TAMA}, {"planet_id", 40000002}}}));
     esi_json("/characters/9001/planets/40000001", fertilizer_colony());
     esi_json("/characters/9001/planets/40000002",
-             {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS, "2026-01-01")})}});
+             {{"pins", json::array({{{"schematic_id", SCHEMATIC_FERTILIZER}}, extractor(MICROORGANISMS, -3600)})}});
     esi_json("/characters/9001/skills", {{"skills", json::array({{{"skill_id", CUSTOMS_CODE_EXPERTISE}, {"trained_skill_level", 3}}})}});
     esi_json("/characters/9002/planets", json::array({{{"solar_system_id", NIARJA}, {"planet_id", 40000003}}}));
     esi_json("/characters/9002/planets/40000003", {{"pins", json::array({extractor(MICROORGANISMS)})}});
@@ -97,10 +105,12 @@ TEST_F(PiSyncTest, EachColonyIsRecordedForTodayThroughItsOwnPilot) {
   EXPECT_TRUE(run_pi_sync().empty());
 
   // Fertilizer: 120 units at 10,000 after 5 % fees, taxed 0.1 + 0.07 at tier 2, 1.5 m³ hauled
-  // two jumps. Microorganisms: 288,000 units, no hub price, taxed 0.2 at tier 0, 0.005 m³ a unit.
+  // two jumps. Microorganisms: the extractor's 13,870.77 an hour by the curve, 332,898.5 units a
+  // day, no hub price, taxed 0.2 at tier 0 (1 ISK a unit), 0.005 m³ a unit hauled two jumps at
+  // 1,100,000 a jump for 18,000 m³.
   expect_rows(rows(), {{today(), AYLA, 40000001, FERTILIZER, 120, 1140000 - 146880 - 22000},
                        {today(), AYLA, 40000002, FERTILIZER, 0, 0},
-                       {today(), BORIN, 40000003, MICROORGANISMS, 288000, -288000 - 176000}});
+                       {today(), BORIN, 40000003, MICROORGANISMS, 332898.5, -332898.5 - 203437.972}});
   for (const auto& request : esi_.requests()) {
     std::string owner = request.path.starts_with("/characters/9001/") ? "9001" : "9002";
     EXPECT_EQ(request.header("Authorization"), "Bearer access-" + owner) << request.path;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/pi/extractor.hpp"
+
 namespace brelvix::domain {
 namespace {
 
@@ -23,48 +25,60 @@ TEST(ColonyList, ReadsEachEntryInOrderAndNothingFromAnythingElse) {
 
 constexpr const char* NOW = "2026-08-18T12:00:00Z";
 
+// One extractor pin making type 2268; a time left out is missing from the pin.
+json extractor_pin(double qty, const json& cycle, const char* install, const char* expiry, size_t heads = 10) {
+  json details = {{"cycle_time", cycle}, {"qty_per_cycle", qty}, {"product_type_id", 2268},
+                  {"heads", json::array()}};
+  for (size_t head = 0; head < heads; ++head) details["heads"].push_back({{"head_id", head}, {"latitude", 1}, {"longitude", 1}});
+  json pin = {{"extractor_details", details}};
+  if (install) pin["install_time"] = install;
+  if (expiry) pin["expiry_time"] = expiry;
+  return pin;
+}
+
 struct ExtractorCase {
   const char* what;
-  const char* pin;
-  double want;  // units an hour of type 2268
+  json pin;
+  double want;  // units an hour of type 2268, as the game's curve yields them over the program
 };
 
-TEST(ColonyLayout, OnlyRunningExtractorsWithAWholeCycleCount) {
+TEST(ColonyLayout, ARunningExtractorCountsAtItsProgramsAverageByTheCurve) {
+  const char* installed = "2026-08-18T00:00:00Z";
   const ExtractorCase cases[] = {
-      {"running", R"({"expiry_time": "2026-08-18T13:00:00Z", "extractor_details":
-          {"cycle_time": 1800, "qty_per_cycle": 6000, "product_type_id": 2268}})", 12000},
-      {"no expiry", R"({"extractor_details":
-          {"cycle_time": 1800, "qty_per_cycle": 6000, "product_type_id": 2268}})", 0},
-      {"expired", R"({"expiry_time": "2026-08-18T11:00:00Z", "extractor_details":
-          {"cycle_time": 1800, "qty_per_cycle": 6000, "product_type_id": 2268}})", 0},
-      {"expires now", R"({"expiry_time": "2026-08-18T12:00:00Z", "extractor_details":
-          {"cycle_time": 1800, "qty_per_cycle": 6000, "product_type_id": 2268}})", 0},
-      {"a fractional cycle", R"({"expiry_time": "2026-08-19T00:00:00Z", "extractor_details":
-          {"cycle_time": 1800.0, "qty_per_cycle": 6000, "product_type_id": 2268}})", 0},
-      {"a zero cycle", R"({"expiry_time": "2026-08-19T00:00:00Z", "extractor_details":
-          {"cycle_time": 0, "qty_per_cycle": 6000, "product_type_id": 2268}})", 0},
-      {"details not an object", R"({"expiry_time": "2026-08-19", "extractor_details": 5})", 0},
+      {"6,000 per 1-hour cycle, 48 hours", extractor_pin(6000, 3600, installed, "2026-08-20T00:00:00Z"), 13919},
+      {"12,000 per 2-hour cycle, 96 hours", extractor_pin(12000, 7200, installed, "2026-08-22T00:00:00Z"), 20172},
+      {"6,000 per 30-minute cycle, 48 hours", extractor_pin(6000, 1800, installed, "2026-08-20T00:00:00Z"), 13871},
+      {"5,095 per 15-minute cycle, 24 hours", extractor_pin(5095, 900, installed, "2026-08-19T00:00:00Z"), 15439},
+      {"the same on one head", extractor_pin(5095, 900, installed, "2026-08-19T00:00:00Z", 1), 15439},
+      {"a cycle time in a real number", extractor_pin(6000, 1800.0, installed, "2026-08-20T00:00:00Z"), 13871},
+      {"no heads", extractor_pin(6000, 1800, installed, "2026-08-20T00:00:00Z", 0), 0},
+      {"no install time", extractor_pin(6000, 1800, nullptr, "2026-08-20T00:00:00Z"), 0},
+      {"installed at its expiry: no cycles", extractor_pin(6000, 1800, "2026-08-20T00:00:00Z", "2026-08-20T00:00:00Z"), 0},
+      {"a zero cycle", extractor_pin(6000, 0, installed, "2026-08-20T00:00:00Z"), 0},
+      {"no expiry", extractor_pin(6000, 1800, installed, nullptr), 0},
+      {"expired", extractor_pin(6000, 1800, "2026-08-16T12:00:00Z", "2026-08-18T11:00:00Z"), 0},
+      {"expires now", extractor_pin(6000, 1800, "2026-08-16T12:00:00Z", NOW), 0},
+      {"details not an object", {{"install_time", installed}, {"expiry_time", "2026-08-19"}, {"extractor_details", 5}}, 0},
   };
   for (const ExtractorCase& c : cases) {
-    json body = {{"pins", json::array({json::parse(c.pin)})}};
+    json body = {{"pins", json::array({c.pin})}};
     ColonyLayout layout = read_colony_layout(body, NOW);
     double got = layout.extraction.contains(2268) ? layout.extraction.at(2268) : 0;
-    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_NEAR(got, c.want, 0.5) << c.what;
   }
 }
 
 TEST(ColonyLayout, FactoriesInPinOrderAndExtractorsSummedByProduct) {
   json body = json::parse(R"({"pins": [
       {"schematic_id": 126}, {"schematic_id": 65}, {"schematic_id": 126},
-      {"schematic_id": 0}, {"schematic_id": "65"}, {"schematic_id": -3},
-      {"expiry_time": "2027-01-01T00:00:00Z", "extractor_details":
-          {"cycle_time": 3600, "qty_per_cycle": 100, "product_type_id": 2268}},
-      {"expiry_time": "2027-01-01T00:00:00Z", "extractor_details":
-          {"cycle_time": 900, "qty_per_cycle": 10, "product_type_id": 2268}},
-      {"expiry_time": "2027-01-01T00:00:00Z", "extractor_details": {"cycle_time": 900}}]})");
+      {"schematic_id": 0}, {"schematic_id": "65"}, {"schematic_id": -3}]})");
+  body["pins"].push_back(extractor_pin(100, 3600, "2026-08-18T00:00:00Z", "2026-08-19T00:00:00Z"));
+  body["pins"].push_back(extractor_pin(10, 900, "2026-08-18T00:00:00Z", "2026-08-19T00:00:00Z"));
+  body["pins"].push_back(extractor_pin(0, 900, "2026-08-18T00:00:00Z", "2026-08-19T00:00:00Z"));
   ColonyLayout layout = read_colony_layout(body, NOW);
   EXPECT_EQ(layout.factory_schematics, (std::vector<int64_t>{126, 65, 126}));
-  EXPECT_EQ(layout.extraction, (ExtractionRates{{0, 0}, {2268, 140}}));
+  auto whole = [](double qty, double cycle, uint64_t cycles) { return *simulate_extractor(qty, cycle, cycles, 1); };
+  EXPECT_EQ(layout.extraction, (ExtractionRates{{2268, whole(100, 3600, 24) + whole(10, 900, 96)}}));
   EXPECT_TRUE(read_colony_layout(json::parse(R"({"pins": {}})"), NOW).factory_schematics.empty());
 }
 
