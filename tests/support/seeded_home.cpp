@@ -493,6 +493,12 @@ void answer_killmails(FakeService& fake) {
                                                        {"ship_type_id", WOLF}, {"final_blow", true},
                                                        {"damage_done", 2100}}})}}
                           .dump()));
+  // ESI's ship kills of the last hour, which the gank watch's live box shows beside its own.
+  fake.on("GET", "/universe/system_kills",
+          json_answer(json::array({{{"system_id", JITA}, {"ship_kills", 3}, {"npc_kills", 0}, {"pod_kills", 1}},
+                                   {{"system_id", UEDAMA}, {"ship_kills", 2}, {"npc_kills", 14}, {"pod_kills", 0}},
+                                   {{"system_id", PERIMETER}, {"ship_kills", 1}, {"npc_kills", 0}, {"pod_kills", 0}}})
+                          .dump()));
   // zKillboard's live feed: one package, a Rifter ganked in Jita ten minutes ago, then its end.
   fake.on("GET", "/sequence.json", json_answer(R"({"sequence":5000})"));
   json gank = {{"killmail_id", 130000001},

@@ -1,20 +1,27 @@
 // Every background job once on the seeded home, the clock moved through each one's period: each
 // does its owner's work and leaves what it owns (an archived row, a scan result, a tracked jump,
-// a checked feed).
+// a checked feed). After them every page the walk visits asks only what the seeded home answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "app/dashboard/dashboard_features.hpp"
 #include "app/gank/gank_store.hpp"
 #include "app/jobs/job_test_support.hpp"
+#include "app/jobs/worker_pool.hpp"
 #include "app/lp/lp_scan_state.hpp"
 #include "app/market/flip_scan.hpp"
 #include "app/market/haul_scan.hpp"
 #include "app/market/joined_scan_threads.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/server/job_table.hpp"
+#include "app/server/nav_table.hpp"
+#include "app/server/route_table.hpp"
+#include "app/server/session.hpp"
 #include "app/support/site_check.hpp"
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
@@ -22,6 +29,7 @@
 #include "domain/industry/industry_scan_state.hpp"
 #include "platform/toast.hpp"
 #include "support/loopback_home.hpp"
+#include "support/scoped_env.hpp"
 #include "support/seeded_home.hpp"
 #include "support/signed_in_home.hpp"
 
@@ -63,6 +71,26 @@ class EveryJob : public ::testing::Test {
   }
   ~EveryJob() override { platform::install_toast_recorder(nullptr); }
 
+  // The table's row of that job; a job the table lacks fails the test.
+  static const Job& job(std::string_view id) {
+    auto row = std::ranges::find(JOB_TABLE, id, &Job::id);
+    if (row == JOB_TABLE.end()) throw std::out_of_range("no job " + std::string(id));
+    return *row;
+  }
+
+  // One run after the clock has passed the job's period; its scan threads are joined.
+  void run_job(const Job& job) {
+    clock.advance(std::chrono::seconds(job.every_secs));
+    run_background_job(job.id, features.work);
+    threads.join();
+  }
+
+  std::vector<std::string> unrouted() {
+    std::vector<std::string> requests;
+    for (const auto& request : loopback.fake.unrouted()) requests.push_back(request.method + " " + request.path);
+    return requests;
+  }
+
   size_t asked(std::string_view prefix) {
     size_t count = 0;
     for (const auto& request : loopback.fake.requests()) count += request.path.starts_with(prefix) ? 1 : 0;
@@ -77,6 +105,7 @@ class EveryJob : public ::testing::Test {
   base::ScopedClock scoped_clock{clock};
   JoinedScanThreads threads;
   std::vector<std::string> toasts;
+  DashboardFeatures features = dashboard_features();
 };
 
 TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
@@ -104,28 +133,42 @@ TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
       {"update-check", [this] { return loopback.fake.count("GET", "/latest.json") == 1; }},
       {"site-check", [] { return support_name() == "Brelvix Support"; }},
   };
-  DashboardFeatures features = dashboard_features();
   std::set<std::string_view> covered;
   for (const Effect& effect : effects) {
-    const Job* job = nullptr;
-    for (const Job& row : JOB_TABLE) {
-      if (row.id == effect.job) job = &row;
-    }
-    ASSERT_NE(job, nullptr) << effect.job;
     covered.insert(effect.job);
     EXPECT_FALSE(effect.seen()) << effect.job << " before its run";
     CapturedLog::installed().take();
-    for (int run = 0; run < effect.runs; ++run) {
-      clock.advance(std::chrono::seconds(job->every_secs));
-      run_background_job(job->id, features.work);
-      threads.join();
-    }
+    for (int run = 0; run < effect.runs; ++run) run_job(job(effect.job));
     EXPECT_TRUE(effect.seen()) << effect.job << ": " << ::testing::PrintToString(CapturedLog::installed().take());
   }
   EXPECT_EQ(covered.size(), JOB_TABLE.size()) << "every job has its row";
-  std::vector<std::string> unrouted;
-  for (const auto& request : loopback.fake.unrouted()) unrouted.push_back(request.method + " " + request.path);
-  EXPECT_EQ(unrouted, std::vector<std::string>()) << "requests the seeded home does not answer";
+  EXPECT_EQ(unrouted(), std::vector<std::string>()) << "requests the seeded home does not answer";
+}
+
+// Whenever the walk comes to a page, the jobs may have run: each page, Ava's tabs and the gank
+// watch's live box, drawn once every job has, ask only what the seeded home answers.
+TEST_F(EveryJob, EveryPageAfterTheJobsAsksOnlyWhatTheSeededHomeAnswers) {
+  for (const Job& each : JOB_TABLE) run_job(each);
+  testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
+  WorkerPool pool{2};
+  ServerServices services{.pool = pool, .shell = features.shell};
+  services.screens = features.screens;
+  services.pilot_tabs = features.pilot_tabs;
+  services.features = features.routes;
+  Router router = build_router(std::move(services));
+  std::vector<std::string> paths = {"/gankers/alerts"};
+  for (const NavEntry& entry : NAV_TABLE) paths.emplace_back(entry.path);
+  const std::string ava = "/character/" + std::to_string(testing::seeded::AVA);
+  for (const char* tab : {"", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"}) {
+    paths.push_back(ava + tab);
+  }
+  for (const std::string& path : paths) {
+    HttpRequest request = HttpRequest::from_target("GET", path);
+    request.headers = {{"host", "127.0.0.1:8770"}, {"cookie", "brelvix_token=" + session_token()}};
+    EXPECT_EQ(router.handle(std::move(request)).status, 200) << path;
+  }
+  threads.join();
+  EXPECT_EQ(unrouted(), std::vector<std::string>()) << "requests the seeded home does not answer";
 }
 
 }  // namespace
