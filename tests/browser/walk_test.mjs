@@ -26,11 +26,12 @@ async function submitBy(page, locator) {
   await loaded;
 }
 
-// The note a form's answer shows above the page, or the notice toast.
+// The note a form's answer shows above the page, or the notice toast. A page's own alerts (the
+// gank watch's "Ganking now") are no answer.
 async function noticeText(page) {
   const shown = page.locator('main.content [role="status"], #notice:not([hidden]) .notice-text').first();
   await shown.waitFor({ timeout: 10000 });
-  assert.equal(await page.locator("main.content .alert.bad").count(), 0, "the answer is no failure");
+  assert.equal(await page.locator(`main.content [role="status"].bad`).count(), 0, "the answer is no failure");
   return (await shown.textContent()).trim();
 }
 
