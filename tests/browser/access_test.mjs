@@ -7,7 +7,7 @@ import { createServer as createHttpServer } from "node:http";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { freePort, openBrowser, startServer } from "./dashboard.mjs";
+import { eventually, freePort, openBrowser, startServer } from "./dashboard.mjs";
 
 const base64url = (text) => Buffer.from(text).toString("base64url");
 
@@ -68,18 +68,22 @@ after(async () => {
   await sso?.close();
 });
 
-// The game's login page, played by the test: hands the code back to the loopback callback.
+// The game's login page, played by the test: hands the code back to the loopback callback once
+// the sign-in's listener is up.
 async function approveSignIn(loginUrl) {
   const state = new URL(loginUrl).searchParams.get("state");
-  for (let attempt = 0; ; attempt++) {
+  let status;
+  let refused;
+  await eventually(async () => {
     try {
-      const answer = await fetch(`http://localhost:${callbackPort}/callback?code=the-code&state=${state}`);
-      return answer.status;
+      status = (await fetch(`http://localhost:${callbackPort}/callback?code=the-code&state=${state}`)).status;
+      return true;
     } catch (error) {
-      if (attempt > 100) throw error;
-      await new Promise((r) => setTimeout(r, 50));
+      refused = error;
+      return false;
     }
-  }
+  }, () => `the sign-in's callback never answered: ${refused?.cause?.message ?? refused}`, 50);
+  return status;
 }
 
 test("a new player saves the application, adds a pilot and sees it on EVE access", async () => {

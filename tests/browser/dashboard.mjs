@@ -30,12 +30,45 @@
 //   An answer carrying an `ETag` header is 304 to a request that sends that tag back. Requests
 //   without a route get 404. `requests()` gives {method, path, query, params, headers, body} in
 //   the order they came; `clear()` forgets them.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { chromium } from "playwright-core";
+
+// How long ctest lets this test run (tests/browser/CMakeLists.txt hands it over), and what the
+// test needs after its last wait: stopping the server and the fake base, each given five
+// seconds before SIGKILL, and closing the browser.
+const TEST_MS = (Number(process.env.BRELVIX_TEST_SECONDS) || 300) * 1000;
+const TEARDOWN_MS = 20000;
+
+// The time left for a wait: up to shortly before ctest's limit for the test, counted from the
+// start of its process. A background result on a busy machine may take most of that.
+export function waitLeftMs() {
+  // Never 0, which Playwright reads as no limit at all.
+  return Math.max(performance.timeOrigin + TEST_MS - TEARDOWN_MS - Date.now(), 1);
+}
+
+// Polls `done` every `everyMs` until it holds, for as long as the test may still run; fails
+// with `what` (a text, or a function that gives one) when it never does.
+export async function eventually(done, what, everyMs = 200) {
+  while (!(await done())) {
+    if (waitLeftMs() < everyMs) assert.fail(typeof what === "function" ? await what() : what);
+    await new Promise((resolve) => setTimeout(resolve, everyMs));
+  }
+}
+
+// Reloads the page until `ready(page)` holds: a background scan fills its page when it ends.
+export async function reloadUntil(page, ready, what, everyMs = 200) {
+  let first = true;
+  await eventually(async () => {
+    if (!first) await page.reload();
+    first = false;
+    return ready(page);
+  }, what, everyMs);
+}
 
 // A port for a program the test starts, which binds it later. It comes from below the kernel's
 // ephemeral range, so neither another test's listen(0) nor an outgoing connection can take it
@@ -131,14 +164,8 @@ async function serve(home, variables, stopAlso = async () => {}) {
     child.once("exit", (code) => reject(new Error(`serve ended with ${code}: ${printed}`)));
   });
   const base = `http://127.0.0.1:${variables.BRELVIX_PORT}`;
-  for (let attempt = 0; ; attempt++) {
-    try {
-      if ((await fetch(`${base}/health`)).ok) break;
-    } catch {
-      if (attempt > 200) throw new Error("serve did not answer /health");
-    }
-    await new Promise((r) => setTimeout(r, 25));
-  }
+  const healthy = () => fetch(`${base}/health`).then((answer) => answer.ok, () => false);
+  await eventually(healthy, "serve did not answer /health", 25);
   return {
     base,
     token,

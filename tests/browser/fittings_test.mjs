@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, waitLeftMs, watchErrors } from "./dashboard.mjs";
 
 const FIT = `[Rifter, Tackle]
 Damage Control I
@@ -103,7 +103,7 @@ test("the Mining tab reads the losses it lacks, then shows their fits", async ()
     /^Reading recent losses for Hulk, Orca, Porpoise, Prospect, Retriever, Venture from zKillboard and CCP;/);
   // The page reloads itself every 15 seconds until every hull's losses are read.
   const row = page.locator("tbody tr", { has: page.locator("td b", { hasText: "Retriever" }) });
-  await row.waitFor({ timeout: 60000 });
+  await row.waitFor({ timeout: waitLeftMs() });
   assert.equal(await page.locator("p.warnc").count(), 0);
   assert.equal(await row.locator("td.num b").textContent(), "21,600 m³/h");
   assert.equal(await row.locator("td.good").textContent(), "can fly");

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, eventually, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const JITA = 30000142;
 const GANKER = 2112009999;
@@ -59,14 +59,10 @@ test("the page saves its settings and its live box is fetched again every 10 s",
 });
 
 // Asks for the page every half second until it ranks the ganker (the sweep runs in the background).
-async function untilRanked(page, id, timeout = 30000) {
-  const until = Date.now() + timeout;
+async function untilRanked(page, id) {
   const ranked = async () => (await (await page.context().request.get(`${server.base}/gankers`)).text())
     .includes(`data-gw-never="${id}"`);
-  while (!(await ranked())) {
-    if (Date.now() > until) throw new Error(`ganker ${id} not ranked within ${timeout} ms`);
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
+  await eventually(ranked, `ganker ${id} not ranked`, 500);
 }
 
 test("a ganker the sweep found is ranked, and Never mark takes its row off the list", async () => {

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { JITA, flip, history, order } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -69,22 +69,15 @@ test("after a flip scan cached the history, Rescan on the Hauling tab leads to h
   const errors = watchErrors(page);
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/flips\?tab=flips$/);
-  for (let attempt = 0; (await page.locator("tbody tr[data-key]").count()) < 1; attempt++) {
-    assert.ok(attempt < 100, "the flip scan's rows did not appear");
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
+  await reloadUntil(page, async () => (await page.locator("tbody tr[data-key]").count()) >= 1, "the flip scan's rows did not appear");
 
   await page.getByRole("link", { name: "Hauling" }).click();
   await page.waitForURL(/tab=haul$/);
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/flips\?tab=haul$/);
   const hauls = page.locator("table.sortable tbody tr");
-  for (let attempt = 0; !(await page.locator("h2", { hasText: "Hauling into Jita" }).count()); attempt++) {
-    assert.ok(attempt < 100, "the hauling scan's result did not appear");
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
+  await reloadUntil(page, async () => (await page.locator("h2", { hasText: "Hauling into Jita" }).count()) > 0,
+    "the hauling scan's result did not appear");
   // Hek is a jump nearer, so its courier costs less; the others tie in hub order.
   assert.deepEqual(await hauls.locator("td:nth-child(2)").allTextContents(), ["Hek 2j", "Amarr 3j", "Dodixie 3j", "Rens 3j"]);
   assert.deepEqual([...new Set(await hauls.locator("td:first-child").allTextContents())], ["Rifter"]);

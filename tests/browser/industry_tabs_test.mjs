@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
@@ -67,14 +67,8 @@ async function submitBy(page, locator) {
   await loaded;
 }
 
-// Reloads until `ready` holds of the page.
-async function reloadUntil(page, ready, what) {
-  for (let attempt = 0; !(await ready()); attempt++) {
-    assert.ok(attempt < 150, `${what}: ${await status(page)}`);
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
-}
+// Reloads until `ready` holds; a failure tells what the scan's bar said last.
+const scanShows = (page, ready, what) => reloadUntil(page, ready, async () => `${what}: ${await status(page)}`);
 
 test("Settings saves and rescans; Research, Invention and Ledger render from the scan, the invented Wolf priced from the cached history", async () => {
   const page = await openPage(browser, server, "/industry?tab=settings");
@@ -90,7 +84,7 @@ test("Settings saves and rescans; Research, Invention and Ledger render from the
   assert.equal(await page.locator("p.alert").textContent(), "Saved. Rescanning with the new settings.");
   const progress = await status(page);
   assert.ok(progress && !progress.startsWith("Scanned") && !progress.startsWith("No scan"), `the scan runs: ${progress}`);
-  await reloadUntil(page, async () => /^Scanned /.test(await status(page)), "the scan did not finish");
+  await scanShows(page, async () => /^Scanned /.test(await status(page)), "the scan did not finish");
   assert.equal(await page.locator('select[name="buy_hub"]').inputValue(), "60003760");
   assert.equal(await page.locator('input[name="share_pct"]').inputValue(), "25");
   assert.match(await page.locator(".settings-form + p").textContent(), /wormholes\. The last scan built at NPC-station rates\.$/);
@@ -103,7 +97,7 @@ test("Settings saves and rescans; Research, Invention and Ledger render from the
   assert.match(await page.locator("dl.kv").textContent(), /Jita · Assembly Plant.*NPC lab · 0 jumps · 0\.9/);
 
   await page.goto(`${server.base}/industry?tab=invent`);
-  await reloadUntil(page, async () => (await page.locator("table.sortable tbody tr").count()) > 0, "no invention result");
+  await scanShows(page, async () => (await page.locator("table.sortable tbody tr").count()) > 0, "no invention result");
   const wolf = page.locator("table.sortable tbody tr").first().locator("td");
   assert.match(await wolf.nth(0).textContent(), /^Wolf T2$/);
   assert.equal(await wolf.nth(1).textContent(), "Ava Kestrel");

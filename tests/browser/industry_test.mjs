@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
@@ -72,11 +72,9 @@ test("Rescan fills What to make; a card opens the Build list, rows swap the insp
 
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/industry\?tab=make$/);
-  for (let attempt = 0; !/^Scanned /.test(await page.locator(".ind-bar > span").textContent()); attempt++) {
-    assert.ok(attempt < 150, `the scan did not finish: ${await page.locator(".ind-bar > span").textContent()}`);
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
+  const bar = page.locator(".ind-bar > span");
+  await reloadUntil(page, async () => /^Scanned /.test(await bar.textContent()),
+    async () => `the scan did not finish: ${await bar.textContent()}`);
   assert.equal(await page.locator(".make-card").count(), 5, "no materials on hand: no Ready now card");
   assert.match(await page.locator(".lp-best p").textContent(), /^Ava Kestrel: build \d+ runs? of Rifter a day/);
   assert.deepEqual(await page.locator("#make-list tbody td:first-child > a").allTextContents(), ["Rifter"],

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { eventually, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const NAVY = 1000035;
 const GURISTAS = 1000141;
@@ -65,11 +65,11 @@ after(async () => {
 async function scanned(page) {
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/lp\?tab=buy$/);
-  for (let attempt = 0; (await page.locator("tbody tr[data-best]").count()) < 2; attempt++) {
-    assert.ok(attempt < 100, "the LP scan's rows did not appear");
-    await page.waitForTimeout(200);
+  await eventually(async () => {
+    if ((await page.locator("tbody tr[data-best]").count()) >= 2) return true;
     await page.goto(server.base + "/lp?tab=buy");
-  }
+    return false;
+  }, "the LP scan's rows did not appear");
 }
 
 test("after a scan the LP store shows its three tabs, filters by faction and pilot, and inspects an offer", async () => {

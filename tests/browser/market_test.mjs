@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { flip, history, order } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -45,11 +45,7 @@ test("a rescan fills the Flips tab; filters are remembered, Ordered hides a row,
 
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/flips\?tab=flips$/);
-  for (let attempt = 0; (await rows(page).count()) < 2; attempt++) {
-    assert.ok(attempt < 100, "the scan's rows did not appear");
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
+  await reloadUntil(page, async () => (await rows(page).count()) >= 2, "the scan's rows did not appear");
   assert.deepEqual(await rows(page).locator("td:first-child a").allTextContents(), ["Wolf", "Rifter"]);
   assert.match(await page.locator(".kpi").nth(2).textContent(), /Bo Tanaka/);
   assert.equal((await server.fake.requests({ path: "/markets/10000002/orders" })).length >= 2, true);

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, eventually, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const FERTILIZER = 3693;
 const COMMAND_CENTER_UPGRADES = 2520;
@@ -59,13 +59,12 @@ const status = (page) => page.locator(".ind-bar > span").first().textContent();
 
 // Reloads /pi until the scan that is running (or about to) has finished.
 async function scanned(page) {
-  for (let attempt = 0; ; attempt++) {
+  let text;
+  await eventually(async () => {
     await page.goto(`${server.base}/pi`);
-    const text = await status(page);
-    if (/^Scanned /.test(text) && !(await page.locator(".ind-bar script").count())) return;
-    assert.ok(attempt < 150, `the PI scan did not finish: ${text}`);
-    await page.waitForTimeout(200);
-  }
+    text = await status(page);
+    return /^Scanned /.test(text) && !(await page.locator(".ind-bar script").count());
+  }, () => `the PI scan did not finish: ${text}`);
 }
 
 // A click that submits a form; returns once the page it leads to has loaded.

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const J164417 = 31000355;
 
@@ -27,11 +27,7 @@ test("a wormhole system's panel shows its class and where each of its statics le
   const errors = watchErrors(page);
   // The tracker reads Ava's location every few seconds, so the chain grows a jump at a time.
   const node = page.locator(`.whtree a.node[href="/map?sys=${J164417}"]`);
-  for (let attempt = 0; (await node.count()) === 0; attempt++) {
-    assert.ok(attempt < 60, "the tracker never put J164417 on the chain");
-    await page.waitForTimeout(500);
-    await page.reload();
-  }
+  await reloadUntil(page, async () => (await node.count()) > 0, "the tracker never put J164417 on the chain", 500);
   await node.first().click();
   await page.waitForURL(new RegExp(`sys=${J164417}`));
   assert.equal(await page.locator(".whtree a.node.on").getAttribute("href"), `/map?sys=${J164417}`);

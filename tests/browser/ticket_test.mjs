@@ -6,7 +6,7 @@ import { chmodSync, mkdirSync, readFileSync, writeFileSync, existsSync } from "n
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { flip, history } from "./market_books.mjs";
 
 const RIFTER = 587;
@@ -44,11 +44,7 @@ test("Next opens the best flip in the trader's client and copies its price; Mode
   const errors = watchErrors(page);
   await page.getByRole("button", { name: "Rescan" }).click();
   await page.waitForURL(/\/flips\?tab=flips$/);
-  for (let attempt = 0; (await page.locator("tbody tr[data-key]").count()) < 1; attempt++) {
-    assert.ok(attempt < 100, "the scan's rows did not appear");
-    await page.waitForTimeout(200);
-    await page.reload();
-  }
+  await reloadUntil(page, async () => (await page.locator("tbody tr[data-key]").count()) >= 1, "the scan's rows did not appear");
   const price = await page.locator("tbody tr[data-key] [data-open-type]").first().getAttribute("data-price");
 
   await page.getByRole("link", { name: "Trade ticket" }).click();

@@ -10,7 +10,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SEEDED_PILOTS, openBrowser, openPage, startSignedInServer } from "./dashboard.mjs";
+import { SEEDED_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer } from "./dashboard.mjs";
 import { watchProblems } from "./page_problems.mjs";
 
 const ARTIFACTS = join(process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts"), "walk");
@@ -33,16 +33,6 @@ async function noticeText(page) {
   await shown.waitFor({ timeout: 10000 });
   assert.equal(await page.locator(`main.content [role="status"].bad`).count(), 0, "the answer is no failure");
   return (await shown.textContent()).trim();
-}
-
-// Reloads until `ready` holds: a background scan fills its page when it finishes.
-async function waitForContent(page, ready, what) {
-  for (let attempt = 0; attempt < 60; attempt++) {
-    if (await ready(page)) return;
-    await page.waitForTimeout(500);
-    await page.reload();
-  }
-  assert.fail(`${page.url()} never showed ${what}`);
 }
 
 // A page whose main action is its Rescan: the answer is the scan's result in its content.
@@ -250,7 +240,7 @@ test("every page of the rail and every pilot tab works on the seeded home", asyn
       }
       if (entry.vaultNote) assert.match(await panel(page, "Vault").textContent(), entry.vaultNote, at);
     }
-    if (entry.content) await waitForContent(page, entry.content, `its content`);
+    if (entry.content) await reloadUntil(page, entry.content, `${page.url()} never showed its content`, 500);
     const status = (await page.locator(".statusbar .status-note").textContent()).trim();
     assert.doesNotMatch(status, /fail|error|couldn't|could not|problem/i, `${at}the status bar`);
     const file = shotName(entry.path);
