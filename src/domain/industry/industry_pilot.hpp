@@ -58,7 +58,7 @@ struct IndustryPilot {
   std::unordered_map<int64_t, int64_t> building;  // product type id → runs in active or paused jobs
   int64_t character_id = 0;
   uint32_t active_manufacturing_jobs = 0;
-  uint32_t active_other_jobs = 0;
+  uint32_t active_other_jobs = 0;  // science slots in use: research, copying, invention, reverse engineering
 
   // The stored level, unclamped; 0 when the name is unknown or the skill untrained.
   int32_t skill_level(const SkillIds& skill_ids, std::string_view skill_name) const;

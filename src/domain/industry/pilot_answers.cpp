@@ -29,6 +29,9 @@ const nlohmann::json& elements_of(const nlohmann::json& answer) {
   return answer.is_array() ? answer : none;
 }
 
+// ESI marks reactions 9, and 11 on older jobs; they run in reaction slots, not science ones.
+bool is_reaction(int64_t activity_id) { return activity_id == 9 || activity_id == 11; }
+
 // Every member met is assigned, a mistyped one its default, so of a key named twice the last
 // counts whichever JSON reader met it. Levels and efficiencies keep the low half, as above.
 template <class Value>
@@ -147,7 +150,7 @@ void read_jobs_answer(const nlohmann::json& answer, IndustryPilot& pilot, std::v
       ++pilot.active_manufacturing_jobs;
       int64_t& runs = pilot.building[json_i64(job, "product_type_id")];
       runs = base::saturating_add(runs, json_i64(job, "runs"));
-    } else {
+    } else if (!is_reaction(listed.activity_id)) {
       ++pilot.active_other_jobs;
     }
   }

@@ -61,7 +61,8 @@ void add_asset_page(const nlohmann::json& rows, PilotAssets& assets);
 // others (a ship, a container) is not counted itself; a stack below 2 counts 1.
 void count_assets(const PilotAssets& assets, Hangars& hangars);
 
-// Every job goes to `jobs`; active and paused ones count, manufacturing ones also by product.
+// Every job goes to `jobs`; active and paused ones count, manufacturing ones also by product,
+// reactions not at all.
 void read_jobs_answer(const nlohmann::json& answer, IndustryPilot& pilot, std::vector<PilotJob>& jobs);
 
 // The units of sell orders still open at the hub station, by type.

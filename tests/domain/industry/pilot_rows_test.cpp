@@ -94,5 +94,27 @@ TEST(PilotRows, OnlyCourierContractsReadAndTheLastOfAKeyNamedTwiceCounts) {
       [](const auto& element) { return read_courier_contract(element); });
 }
 
+struct JobSlotCase {
+  int64_t activity_id;
+  uint32_t manufacturing;
+  uint32_t science;
+};
+
+// Manufacturing 1; research 3 and 4, copying 5, reverse engineering 7, invention 8; reactions 9
+// and, on older jobs, 11.
+constexpr JobSlotCase kJobSlotCases[] = {{1, 1, 0}, {3, 0, 1}, {4, 0, 1}, {5, 0, 1}, {7, 0, 1},
+                                         {8, 0, 1}, {9, 0, 0}, {11, 0, 0}};
+
+TEST(PilotRows, ReactionsTakeNeitherAScienceNorAManufacturingSlot) {
+  for (const JobSlotCase& c : kJobSlotCases) {
+    IndustryPilot pilot;
+    std::vector<PilotJob> jobs;
+    read_jobs_answer(nlohmann::json::array({{{"activity_id", c.activity_id}, {"status", "active"}}}), pilot, jobs);
+    EXPECT_EQ(pilot.active_manufacturing_jobs, c.manufacturing) << "activity " << c.activity_id;
+    EXPECT_EQ(pilot.active_other_jobs, c.science) << "activity " << c.activity_id;
+    EXPECT_EQ(jobs.size(), 1u) << "activity " << c.activity_id;
+  }
+}
+
 }  // namespace
 }  // namespace brelvix::domain
