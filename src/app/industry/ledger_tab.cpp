@@ -21,6 +21,7 @@
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
+#include "domain/contract_status.hpp"
 #include "domain/industry/industry_ledger.hpp"
 #include "domain/industry/item_figures.hpp"
 
@@ -178,9 +179,10 @@ bool counts_as_paid(std::string_view status) {
   return status == "in_progress" || status == "outstanding" || status == "finished";
 }
 
-std::string status_text(std::string status) {
-  std::ranges::replace(status, '_', ' ');
-  return base::escape_html(status);
+std::string status_text(std::string_view status) {
+  std::string words(status);
+  std::ranges::replace(words, '_', ' ');
+  return base::escape_html(words);
 }
 
 struct Couriers {
@@ -190,11 +192,13 @@ struct Couriers {
 
 Couriers courier_rows(const IndustryScanResult* result) {
   if (!result) return {R"(<tr><td colspan="8" class="muted">Shown after the first scan.</td></tr>)", 0};
-  const std::string cut_off = base::format_ymd_date(base::unix_now() - COURIER_DAYS_SECONDS);
+  const double now = base::unix_now();
+  const std::string cut_off = base::format_ymd_date(now - COURIER_DAYS_SECONDS);
   Couriers couriers;
   const size_t listed = std::min(result->courier_contracts.size(), CONTRACTS_LISTED);
   for (const domain::CourierContract& contract : std::span(result->courier_contracts).first(listed)) {
-    if (contract.issued >= cut_off && counts_as_paid(contract.status)) couriers.total += contract.reward;
+    const std::string_view status = domain::contract_status(contract.status, contract.date_expired, now);
+    if (contract.issued >= cut_off && counts_as_paid(status)) couriers.total += contract.reward;
     const bool has_jumps = contract.jumps.has_value();
     fmt::format_to(std::back_inserter(couriers.rows),
                    R"(<tr><td>{}</td><td>{} → {}</td><td class="num">{}</td><td class="num">{}</td>)"
@@ -204,7 +208,7 @@ Couriers courier_rows(const IndustryScanResult* result) {
                    compact(contract.collateral), compact(contract.reward),
                    has_jumps ? std::to_string(*contract.jumps) : "?",
                    has_jumps && *contract.jumps > 0 ? compact(contract.reward / *contract.jumps) : std::string(NONE),
-                   status_text(contract.status));
+                   status_text(status));
   }
   if (couriers.rows.empty()) {
     couriers.rows = R"(<tr><td colspan="8" class="muted">No courier contracts from your pilots.</td></tr>)";

@@ -6,6 +6,7 @@
 
 #include "base/format.hpp"
 #include "base/unicode.hpp"
+#include "domain/contract_status.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::app {
@@ -26,12 +27,19 @@ std::string escaped_text(const json& entry, std::string_view member) {
 }
 
 // ESI's codes as the game writes them: "item_exchange" reads "Item exchange".
-std::string code_words(const json& entry, std::string_view member) {
-  const std::string* code = domain::json_text(entry, member);
-  if (!code) return {};
-  std::string words = *code;
+std::string code_words(std::string_view code) {
+  std::string words(code);
   std::ranges::replace(words, '_', ' ');
   return base::escape_html(base::utf8_upper_first(words));
+}
+
+std::string code_words(const json& entry, std::string_view member) {
+  return code_words(domain::json_text_or_empty(entry, member));
+}
+
+std::string status_words(const json& entry, double now) {
+  return code_words(domain::contract_status(domain::json_text_or_empty(entry, "status"),
+                                            domain::json_text_or_empty(entry, "date_expired"), now));
 }
 
 // A courier contract is paid by its reward, with the collateral held against it; the others
@@ -74,18 +82,20 @@ std::string render_pilot_loyalty(const core::EsiClient& client, const json& answ
   return loyalty_table(answer, ids.empty() ? core::NameMap{} : core::names_for_ids(client, ids));
 }
 
-std::string contracts_table(const json& answer) {
+std::string contracts_table(const json& answer, double now) {
   std::string rows;
   auto entries = elements(answer);
   for (const json& entry : entries.first(std::min(entries.size(), CONTRACTS_SHOWN))) {
     rows += fmt::format(R"(<tr><td>{}</td><td>{}</td><td>{}</td><td class="num">{}</td></tr>)",
-                        code_words(entry, "status"), code_words(entry, "type"), escaped_text(entry, "title"),
+                        status_words(entry, now), code_words(entry, "type"), escaped_text(entry, "title"),
                         price_cell(entry));
   }
   return R"(<table><thead><tr><th>Status</th><th>Type</th><th>Title</th><th class="num">Price</th></tr></thead><tbody>)" +
          rows + "</tbody></table>";
 }
 
-std::string render_pilot_contracts(const core::EsiClient&, const json& answer) { return contracts_table(answer); }
+std::string render_pilot_contracts(const core::EsiClient&, const json& answer) {
+  return contracts_table(answer, base::unix_now());
+}
 
 }  // namespace brelvix::app

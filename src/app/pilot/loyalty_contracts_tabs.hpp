@@ -20,7 +20,8 @@ std::vector<int64_t> loyalty_corporation_ids(const nlohmann::json& answer);
 std::string loyalty_table(const nlohmann::json& answer, const core::NameMap& names);
 std::string render_pilot_loyalty(const core::EsiClient& client, const nlohmann::json& answer);
 
-std::string contracts_table(const nlohmann::json& answer);
+// `now` in Unix seconds tells an expired contract from one still outstanding.
+std::string contracts_table(const nlohmann::json& answer, double now);
 std::string render_pilot_contracts(const core::EsiClient& client, const nlohmann::json& answer);
 
 }  // namespace brelvix::app

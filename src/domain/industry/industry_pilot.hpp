@@ -39,13 +39,14 @@ struct PilotJob {
 
 struct CourierContract {
   std::string issued;  // the date part of ESI's date_issued
-  std::string status;
+  std::string status;  // as ESI sends it: an expired one may still read "outstanding"
   std::optional<uint32_t> jumps;  // high-security jumps from start to end, filled by the scan
   int64_t start_location_id = 0;
   int64_t end_location_id = 0;
   double volume = 0;
   double collateral = 0;
   double reward = 0;
+  std::string date_expired;  // as ESI sends it
   friend bool operator==(const CourierContract&, const CourierContract&) = default;
 };
 

@@ -70,6 +70,8 @@ std::optional<IssuedCourierContract> courier_contract(const Value& element) {
       contract.issued = std::string(Access::text(value).value_or("").substr(0, 10));
     } else if (key == "status") {
       contract.status = Access::text(value).value_or("");
+    } else if (key == "date_expired") {
+      contract.date_expired = Access::text(value).value_or("");
     } else if (key == "start_location_id") {
       contract.start_location_id = Access::integer(value).value_or(0);
     } else if (key == "end_location_id") {

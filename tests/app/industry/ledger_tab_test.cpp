@@ -151,5 +151,22 @@ TEST_F(LedgerTabTest, TheScanGivesTheEstimateAndTheCourierContracts) {
                        R"(<tbody><tr><td colspan="8" class="muted">No courier contracts from your pilots.</td></tr>)"));
 }
 
+TEST_F(LedgerTabTest, AnOutstandingCourierPastItsExpiryIsExpiredAndNotPaid) {
+  IndustryScanResult result = scan_of({});
+  const double now = base::unix_now();
+  const std::string today = base::format_ymd_date(now);
+  result.courier_contracts = {contract(today, "outstanding", 1'000'000), contract(today, "outstanding", 2'000'000)};
+  result.courier_contracts[0].date_expired = base::format_utc_datetime(now + 86400);
+  result.courier_contracts[1].date_expired = base::format_utc_datetime(now - 60);
+  std::string shown = render_ledger_tab(&result);
+
+  EXPECT_TRUE(contains(shown, R"(<td class="num">1.00M</td><td class="num">4</td><td class="num">250.00K</td>)"
+                              R"(<td class="muted">outstanding</td></tr>)"))
+      << shown;
+  EXPECT_TRUE(contains(shown, R"(<td class="num">2.00M</td><td class="num">4</td><td class="num">500.00K</td>)"
+                              R"(<td class="muted">expired</td></tr>)"));
+  EXPECT_TRUE(contains(shown, R"(<div class="big">1.00M</div><h3>Couriers, 30 days</h3>)"));
+}
+
 }  // namespace
 }  // namespace brelvix::app

@@ -13,6 +13,8 @@ namespace {
 using nlohmann::json;
 using PilotTabs = PilotTest;
 
+constexpr double NOW = 1787054400;  // 2026-08-18T12:00:00Z
+
 json notification(const char* timestamp, const char* type, std::optional<bool> read = std::nullopt,
                   const char* text = "") {
   json n = {{"notification_id", 1}, {"type", type}, {"text", text}, {"sender_id", 1}};
@@ -86,7 +88,7 @@ TEST(LoyaltyAndContractsTabs, ReadWhatTheyCanAndShowTheRest) {
             R"(<table><thead><tr><th>Corporation</th><th class="num">Points</th></tr></thead><tbody>)"
             R"(<tr><td>Caldari &lt;Navy&gt;</td><td class="num">12,345</td></tr>)"
             R"(<tr><td>corp</td><td class="num">0</td></tr><tr><td>corp</td><td class="num">0</td></tr></tbody></table>)");
-  EXPECT_EQ(contracts_table(json::parse(R"([{"status":"outstanding","type":"item_exchange","title":"A & B","price":1500000},{"price":"x"}])")),
+  EXPECT_EQ(contracts_table(json::parse(R"([{"status":"outstanding","type":"item_exchange","title":"A & B","price":1500000},{"price":"x"}])"), NOW),
             R"(<table><thead><tr><th>Status</th><th>Type</th><th>Title</th><th class="num">Price</th></tr></thead><tbody>)"
             R"(<tr><td>Outstanding</td><td>Item exchange</td><td>A &amp; B</td><td class="num">1.50M</td></tr>)"
             R"(<tr><td></td><td></td><td></td><td class="num">0</td></tr></tbody></table>)");
@@ -108,7 +110,26 @@ TEST(LoyaltyAndContractsTabs, ContractsReadAsTheGameNamesThemAndCouriersShowThei
        R"(<tr><td></td><td>Auction</td><td>&lt;b&gt;</td><td class="num">1.00K</td></tr>)"},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(contracts_table(json::array({json::parse(c.contract)})).find(c.row), std::string::npos) << c.contract;
+    EXPECT_NE(contracts_table(json::array({json::parse(c.contract)}), NOW).find(c.row), std::string::npos) << c.contract;
+  }
+}
+
+TEST(LoyaltyAndContractsTabs, AnOutstandingContractPastItsExpiryReadsExpired) {
+  struct Case {
+    const char* contract;
+    const char* status;
+  };
+  const Case cases[] = {
+      {R"({"status":"outstanding","date_expired":"2026-08-18T12:00:01Z"})", "<tr><td>Outstanding</td>"},
+      {R"({"status":"outstanding","date_expired":"2026-08-18T12:00:00Z"})", "<tr><td>Expired</td>"},
+      {R"({"status":"outstanding","date_expired":"2026-08-11T09:30:00Z"})", "<tr><td>Expired</td>"},
+      {R"({"status":"finished","date_expired":"2026-08-11T09:30:00Z"})", "<tr><td>Finished</td>"},
+      {R"({"status":"in_progress","date_expired":"2026-08-11T09:30:00Z"})", "<tr><td>In progress</td>"},
+      {R"({"status":"outstanding"})", "<tr><td>Outstanding</td>"},
+      {R"({"status":"outstanding","date_expired":"soon"})", "<tr><td>Outstanding</td>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(contains(contracts_table(json::array({json::parse(c.contract)}), NOW), c.status)) << c.contract;
   }
 }
 

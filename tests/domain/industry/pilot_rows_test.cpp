@@ -75,12 +75,13 @@ TEST(PilotRows, OnlyCourierContractsReadAndTheLastOfAKeyNamedTwiceCounts) {
                              .end_location_id = 60003760,
                              .volume = 5000,
                              .collateral = 1e8,
-                             .reward = 2e6};
+                             .reward = 2e6,
+                             .date_expired = "2026-08-24T12:00:00Z"};
   expect_both_read<IssuedCourierContract>(
       {
           {R"({"type":"courier","issuer_id":90000002,"date_issued":"2026-08-10T12:00:00Z","status":"outstanding",
                "start_location_id":60008494,"end_location_id":60003760,"volume":5000,"collateral":1e8,
-               "reward":2000000.0,"days_to_complete":3})",
+               "reward":2000000.0,"days_to_complete":3,"date_expired":"2026-08-24T12:00:00Z"})",
            IssuedCourierContract{90000002, full}},
           {R"({"type":"item_exchange","issuer_id":90000002})", std::nullopt},
           {R"({"type":"courier","type":"auction","issuer_id":90000002})", std::nullopt},

@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_escaped(notifications_table(rows, names()));
   loyalty_corporation_ids(answer);
   check_escaped(loyalty_table(answer, names()));
-  check_escaped(contracts_table(answer));
+  check_escaped(contracts_table(answer, 1787054400));
   return 0;
 }
