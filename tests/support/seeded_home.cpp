@@ -209,7 +209,8 @@ void answer_pilot(FakeService& fake, int64_t pilot, std::vector<FakeResponse> lo
                   json orders, json assets, json skills, json loyalty, json blueprints, json jobs, json mining) {
   std::string at = fmt::format("/characters/{}", pilot);
   auto put = [&](const std::string& path, const json& body) { fake.on("GET", at + path, json_answer(body.dump())); };
-  put("/online", {{"online", online}, {"last_login", time_text(now_secs() - 3600)}});
+  // Logged in since the latest daily downtime: a login from before it is no session any more.
+  put("/online", {{"online", online}, {"last_login", time_text(now_secs())}});
   fake.on("GET", at + "/location", std::move(locations));
   put("/ship", {{"ship_type_id", RIFTER}, {"ship_item_id", pilot * 10 + 1}, {"ship_name", "Little Rust"}});
   put("/wallet", pilot == AVA ? 3.5e9 : 4.2e8);

@@ -19,6 +19,7 @@
 #include "core/log.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/chain/signature_links.hpp"
+#include "domain/pilot/online_answer.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -68,10 +69,6 @@ struct PollResult {
   std::string error;
 };
 
-bool online_answer(const nlohmann::json& body) {
-  return body.is_object() && body.contains("online") && body["online"].is_boolean() && body["online"].get<bool>();
-}
-
 PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
   PollResult result;
   if (!start.client) {
@@ -90,7 +87,7 @@ PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
       result.error = answer.error().display_text();
       return result;
     }
-    online = online_answer(*answer);
+    online = domain::read_pilot_online(*answer, now);
     result.online = online;
   }
   if (!online) return result;

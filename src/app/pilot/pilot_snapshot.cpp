@@ -40,7 +40,7 @@ void read_from_esi(const core::EsiClient& client, int64_t character_id, PilotSna
   auto names = [&](const std::vector<int64_t>& ids) { return ids.empty() ? core::NameMap{} : core::names_for_ids(client, ids); };
 
   if (auto record = get("")) read_public_record(*record, names(public_record_ids(*record)), snapshot);
-  if (auto online = get("/online")) read_online(*online, snapshot);
+  if (auto online = get("/online")) read_online(*online, base::unix_now(), snapshot);
   if (auto wallet = get("/wallet")) read_wallet(*wallet, snapshot);
   if (auto location = get("/location")) {
     int64_t place = location_place_id(*location);

@@ -7,6 +7,7 @@
 #include "base/format.hpp"
 #include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
+#include "domain/pilot/online_answer.hpp"
 #include "domain/pilot/skill_queue.hpp"
 
 namespace brelvix::app {
@@ -86,9 +87,8 @@ void read_public_record(const json& answer, const core::NameMap& names, PilotSna
   }
 }
 
-void read_online(const json& answer, PilotSnapshot& snapshot) {
-  const json* online = domain::json_member(answer, "online");
-  snapshot.online = online && online->is_boolean() && online->get<bool>();
+void read_online(const json& answer, double now, PilotSnapshot& snapshot) {
+  snapshot.online = domain::read_pilot_online(answer, now);
 }
 
 void read_wallet(const json& answer, PilotSnapshot& snapshot) {

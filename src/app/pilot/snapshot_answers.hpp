@@ -17,7 +17,8 @@ namespace brelvix::app {
 std::vector<int64_t> public_record_ids(const nlohmann::json& answer);
 void read_public_record(const nlohmann::json& answer, const core::NameMap& names, PilotSnapshot& snapshot);
 
-void read_online(const nlohmann::json& answer, PilotSnapshot& snapshot);
+// `now` in Unix seconds, for a session the daily downtime ended.
+void read_online(const nlohmann::json& answer, double now, PilotSnapshot& snapshot);
 void read_wallet(const nlohmann::json& answer, PilotSnapshot& snapshot);
 
 // /location: `station_id` when it is an integer, else `structure_id`.

@@ -8,8 +8,10 @@
 
 #include "app/places/pilot_grants.hpp"
 #include "core/esi/client_builders.hpp"
+#include "base/format.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/pilot/fleet_invites.hpp"
+#include "domain/pilot/online_answer.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -26,7 +28,7 @@ FleetPilot gather(const core::Character& character) {
   auto client = core::esi_client_for_character(character.character_id);
   if (!client) return pilot;
   auto online = client->get_json(fmt::format("/characters/{}/online", character.character_id));
-  pilot.online = online && domain::read_pilot_online(*online);
+  pilot.online = online && domain::read_pilot_online(*online, base::unix_now());
   if (!pilot.online) return pilot;
   // Not being in a fleet answers with an error.
   if (auto fleet = client->get_json(fmt::format("/characters/{}/fleet", character.character_id))) {

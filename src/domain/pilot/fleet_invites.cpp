@@ -50,11 +50,6 @@ const FleetPilot* choose_boss(std::span<const FleetPilot> pilots) {
 
 }  // namespace
 
-bool read_pilot_online(const nlohmann::json& answer) {
-  const nlohmann::json* online = json_member(answer, "online");
-  return online && online->is_boolean() && online->get<bool>();
-}
-
 FleetMembership read_fleet_membership(const nlohmann::json& answer) {
   return {json_integer(answer, "fleet_id"), json_integer(answer, "fleet_boss_id")};
 }

@@ -37,9 +37,6 @@ struct FleetMembership {
   std::optional<int64_t> fleet_boss_id;
 };
 
-// The boolean `online` of the online answer; anything else is offline.
-bool read_pilot_online(const nlohmann::json& answer);
-
 // The integer `fleet_id` and `fleet_boss_id`; other values are absent.
 FleetMembership read_fleet_membership(const nlohmann::json& answer);
 

@@ -119,6 +119,20 @@ TEST_F(TrackerTest, TheFirstTickLocatesThePilotAndRecordsNoJump) {
   EXPECT_EQ(sent[0].header("Authorization"), "Bearer access-1");
 }
 
+// The clock reads 10:13:20 UTC, so the latest downtime began at 11:00 the day before.
+TEST_F(TrackerTest, APilotOnlineSinceBeforeTheDailyDowntimeIsOfflineAndNotLocated) {
+  add_pilot(1);
+  add_pilot(2);
+  answer(1, "online", {json_answer(R"({"online":true,"last_login":"2026-06-08T10:59:59Z"})")});
+  answer(2, "online", {json_answer(R"({"online":true,"last_login":"2026-06-08T11:00:00Z"})")});
+  answer(2, "location", {in_space(C3)});
+  tick();
+  EXPECT_FALSE(presence(1).online);
+  EXPECT_EQ(asked(1, "location"), 0u);
+  EXPECT_TRUE(presence(2).online);
+  EXPECT_EQ(asked(2, "location"), 1u);
+}
+
 TEST_F(TrackerTest, PilotsWithoutBothLocationScopesOrNeedingALoginAreLeftAlone) {
   add_pilot(1, {"esi-location.read_location.v1"});
   add_pilot(2, {"esi-location.read_online.v1"});

@@ -63,9 +63,18 @@ TEST(SnapshotAnswers, AnUnreadQueueIsNoEmptyQueueAndTheOtherAlertsFollowInOrder)
                                                                  {"bad", snapshot.errors[1]}}));
 }
 
+// ESI may keep a session of before the daily downtime (11:00 UTC) online until the next login.
+TEST(SnapshotAnswers, OnlineSinceBeforeTheDowntimeIsOffline) {
+  PilotSnapshot s;
+  read_online(json::parse(R"({"online":true,"last_login":"2026-08-18T11:05:00Z"})"), NOW, s);
+  EXPECT_TRUE(s.online);
+  read_online(json::parse(R"({"online":true,"last_login":"2026-08-18T10:55:00Z"})"), NOW, s);
+  EXPECT_FALSE(s.online);
+}
+
 TEST(SnapshotAnswers, OddValuesKeepTheDefaults) {
   PilotSnapshot s;
-  read_online(json::parse(R"({"online":"yes"})"), s);
+  read_online(json::parse(R"({"online":"yes"})"), 0, s);
   read_wallet(json::parse(R"("1000")"), s);
   read_skills(json::parse(R"({"total_sp":1.5,"unallocated_sp":"9","skills":[{"skill_id":5,"trained_skill_level":4294967297},
                                  "junk",{"skill_id":7,"trained_skill_level":2}]})"),

@@ -51,6 +51,22 @@ TEST_F(FleetInvites, TheBossInvitesTheOthersAndEachFailureIsNamed) {
   EXPECT_EQ(esi_.count("GET", pilot_path(90000004, "/fleet")), 0u) << "an offline pilot's fleet isn't asked";
 }
 
+// The clock reads 12:00 UTC: today's downtime at 11:00 ended every session begun before it.
+TEST_F(FleetInvites, APilotOnlineSinceBeforeTheDowntimeIsOfflineAndNotInvited) {
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy")});
+  online(AVA, true);
+  fleet(AVA, 777, AVA);
+  esi_.on("GET", pilot_path(BO, "/online"),
+          testing::json_answer(R"({"online":true,"last_login":"2026-08-18T10:45:00Z"})"));
+  esi_.on("GET", pilot_path(CY, "/online"),
+          testing::json_answer(R"({"online":true,"last_login":"2026-08-18T11:30:00Z"})"));
+  esi_.on("GET", pilot_path(CY, "/fleet"), testing::json_answer(R"({"error":"not in a fleet"})", 404));
+  esi_.on("POST", "/fleets/777/members", testing::FakeResponse{.status = 204});
+
+  EXPECT_EQ(send_fleet_invites().message, "Invited Cy to Ava's fleet: accept in each client. Offline: Bo.");
+  EXPECT_EQ(esi_.count("GET", pilot_path(BO, "/fleet")), 0u);
+}
+
 TEST_F(FleetInvites, EveryoneInOrNoGrantOrNoFleet) {
   core::Character expired = pilot(CY, "Cy");
   expired.needs_relogin = true;

@@ -80,11 +80,7 @@ TEST(FleetInviteSummary, NamesTheInvitedTheFailuresAndTheRest) {
   EXPECT_EQ(fleet_invite_body(42), json::parse(R"({"character_id":42,"role":"squad_member"})"));
 }
 
-TEST(FleetAnswers, OnlyTrueIsOnlineAndOnlyIntegersAreFleets) {
-  EXPECT_TRUE(read_pilot_online(json::parse(R"({"online":true})")));
-  for (const char* answer : {R"({"online":"true"})", R"({"online":1})", "{}", "[true]", "null"}) {
-    EXPECT_FALSE(read_pilot_online(json::parse(answer))) << answer;
-  }
+TEST(FleetAnswers, OnlyIntegersAreFleets) {
   FleetMembership in = read_fleet_membership(json::parse(R"({"fleet_id":1234567890123,"fleet_boss_id":7,"role":"x"})"));
   EXPECT_EQ(in.fleet_id, 1234567890123);
   EXPECT_EQ(in.fleet_boss_id, 7);

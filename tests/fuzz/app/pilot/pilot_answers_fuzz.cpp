@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PilotSnapshot snapshot;
   public_record_ids(answer);
   read_public_record(answer, names(), snapshot);
-  read_online(answer, snapshot);
+  read_online(answer, 1787054400, snapshot);
   read_wallet(answer, snapshot);
   location_place_id(answer);
   read_location(answer, names(), snapshot);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "domain/pilot/fleet_invites.hpp"
+#include "domain/pilot/online_answer.hpp"
 
 using namespace brelvix::domain;
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FleetPilot pilot;
     pilot.name = "P" + std::to_string(id);
     pilot.character_id = id++;
-    pilot.online = read_pilot_online(element);
+    pilot.online = read_pilot_online(element, 1787054400);
     FleetMembership membership = read_fleet_membership(element);
     pilot.fleet_id = membership.fleet_id;
     pilot.fleet_boss_id = membership.fleet_boss_id;
