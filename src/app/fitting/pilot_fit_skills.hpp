@@ -1,5 +1,5 @@
 // Whose skills a fit is flown with: "All skills V" from the static data, or a signed-in pilot's
-// trained levels read from ESI on each call.
+// levels as the game applies them, read from ESI on each call.
 #pragma once
 
 #include <expected>

@@ -8,10 +8,11 @@
 namespace brelvix::app {
 namespace {
 
-// The first skill of that exact name in the snapshot; 0 when the pilot lacks it.
-int trained_level(const PilotSnapshot& snapshot, std::string_view skill) {
+// The level the game applies of the first skill of that exact name in the snapshot; 0 when the
+// pilot lacks it.
+int applied_level(const PilotSnapshot& snapshot, std::string_view skill) {
   auto found = std::ranges::find(snapshot.skills, skill, &SnapshotSkill::name);
-  return found == snapshot.skills.end() ? 0 : found->level;
+  return found == snapshot.skills.end() ? 0 : found->applied_level;
 }
 
 }  // namespace
@@ -23,9 +24,9 @@ std::expected<Level4PilotFacts, std::string> level4_pilot_facts(int64_t characte
   return Level4PilotFacts{.online = snapshot->online,
                           .system_id = snapshot->system_id,
                           .home_location_id = snapshot->home_location_id,
-                          .skills = {.connections = trained_level(*snapshot, "Connections"),
-                                     .diplomacy = trained_level(*snapshot, "Diplomacy"),
-                                     .criminal_connections = trained_level(*snapshot, "Criminal Connections")},
+                          .skills = {.connections = applied_level(*snapshot, "Connections"),
+                                     .diplomacy = applied_level(*snapshot, "Diplomacy"),
+                                     .criminal_connections = applied_level(*snapshot, "Criminal Connections")},
                           .can_fly = hulls.can_fly,
                           .hulls = hulls.hulls};
 }

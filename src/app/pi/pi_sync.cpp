@@ -88,7 +88,7 @@ uint32_t customs_level(const core::EsiClient& client, const core::Character& pil
                        const RunInputs& run) {
   if (!has_scope(pilot, SKILLS_SCOPE)) return 0;
   auto skills = client.get_json(fmt::format("/characters/{}/skills", pilot.character_id));
-  return skills ? domain::trained_skill_level(*skills, run.customs_skill_id) : 0;
+  return skills ? domain::applied_skill_level(*skills, run.customs_skill_id) : 0;
 }
 
 // The colony's product and units a day; none for a colony outside the chosen systems, one

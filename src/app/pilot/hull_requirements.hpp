@@ -39,11 +39,11 @@ std::vector<ResolvedHull> resolve_hulls(std::span<const std::string_view> hull_n
 struct MissingSkill {
   std::string name;  // the skill id in decimal when it has no name
   int32_t level = 0;  // required
-  int32_t levels_to_train = 0;  // above the pilot's trained level
+  int32_t levels_to_train = 0;  // above the pilot's level
   friend bool operator==(const MissingSkill&, const MissingSkill&) = default;
 };
 
-// The hull's requirements above the pilot's trained levels, in slot order.
+// The hull's requirements above the pilot's levels, in slot order.
 std::vector<MissingSkill> missing_skills(const ResolvedHull& hull, const SkillLevelMap& skill_levels);
 
 }  // namespace brelvix::app

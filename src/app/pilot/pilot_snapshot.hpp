@@ -24,8 +24,9 @@ namespace brelvix::app {
 
 struct SnapshotSkill {
   std::string name;  // the type id in decimal when no name was found
-  int32_t level = 0;
+  int32_t level = 0;  // trained, as the skills list shows it
   int64_t skillpoints = 0;
+  int32_t applied_level = 0;  // what the game applies: an Alpha clone's is capped
   friend bool operator==(const SnapshotSkill&, const SnapshotSkill&) = default;
 };
 
@@ -48,7 +49,7 @@ struct PilotAlert {
   friend bool operator==(const PilotAlert&, const PilotAlert&) = default;
 };
 
-// Skill type id to trained level.
+// Skill type id to the level the game applies.
 using SkillLevelMap = std::unordered_map<int64_t, int32_t>;
 
 // Plain texts, not yet escaped; every field keeps its default unless its read succeeded.

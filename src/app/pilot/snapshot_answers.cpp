@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/format.hpp"
+#include "domain/applied_skill_level.hpp"
 #include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
 #include "domain/pilot/online_answer.hpp"
@@ -133,9 +134,10 @@ void read_skills(const json& answer, const core::NameMap& names, PilotSnapshot& 
   for (const json& skill : *skills) {
     if (!skill.is_object()) continue;
     int64_t id = json_i64(skill, "skill_id");
-    int32_t level = narrow(json_i64(skill, "trained_skill_level"));
-    snapshot.skill_levels.insert_or_assign(id, level);
-    snapshot.skills.push_back({name_or_id(names, id), level, json_i64(skill, "skillpoints_in_skill")});
+    int32_t applied = narrow(json_i64(skill, domain::applied_skill_level_member(skill)));
+    snapshot.skill_levels.insert_or_assign(id, applied);
+    snapshot.skills.push_back({name_or_id(names, id), narrow(json_i64(skill, "trained_skill_level")),
+                               json_i64(skill, "skillpoints_in_skill"), applied});
   }
   std::ranges::stable_sort(snapshot.skills, {}, &SnapshotSkill::name);
 }

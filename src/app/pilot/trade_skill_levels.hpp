@@ -1,4 +1,4 @@
-// A pilot's trained levels in the seven trade skills, by skill name, for the character page's
+// A pilot's levels in the seven trade skills, by skill name, for the character page's
 // trade panel and the alts screen's trader job. The skills' type ids come from the universe
 // database, and only names it lacks are asked of ESI's /universe/ids; the ids are kept per
 // universe file once all seven are known.

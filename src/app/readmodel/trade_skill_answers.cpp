@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/esi/json_helpers.hpp"
+#include "domain/applied_skill_level.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -13,7 +14,7 @@ bool is_trade_skill(std::string_view name) {
 }
 
 int32_t level_value(const nlohmann::json& skill) {
-  int64_t level = core::json_i64(skill, "trained_skill_level");
+  int64_t level = core::json_i64(skill, domain::applied_skill_level_member(skill));
   return static_cast<int32_t>(
       std::clamp<int64_t>(level, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -35,7 +36,7 @@ TradeSkillIds trade_skill_ids(const nlohmann::json& ids_answer) {
   return ids;
 }
 
-std::unordered_map<int64_t, int32_t> trained_skill_levels(const nlohmann::json& skills_answer) {
+std::unordered_map<int64_t, int32_t> applied_skill_levels(const nlohmann::json& skills_answer) {
   std::unordered_map<int64_t, int32_t> levels;
   if (!skills_answer.is_object()) return levels;
   auto skills = skills_answer.find("skills");
@@ -46,13 +47,13 @@ std::unordered_map<int64_t, int32_t> trained_skill_levels(const nlohmann::json& 
   return levels;
 }
 
-domain::SkillLevels trade_skill_levels(const TradeSkillIds& ids, const std::unordered_map<int64_t, int32_t>& trained) {
-  domain::SkillLevels levels;
+domain::SkillLevels trade_skill_levels(const TradeSkillIds& ids, const std::unordered_map<int64_t, int32_t>& levels) {
+  domain::SkillLevels trade_levels;
   for (const auto& [name, type_id] : ids) {
-    auto it = trained.find(type_id);
-    levels.emplace(name, it == trained.end() ? 0 : it->second);
+    auto it = levels.find(type_id);
+    trade_levels.emplace(name, it == levels.end() ? 0 : it->second);
   }
-  return levels;
+  return trade_levels;
 }
 
 domain::Standings standings_by_source(const nlohmann::json& standings_answer) {

@@ -20,12 +20,12 @@ namespace brelvix::app {
 using TradeSkillIds = std::map<std::string, int64_t, std::less<>>;
 TradeSkillIds trade_skill_ids(const nlohmann::json& ids_answer);
 
-// Skill type id to trained level, from a `/characters/{}/skills` answer; a later duplicate
-// replaces an earlier one, a missing or fractional level is 0.
-std::unordered_map<int64_t, int32_t> trained_skill_levels(const nlohmann::json& skills_answer);
+// Skill type id to the level the game applies, from a `/characters/{}/skills` answer; a later
+// duplicate replaces an earlier one, a missing or fractional level is 0.
+std::unordered_map<int64_t, int32_t> applied_skill_levels(const nlohmann::json& skills_answer);
 
 // The level of each resolved trade skill (0 when not trained).
-domain::SkillLevels trade_skill_levels(const TradeSkillIds& ids, const std::unordered_map<int64_t, int32_t>& trained);
+domain::SkillLevels trade_skill_levels(const TradeSkillIds& ids, const std::unordered_map<int64_t, int32_t>& levels);
 
 // Standing by `from_id`, from a `/characters/{}/standings` answer; a later duplicate replaces
 // an earlier one.

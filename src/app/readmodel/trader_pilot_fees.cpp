@@ -57,7 +57,7 @@ TraderFeesReport work_out_trader_fees(const domain::TradeHub& hub) {
   if (auto resolved = client->post_json("/universe/ids", trade_skill_names()); resolved && *resolved) {
     ids = trade_skill_ids(**resolved);
   }
-  domain::SkillLevels levels = trade_skill_levels(ids, trained_skill_levels(*skills));
+  domain::SkillLevels levels = trade_skill_levels(ids, applied_skill_levels(*skills));
   domain::Standings by_source = standings ? standings_by_source(*standings) : domain::Standings{};
 
   TraderFeesReport report;

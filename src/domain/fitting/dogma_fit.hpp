@@ -21,7 +21,7 @@ struct DogmaItem {
   int64_t type_id = 0;
   uint8_t state = STATE_ONLINE;
   uint32_t module_item = 0;  // a charge: the item index of the module it is loaded in
-  int32_t skill_level = 0;   // a skill: the pilot's trained level
+  int32_t skill_level = 0;   // a skill: the pilot's level
 };
 
 struct ModifierLink {

@@ -41,7 +41,7 @@ struct Fit {
   std::vector<FitModule> modules;  // a module's index is its identity for upgrades
   std::vector<int64_t> implants;
   std::vector<FitDrone> drones;       // one entry per drone
-  std::map<int64_t, int32_t> skills;  // skill type id -> trained level; absent is untrained
+  std::map<int64_t, int32_t> skills;  // skill type id -> the pilot's level; absent is untrained
   friend bool operator==(const Fit&, const Fit&) = default;
 
   // Copies with other modules; states and charges stay.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numeric.hpp"
+#include "domain/applied_skill_level.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::domain {
@@ -73,7 +74,7 @@ PilotSkills read_pilot_skills_answer(const nlohmann::json& answer) {
   if (!list || !list->is_array()) return skills;
   for (const nlohmann::json& element : *list) {
     auto skill = json_integer(element, "skill_id");
-    auto level = json_integer(element, "trained_skill_level");
+    auto level = json_integer(element, applied_skill_level_member(element));
     if (!skill || !level) continue;
     skills[*skill] = saturating_i32(*level);
   }

@@ -15,7 +15,7 @@
 
 namespace brelvix::domain {
 
-// Skill type id to trained level; an absent skill is untrained.
+// Skill type id to the pilot's level; an absent skill is untrained.
 using PilotSkills = std::map<int64_t, int32_t>;
 
 // The attributes through which a type names a required skill and the level it needs of it.

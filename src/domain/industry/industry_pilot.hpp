@@ -1,6 +1,6 @@
 // One pilot's industry data as the industry scan read it from ESI (skills, standings,
-// blueprints, running jobs), what one pass over all pilots gathers besides, and the trained
-// level of a skill looked up by its exact English name.
+// blueprints, running jobs), what one pass over all pilots gathers besides, and the level of a
+// skill looked up by its exact English name.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,7 @@ struct IndustryPilot {
   std::string name;
   std::vector<PilotBlueprint> blueprints;  // ESI order
   std::vector<std::string> notes;
-  std::unordered_map<int64_t, int32_t> skills;  // skill type id → trained level
+  std::unordered_map<int64_t, int32_t> skills;  // skill type id → the level the game applies
   std::unordered_map<int64_t, double> standings;  // from_id → standing
   std::unordered_map<int64_t, int64_t> building;  // product type id → runs in active or paused jobs
   int64_t character_id = 0;

@@ -17,7 +17,7 @@ namespace brelvix::domain {
 // A pilot as the invention scan sees it.
 struct InventionPilot {
   std::string name;
-  std::unordered_map<int64_t, int32_t> skills;  // skill type id → trained level
+  std::unordered_map<int64_t, int32_t> skills;  // skill type id → the pilot's level
 };
 
 struct InventionSkillSplit {

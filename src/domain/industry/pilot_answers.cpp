@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numeric.hpp"
+#include "domain/applied_skill_level.hpp"
 #include "domain/json_access.hpp"
 #include "domain/json_fields.hpp"
 
@@ -94,7 +95,7 @@ void read_skills_answer(const nlohmann::json& answer, IndustryPilot& pilot) {
   const nlohmann::json* skills = json_member(answer, "skills");
   if (!skills || !skills->is_array()) return;
   for (const nlohmann::json& skill : *skills) {
-    pilot.skills.insert_or_assign(json_i64(skill, "skill_id"), json_i32(skill, "trained_skill_level"));
+    pilot.skills.insert_or_assign(json_i64(skill, "skill_id"), json_i32(skill, applied_skill_level_member(skill)));
   }
 }
 

@@ -22,7 +22,8 @@ inline constexpr int ASSET_NESTING_STEPS = 9;
 
 using Hangars = std::unordered_map<int64_t, LocationStock>;  // top-level location → stock
 
-// {"skills": [{"skill_id", "trained_skill_level"}, ...]}; a later entry replaces an earlier one.
+// {"skills": [{"skill_id", "active_skill_level", "trained_skill_level"}, ...]}: the level the game
+// applies; a later entry replaces an earlier one.
 void read_skills_answer(const nlohmann::json& answer, IndustryPilot& pilot);
 
 // [{"from_id", "standing"}, ...]

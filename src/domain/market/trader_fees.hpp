@@ -26,7 +26,7 @@ struct TraderFees {
 inline constexpr std::array<std::string_view, 7> TRADE_SKILLS = {
     "Trade", "Retail", "Wholesale", "Tycoon", "Accounting", "Broker Relations", "Advanced Broker Relations"};
 
-// Skill name to trained level; an absent skill is level 0.
+// Skill name to the pilot's level; an absent skill is level 0.
 using SkillLevels = std::map<std::string, int32_t, std::less<>>;
 // Standing by the id it comes from; an absent id is standing 0.
 using Standings = std::map<int64_t, double>;

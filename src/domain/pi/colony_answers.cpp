@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "domain/applied_skill_level.hpp"
 #include "domain/esi_date.hpp"
 #include "domain/json_fields.hpp"
 #include "domain/pi/extraction_measure.hpp"
@@ -96,17 +97,17 @@ std::unordered_map<int64_t, int64_t> read_skill_levels(const json& body) {
   std::unordered_map<int64_t, int64_t> levels;
   const json* skills = json_member(body, "skills");
   if (!skills || !skills->is_array()) return levels;
-  for (const json& skill : *skills) levels[json_i64(skill, "skill_id")] = json_i64(skill, "trained_skill_level");
+  for (const json& skill : *skills) levels[json_i64(skill, "skill_id")] = json_i64(skill, applied_skill_level_member(skill));
   return levels;
 }
 
-uint32_t trained_skill_level(const json& body, int64_t skill_id) {
+uint32_t applied_skill_level(const json& body, int64_t skill_id) {
   if (skill_id == 0) return 0;
   const json* skills = json_member(body, "skills");
   if (!skills || !skills->is_array()) return 0;
   for (const json& skill : *skills) {
     if (json_i64(skill, "skill_id") != skill_id) continue;
-    return static_cast<uint32_t>(std::clamp<int64_t>(json_i64(skill, "trained_skill_level"), 0,
+    return static_cast<uint32_t>(std::clamp<int64_t>(json_i64(skill, applied_skill_level_member(skill)), 0,
                                                      TOP_SKILL_LEVEL));
   }
   return 0;

@@ -54,11 +54,11 @@ struct ExtractorProgram {
 // Every pin with extractor details, in pin order.
 std::vector<ExtractorProgram> read_extractor_programs(const nlohmann::json& body);
 
-// Skill id to its trained level as ESI gives it (not held to 0..5).
+// Skill id to the level the game applies as ESI gives it (not held to 0..5).
 std::unordered_map<int64_t, int64_t> read_skill_levels(const nlohmann::json& body);
 
-// The trained level of the skill (0 to 5) from the skills answer; 0 for a skill id of 0, a
-// body without a skills list, or a skill not in it.
-uint32_t trained_skill_level(const nlohmann::json& body, int64_t skill_id);
+// The level the game applies of the skill (0 to 5) from the skills answer; 0 for a skill id of
+// 0, a body without a skills list, or a skill not in it.
+uint32_t applied_skill_level(const nlohmann::json& body, int64_t skill_id);
 
 }  // namespace brelvix::domain

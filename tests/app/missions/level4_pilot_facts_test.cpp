@@ -15,8 +15,9 @@ TEST_F(Level4PilotFactsTest, ComeFromThePilotsSnapshotAndItsMissionHulls) {
   }
   sign_in({pilot(AVA, "Ava")});
   answer_full_pilot(AVA);
+  // Connections trained to V applies at IV, an Alpha clone's cap: it counts IV.
   fake_.on("GET", pilot_path(AVA, "/skills"), testing::json_answer(R"({"total_sp":1,"skills":[
-      {"skill_id":3359,"trained_skill_level":4},{"skill_id":3357,"trained_skill_level":2}]})"));
+      {"skill_id":3359,"trained_skill_level":5,"active_skill_level":4},{"skill_id":3357,"trained_skill_level":2}]})"));
   answer_names({{3359, "Connections"}, {3357, "Diplomacy"}, {3361, "Criminal Connections"}});
 
   auto facts = level4_pilot_facts(AVA);

@@ -30,7 +30,7 @@ TEST_F(Snapshot, ReadsEveryFieldOfASignedInPilot) {
   EXPECT_EQ(s.ship, "Rifter (Tiny <b>)");
   EXPECT_EQ(s.unread_mail, 3);
   EXPECT_EQ(s.total_sp, 5000000);
-  EXPECT_EQ(s.skills, (std::vector<SnapshotSkill>{{"Gunnery", 4, 45255}, {"Small Projectile Turret", 3, 8000}}));
+  EXPECT_EQ(s.skills, (std::vector<SnapshotSkill>{{"Gunnery", 4, 45255, 4}, {"Small Projectile Turret", 3, 8000, 3}}));
   EXPECT_EQ(s.skill_levels, (SkillLevelMap{{3300, 4}, {3302, 3}}));
   EXPECT_EQ(s.attributes, (std::vector<std::pair<std::string, int64_t>>{
                               {"intelligence", 20}, {"perception", 27}, {"charisma", 19}, {"willpower", 21}, {"memory", 17}}));

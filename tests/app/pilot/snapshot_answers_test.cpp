@@ -86,11 +86,22 @@ TEST(SnapshotAnswers, OddValuesKeepTheDefaults) {
   EXPECT_EQ(s.total_sp, 0);
   EXPECT_EQ(s.unallocated_sp, 0);
   // Unnamed skills go by their id; "5" sorts before "Alpha"; the level is cut to 32 bits.
-  EXPECT_EQ(s.skills, (std::vector<SnapshotSkill>{{"5", 1, 0}, {"Alpha", 2, 0}}));
+  EXPECT_EQ(s.skills, (std::vector<SnapshotSkill>{{"5", 1, 0, 1}, {"Alpha", 2, 0, 2}}));
   EXPECT_EQ(s.attributes[0], (std::pair<std::string, int64_t>{"intelligence", 0}));
   EXPECT_EQ(s.attributes[4], (std::pair<std::string, int64_t>{"memory", 17}));
   EXPECT_EQ(s.bonus_remaps, 0);
   EXPECT_EQ(s.unread_mail, 0);  // read, with nothing unread
+}
+
+// The figures take the level the game applies; the list shows the trained one beside it.
+TEST(SnapshotAnswers, AnAlphaClonesSkillsCountAtTheirActiveLevel) {
+  PilotSnapshot s;
+  read_skills(json::parse(R"({"skills":[
+      {"skill_id":3300,"trained_skill_level":5,"active_skill_level":4,"skillpoints_in_skill":256000},
+      {"skill_id":3302,"trained_skill_level":5,"active_skill_level":5,"skillpoints_in_skill":256000}]})"),
+              {{3300, "Gunnery"}, {3302, "Small Projectile Turret"}}, s);
+  EXPECT_EQ(s.skill_levels, (SkillLevelMap{{3300, 4}, {3302, 5}}));
+  EXPECT_EQ(s.skills, (std::vector<SnapshotSkill>{{"Gunnery", 5, 256000, 4}, {"Small Projectile Turret", 5, 256000, 5}}));
 }
 
 TEST(SnapshotAnswers, PlacesShipsAndClonesFallBackAsTheyShould) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/readmodel/trade_skill_answers.hpp"
 #include "app/readmodel/trader_fees_cache.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "app/readmodel/trader_pilot_fees.hpp"
@@ -19,6 +20,14 @@ using nlohmann::json;
 const domain::TradeHub& JITA = domain::TRADE_HUBS[0];
 constexpr int64_t BROKER_RELATIONS = 3446;
 constexpr int64_t ACCOUNTING = 16622;
+
+TEST(TradeSkillAnswers, AnAlphaClonesSkillsCountAtTheirActiveLevel) {
+  EXPECT_EQ(applied_skill_levels(json::parse(R"({"skills":[
+                {"skill_id":3446,"trained_skill_level":5,"active_skill_level":2},
+                {"skill_id":16622,"trained_skill_level":5,"active_skill_level":5},
+                {"skill_id":3443,"trained_skill_level":4}]})")),
+            (std::unordered_map<int64_t, int32_t>{{BROKER_RELATIONS, 2}, {ACCOUNTING, 5}, {3443, 4}}));
+}
 
 struct PathCase {
   const char* a;

@@ -95,6 +95,18 @@ TEST(PilotRows, OnlyCourierContractsReadAndTheLastOfAKeyNamedTwiceCounts) {
       [](const auto& element) { return read_courier_contract(element); });
 }
 
+// An Alpha clone's Industry trained to V applies at IV; an Omega one's at V; an answer without
+// active levels gives the trained ones.
+TEST(PilotRows, SkillsReadAtTheLevelTheGameApplies) {
+  IndustryPilot pilot;
+  read_skills_answer(nlohmann::json::parse(R"({"skills":[
+      {"skill_id":3380,"trained_skill_level":5,"active_skill_level":4},
+      {"skill_id":3388,"trained_skill_level":5,"active_skill_level":5},
+      {"skill_id":3387,"trained_skill_level":3}]})"),
+                     pilot);
+  EXPECT_EQ(pilot.skills, (std::unordered_map<int64_t, int32_t>{{3380, 4}, {3388, 5}, {3387, 3}}));
+}
+
 struct JobSlotCase {
   int64_t activity_id;
   uint32_t manufacturing;

@@ -82,17 +82,26 @@ TEST(ColonyLayout, FactoriesInPinOrderAndExtractorsSummedByProduct) {
   EXPECT_TRUE(read_colony_layout(json::parse(R"({"pins": {}})"), NOW).factory_schematics.empty());
 }
 
-TEST(TrainedSkillLevel, TheSkillsRowOfThatIdHeldToFive) {
+TEST(AppliedSkillLevel, AnAlphaClonesSkillsAtTheirActiveLevel) {
+  json skills = json::parse(R"({"skills": [
+      {"skill_id": 2505, "trained_skill_level": 5, "active_skill_level": 4},
+      {"skill_id": 2495, "trained_skill_level": 5, "active_skill_level": 5}]})");
+  EXPECT_EQ(applied_skill_level(skills, 2505), 4u);
+  EXPECT_EQ(applied_skill_level(skills, 2495), 5u);
+  EXPECT_EQ(read_skill_levels(skills), (std::unordered_map<int64_t, int64_t>{{2505, 4}, {2495, 5}}));
+}
+
+TEST(AppliedSkillLevel, TheSkillsRowOfThatIdHeldToFive) {
   json skills = json::parse(R"({"skills": [
       {"skill_id": 2505, "trained_skill_level": 3}, {"skill_id": 2403, "trained_skill_level": 9},
       {"skill_id": 3000, "trained_skill_level": -2}, {"trained_skill_level": 5}]})");
-  EXPECT_EQ(trained_skill_level(skills, 2505), 3u);
-  EXPECT_EQ(trained_skill_level(skills, 2403), 5u);
-  EXPECT_EQ(trained_skill_level(skills, 3000), 0u);
-  EXPECT_EQ(trained_skill_level(skills, 1), 0u);
+  EXPECT_EQ(applied_skill_level(skills, 2505), 3u);
+  EXPECT_EQ(applied_skill_level(skills, 2403), 5u);
+  EXPECT_EQ(applied_skill_level(skills, 3000), 0u);
+  EXPECT_EQ(applied_skill_level(skills, 1), 0u);
   // Without a known skill id no row is looked at, even one without an id.
-  EXPECT_EQ(trained_skill_level(skills, 0), 0u);
-  EXPECT_EQ(trained_skill_level(json::parse(R"({"skills": {}})"), 2505), 0u);
+  EXPECT_EQ(applied_skill_level(skills, 0), 0u);
+  EXPECT_EQ(applied_skill_level(json::parse(R"({"skills": {}})"), 2505), 0u);
 }
 
 }  // namespace

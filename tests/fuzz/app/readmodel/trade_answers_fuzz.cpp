@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::json value =
       nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
   if (value.is_discarded()) return 0;
-  auto levels = app::trade_skill_levels(app::trade_skill_ids(value), app::trained_skill_levels(value));
+  auto levels = app::trade_skill_levels(app::trade_skill_ids(value), app::applied_skill_levels(value));
   domain::TraderFees fees =
       domain::trader_fees_from_skills(levels, app::standings_by_source(value), domain::TRADE_HUBS[0]);
   if (fees.broker_pct < 0) __builtin_trap();

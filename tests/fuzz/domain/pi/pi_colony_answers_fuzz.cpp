@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       nlohmann::json::parse(std::string_view(reinterpret_cast<const char*>(data), size), nullptr, false);
   if (value.is_discarded()) return 0;
   (void)read_colony_list(value);
-  if (trained_skill_level(value, 2505) > 5) __builtin_trap();
+  if (applied_skill_level(value, 2505) > 5) __builtin_trap();
 
   // The scan's readers: whatever the answer, a measured yield is a finite rate per head.
   (void)read_pi_colonies(value);
