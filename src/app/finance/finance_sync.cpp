@@ -13,6 +13,7 @@
 #include "app/finance/pilot_sync.hpp"
 #include "app/readmodel/finance_reads.hpp"
 #include "app/readmodel/hub_prices.hpp"
+#include "app/readmodel/ship_in_space.hpp"
 #include "app/screens/pilot_summaries.hpp"
 #include "base/format.hpp"
 #include "core/esi/client_builders.hpp"
@@ -111,9 +112,12 @@ std::expected<Snapshot, core::EsiError> read_snapshot(const core::EsiClient& cli
   auto orders = read_esi_rows<domain::NetworthOrder>(client, fmt::format("/characters/{}/orders", character_id),
                                                      domain::read_networth_order);
   if (!orders) return std::unexpected(orders.error());
-  auto assets = read_esi_rows<domain::NetworthAsset>(client, fmt::format("/characters/{}/assets", character_id),
-                                                     domain::read_networth_asset);
+  const std::string pilot = fmt::format("/characters/{}", character_id);
+  auto assets = read_esi_rows<domain::NetworthAsset>(client, pilot + "/assets", domain::read_networth_asset);
   if (!assets) return std::unexpected(assets.error());
+  if (auto ship = read_active_ship(client, pilot); ship && domain::ship_in_space(*ship, *assets)) {
+    assets->push_back({.item_id = ship->item_id, .type_id = ship->type_id, .quantity = 1});
+  }
   PriceMap values = hub_item_values(domain::asset_value_types(*assets));
   return Snapshot{domain::wallet_balance(*balance), domain::asset_value(*assets, values),
                   domain::order_totals(*orders)};

@@ -20,7 +20,6 @@
 #include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/esi_fitting.hpp"
 #include "domain/fitting/required_skills.hpp"
-#include "domain/pilot/esi_assets.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -63,9 +62,9 @@ std::expected<PilotPart, std::string> pilot_part(const core::Character& pilot, c
                                                  const core::StaticCacheDb& cache) {
   auto client = core::esi_client_for_character(pilot.character_id);
   if (!client) return std::unexpected(client.error());
-  auto assets = client->get_all_pages_json(fmt::format("/characters/{}/assets", pilot.character_id));
+  auto assets = read_pilot_ship_assets(*client, pilot.character_id);
   if (!assets) return std::unexpected(fmt::format("Couldn't read assets: {}", assets.error().display_text()));
-  auto ships = domain::list_assembled_ships(domain::parse_esi_assets(*assets), tables);
+  auto ships = domain::list_assembled_ships(*assets, tables);
   if (ships.empty()) return PilotPart{R"(<tr><td colspan="10" class="muted">No assembled ships.</td></tr>)", 0};
   auto names = fetch_ship_names(*client, pilot.character_id, ships);
   std::vector<int64_t> locations;

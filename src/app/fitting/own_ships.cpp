@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/fitting/dogma_load.hpp"
+#include "app/readmodel/ship_in_space.hpp"
 #include "base/clock.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/pilots/character_store.hpp"
@@ -41,9 +42,9 @@ bool has_module(const domain::AssembledShip& ship) {
 void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& tables, std::vector<OwnShip>& out) {
   auto client = core::esi_client_for_character(pilot.character_id);
   if (!client) return;
-  auto assets = client->get_all_pages_json(fmt::format("/characters/{}/assets", pilot.character_id));
+  auto assets = read_pilot_ship_assets(*client, pilot.character_id);
   if (!assets) return;
-  auto ships = domain::list_assembled_ships(domain::parse_esi_assets(*assets), tables);
+  auto ships = domain::list_assembled_ships(*assets, tables);
   auto names = fetch_ship_names(*client, pilot.character_id, ships);
   for (const domain::AssembledShip& ship : ships) {
     if (!has_module(ship)) continue;
@@ -55,6 +56,16 @@ void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& ta
 }
 
 }  // namespace
+
+std::expected<std::vector<domain::EsiAsset>, core::EsiError> read_pilot_ship_assets(const core::EsiClient& client,
+                                                                                   int64_t character_id) {
+  const std::string pilot = fmt::format("/characters/{}", character_id);
+  auto answer = client.get_all_pages_json(pilot + "/assets");
+  if (!answer) return std::unexpected(answer.error());
+  std::vector<domain::EsiAsset> assets = domain::parse_esi_assets(*answer);
+  add_ship_in_space(client, pilot, assets);
+  return assets;
+}
 
 nlohmann::json assembled_ship_fitting(const domain::AssembledShip& ship, const std::string& name) {
   return {{"name", name}, {"ship_type_id", ship.type_id}, {"items", domain::ship_items_to_esi_json(ship.items)}};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/esi/esi_client.hpp"
 #include "domain/fitting/dogma_tables.hpp"
 #include "domain/fitting/own_ships.hpp"
+#include "domain/pilot/esi_assets.hpp"
 
 namespace brelvix::app {
 
@@ -26,6 +28,10 @@ struct OwnShip {
 // Every signed-in pilot's ships with a module fitted, pilots in store order; rebuilt when the
 // kept list is 600 seconds old. Failures only shorten the list.
 std::vector<OwnShip> list_own_ships();
+
+// Every page of the pilot's assets, with the ship the pilot flies in space, which ESI leaves out.
+std::expected<std::vector<domain::EsiAsset>, core::EsiError> read_pilot_ship_assets(const core::EsiClient& client,
+                                                                                   int64_t character_id);
 
 // The ships' names from ESI's asset names, 1000 ids a request; "None" and empty names are no
 // names, and a failed request names none of its ships.

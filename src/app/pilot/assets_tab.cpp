@@ -17,6 +17,7 @@
 #include "app/readmodel/hub_prices.hpp"
 #include "app/readmodel/jump_walks.hpp"
 #include "app/readmodel/location_names.hpp"
+#include "app/readmodel/ship_in_space.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
@@ -234,6 +235,7 @@ std::expected<std::string, core::EsiError> read_pilot_assets_tab(const core::Esi
         std::ranges::move(rows, std::back_inserter(assets));
       });
   if (!read) return std::unexpected(read.error());
+  add_ship_in_space(client, std::string_view(path).substr(0, path.rfind("/assets")), assets);
   return render_pilot_assets(client, assets);
 }
 

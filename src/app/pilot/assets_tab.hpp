@@ -17,8 +17,8 @@ namespace brelvix::app {
 
 inline constexpr size_t ASSET_ROWS_PER_PLACE = 25;
 
-// The tab's body: the pilot's asset pages at `path`, each read into records as it arrives
-// (no joined list is built), then drawn.
+// The tab's body: the pilot's asset pages at `path` ("/characters/{id}/assets"), each read into
+// records as it arrives (no joined list is built), with the pilot's ship in space, then drawn.
 std::expected<std::string, core::EsiError> read_pilot_assets_tab(const core::EsiClient& client,
                                                                  const std::string& path);
 

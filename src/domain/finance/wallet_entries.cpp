@@ -93,7 +93,9 @@ std::optional<NetworthAsset> networth_asset(const Value& element) {
   using Access = JsonAccess<Value>;
   NetworthAsset asset;
   bool object = Access::each_member(element, [&asset](std::string_view key, const Value& value) {
-    if (key == "type_id") {
+    if (key == "item_id") {
+      asset.item_id = Access::integer(value).value_or(0);
+    } else if (key == "type_id") {
       asset.type_id = Access::integer(value).value_or(0);
     } else if (key == "quantity") {
       asset.quantity = Access::number(value).value_or(0);

@@ -82,6 +82,7 @@ std::optional<NetworthOrder> read_networth_order(const nlohmann::json& element);
 std::optional<NetworthOrder> read_networth_order(const simdjson::dom::element& element);
 
 struct NetworthAsset {
+  int64_t item_id = 0;
   int64_t type_id = 0;
   double quantity = 0;
   bool is_blueprint_copy = false;

@@ -62,6 +62,14 @@ std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer) {
   return assets;
 }
 
+EsiAsset ship_in_space_asset(const ActiveShip& ship, int64_t system_id) {
+  return {.item_id = ship.item_id,
+          .type_id = ship.type_id,
+          .location_id = system_id,
+          .location_type = "solar_system",
+          .is_singleton = true};
+}
+
 RootAssetLocations root_asset_locations(const std::vector<EsiAsset>& assets) {
   // A copy is left out of the totals, not out of the walk: what names it as its place still
   // follows it outward.

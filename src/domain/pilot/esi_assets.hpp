@@ -18,6 +18,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "domain/active_ship.hpp"
+
 namespace brelvix::domain {
 
 struct EsiAsset {
@@ -41,6 +43,9 @@ std::optional<EsiAsset> read_esi_asset(const simdjson::dom::element& element);
 
 // The readable elements of an array, in order; anything but an array gives none.
 std::vector<EsiAsset> parse_esi_assets(const nlohmann::json& answer);
+
+// The asset ESI leaves out for the pilot's ship in space: assembled, one, in the solar system.
+EsiAsset ship_in_space_asset(const ActiveShip& ship, int64_t system_id);
 
 // Root location id to type id to total quantity; blueprint copies are left out.
 using RootAssetLocations = std::map<int64_t, std::map<int64_t, uint64_t>>;

@@ -125,6 +125,24 @@ TEST_F(FinanceSyncTest, ASnapshotThatFailsAfterTheArchiveLeavesTheArchive) {
   EXPECT_TRUE(rows("SELECT * FROM networth").empty());
 }
 
+// ESI's assets leave out the ship a pilot flies in space; /ship names it. A docked ship is
+// among the assets and counts once.
+TEST_F(FinanceSyncTest, TheShipFlownInSpaceCountsInTheWorth) {
+  fuzzwork_.set_aggregate(587, testing::fuzzwork_aggregate(400000, 5, 350000, 5));
+  serve("/characters/9001/assets",
+        json::parse(R"([{"item_id":1,"type_id":34,"quantity":100},{"item_id":2,"type_id":587,"quantity":1}])"));
+  struct Case {
+    int64_t ship_item_id;
+    const char* assets;
+  };
+  const Case cases[] = {{77, "2023-11-14|800500.0"}, {2, "2023-11-14|400500.0"}};
+  for (const Case& c : cases) {
+    serve("/characters/9001/ship", {{"ship_item_id", c.ship_item_id}, {"ship_type_id", 587}, {"ship_name", "Rusty"}});
+    ASSERT_TRUE(sync_finances_step().empty());
+    EXPECT_EQ(rows("SELECT date, assets FROM networth"), std::vector<std::string>{c.assets}) << c.ship_item_id;
+  }
+}
+
 TEST_F(FinanceSyncTest, PilotsWhoMustSignInAgainAndAnUnreadableFileAreLeftAlone) {
   core::Character bo = pilot(9002, "Bo");
   bo.needs_relogin = true;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "fitting_fixture.hpp"
+#include "support/text_checks.hpp"
 
 namespace brelvix::app::testing {
 namespace {
@@ -27,6 +28,7 @@ class MyShipsTest : public FittingTest {
       json names = json::array();
       for (const json& id : json::parse(request.body)) {
         if (id == fx::JITA_STATION) names.push_back({{"id", id}, {"name", "Jita IV - Moon 4"}, {"category", "station"}});
+        if (id == fx::JITA) names.push_back({{"id", id}, {"name", "Jita"}, {"category", "solar_system"}});
       }
       return json_answer(names.dump());
     });
@@ -66,6 +68,37 @@ TEST_F(MyShipsTest, EveryPilotsShipsWithTheirOwnSkillsAndEachFailureInItsRow) {
       << html;
   EXPECT_TRUE(has(html, R"(<tr class="group"><td colspan="10"><b>Cy</b></td></tr><tr><td colspan="10" class="bad">Couldn&#39;t read assets: ESI 404)"))
       << "a pilot who must sign in again is still shown";
+}
+
+// ESI's assets leave out the ship a pilot flies in space but list its fitting under the ship's
+// item id; a docked ship is among the assets.
+TEST_F(MyShipsTest, TheShipFlownInSpaceIsListedWithItsFitInTheSystemOfTheLocation) {
+  constexpr int64_t IN_SPACE = 1000000009;
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes()),
+              brelvix::testing::signed_in_pilot(BO, "Bo", brelvix::testing::all_sso_scopes())});
+  assets_of(AVA, json::array({asset(11, fx::AUTOCANNON, IN_SPACE, "HiSlot0"), asset(12, fx::DAMAGE_CONTROL, IN_SPACE, "LoSlot0")}));
+  fake_.on("GET", "/characters/90000001/ship",
+           json_answer(json{{"ship_item_id", IN_SPACE}, {"ship_type_id", fx::RIFTER}, {"ship_name", "Away"}}.dump()));
+  fake_.on("GET", "/characters/90000001/location", json_answer(json{{"solar_system_id", fx::JITA}}.dump()));
+  names_of(AVA, json::array({{{"item_id", IN_SPACE}, {"name", "Away"}}}));
+  skills_of(AVA, json::array());
+  assets_of(BO, json::array({asset(SHIP + 1, fx::RIFTER, fx::JITA_STATION, "Hangar")}));
+  fake_.on("GET", "/characters/90000002/ship",
+           json_answer(json{{"ship_item_id", SHIP + 1}, {"ship_type_id", fx::RIFTER}, {"ship_name", "Home"}}.dump()));
+  names_of(BO, json::array());
+  skills_of(BO, json::array());
+
+  std::string html = render_my_ships_tab();
+  EXPECT_TRUE(has(html, R"(<span class="sub">2 assembled ships,)")) << html;
+  EXPECT_TRUE(has(html, R"(<tr class="group"><td colspan="10"><b>Ava</b></td></tr><tr><td>Rifter<div class="muted small">Away</div></td><td>Jita</td><td class="num">2</td><td>)"))
+      << html;
+  EXPECT_TRUE(has(html, R"(<tr class="group"><td colspan="10"><b>Bo</b></td></tr><tr><td>Rifter<div class="muted small"></div></td><td>Jita IV - Moon 4</td><td class="num">none</td>)"))
+      << html;
+  EXPECT_EQ(brelvix::testing::occurrences(html, "<td>Rifter<div"), 2u) << "the docked ship is listed once";
+  EXPECT_EQ(fake_.count("GET", "/characters/90000002/location"), 0u);
+  std::vector<OwnShip> lab = list_own_ships();
+  ASSERT_EQ(lab.size(), 1u) << "the lab's starting setups hold the fitted one";
+  EXPECT_EQ(lab[0].item_id, IN_SPACE);
 }
 
 TEST_F(MyShipsTest, WithoutPilotsOrShipsTheTabSaysSo) {

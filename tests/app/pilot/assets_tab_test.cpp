@@ -88,6 +88,36 @@ TEST_F(AssetsTab, ThePagesAreReadAsTheyComeAndAStackFollowsItsShipFromAnotherPag
   EXPECT_EQ(refused.error().status, 403);
 }
 
+// ESI's assets leave out the ship a pilot flies in space but list its fitting under the ship's
+// item id; /ship names the ship and /location its system. A docked ship is among the assets.
+TEST_F(AssetsTab, TheShipFlownInSpaceCountsWithItsFittingInItsSystem) {
+  fuzzwork_.set_aggregate(JITA_STATION, RIFTER, testing::fuzzwork_aggregate(400'000, 5, 350'000, 5));
+  fuzzwork_.set_aggregate(JITA_STATION, AUTOCANNON, testing::fuzzwork_aggregate(10'000, 5, 9'000, 5));
+  answer_names({{JITA_STATION, "Jita IV - Moon 4"}, {JITA, "Jita"}});
+  json docked = stack(100, RIFTER, JITA_STATION);
+  docked["is_singleton"] = true;
+  json fitted = stack(201, AUTOCANNON, 200, 2);
+  fitted["location_flag"] = "HiSlot0";
+  fake_.on("GET", pilot_path(AVA, "/location"), testing::json_answer(json{{"solar_system_id", JITA}}.dump()));
+  auto client = core::esi_client_for_character(AVA);
+
+  fake_.on("GET", pilot_path(AVA, "/assets"), testing::json_answer(json::array({docked, fitted}).dump()));
+  fake_.on("GET", pilot_path(AVA, "/ship"), testing::json_answer(R"({"ship_item_id":200,"ship_type_id":587})"));
+  auto in_space = read_pilot_assets_tab(*client, pilot_path(AVA, "/assets"));
+  ASSERT_TRUE(in_space) << in_space.error().display_text();
+  EXPECT_TRUE(contains(*in_space, R"(<b>820.00K</b> in 2 places)")) << *in_space;
+  EXPECT_TRUE(contains(*in_space, R"(<h3>Jita <span class="num">420.00K</span></h3>)"));
+  EXPECT_FALSE(contains(*in_space, "no docking access"));
+
+  fake_.clear_requests();
+  fake_.on("GET", pilot_path(AVA, "/assets"), testing::json_answer(json::array({docked}).dump()));
+  fake_.on("GET", pilot_path(AVA, "/ship"), testing::json_answer(R"({"ship_item_id":100,"ship_type_id":587})"));
+  auto at_home = read_pilot_assets_tab(*client, pilot_path(AVA, "/assets"));
+  ASSERT_TRUE(at_home) << at_home.error().display_text();
+  EXPECT_TRUE(contains(*at_home, R"(<b>400.00K</b> in 1 place)")) << *at_home;
+  EXPECT_EQ(fake_.count("GET", pilot_path(AVA, "/location")), 0u);
+}
+
 TEST_F(AssetsTab, GoodsInAnotherHubAreComparedWithTheMarketHub) {
   // Sold at the market hub for 1,000,000; Amarr bids 900,000.
   for (int64_t station : {JITA_STATION, AMARR_STATION}) {

@@ -38,7 +38,7 @@ std::string describe(const std::optional<NetworthOrder>& o) {
 
 std::string describe(const std::optional<NetworthAsset>& a) {
   if (!a) return "none";
-  return fmt::format("{}|{}|{}", a->type_id, a->quantity, a->is_blueprint_copy);
+  return fmt::format("{}|{}|{}|{}", a->item_id, a->type_id, a->quantity, a->is_blueprint_copy);
 }
 
 struct ReadCase {
@@ -98,9 +98,9 @@ TEST(WalletEntries, OrdersAndAssetsReadTheirNumbersAndObjectsOnly) {
   };
   expect_reads(std::begin(kOrders), std::end(kOrders), [](const auto& e) { return read_networth_order(e); });
   const ReadCase kAssets[] = {
-      {R"({"type_id": 34, "quantity": 100, "item_id": 1, "location_flag": "Hangar"})", "34|100|false"},
-      {R"({"type_id": 35, "quantity": 1, "is_blueprint_copy": true})", "35|1|true"},
-      {R"({"type_id": 36.0, "quantity": "5", "is_blueprint_copy": 1})", "0|0|false"},
+      {R"({"type_id": 34, "quantity": 100, "item_id": 1, "location_flag": "Hangar"})", "1|34|100|false"},
+      {R"({"type_id": 35, "quantity": 1, "is_blueprint_copy": true})", "0|35|1|true"},
+      {R"({"type_id": 36.0, "quantity": "5", "is_blueprint_copy": 1})", "0|0|0|false"},
       {R"("asset")", "none"},
   };
   expect_reads(std::begin(kAssets), std::end(kAssets), [](const auto& e) { return read_networth_asset(e); });

@@ -1,6 +1,7 @@
 // Asset lists of any shape: reading never fails, every stack read counts at least 1, and the
-// places hold exactly the stacks that are no blueprint copies. Where simdjson reads the list
-// too (as the streamed pages are read), its elements give the same records as nlohmann's.
+// places hold exactly the stacks that are no blueprint copies, with the ship in space that the
+// text read as a /ship answer names. Where simdjson reads the list too (as the streamed pages
+// are read), its elements give the same records as nlohmann's.
 #include <simdjson.h>
 
 #include <cstddef>
@@ -43,5 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [type, quantity] : types) counted += quantity;
   }
   if (counted != expected) std::abort();
+  // Read as a /ship answer, it names a ship only by ids above 0, and that ship in space joins the
+  // places as one more assembled item.
+  if (auto ship = read_active_ship(answer)) {
+    if (ship->item_id <= 0 || ship->type_id <= 0) std::abort();
+    assets.push_back(ship_in_space_asset(*ship, 30000142));
+    uint64_t with_ship = 0;
+    for (const auto& [place, types] : root_asset_locations(assets)) {
+      for (const auto& [type, quantity] : types) with_ship += quantity;
+    }
+    if (with_ship != expected + 1) std::abort();
+  }
   return 0;
 }
