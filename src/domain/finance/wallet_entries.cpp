@@ -76,6 +76,8 @@ std::optional<NetworthOrder> networth_order(const Value& element) {
   bool object = Access::each_member(element, [&order](std::string_view key, const Value& value) {
     if (key == "is_buy_order") {
       order.is_buy_order = Access::boolean(value) == true;
+    } else if (key == "is_corporation") {
+      order.is_corporation = Access::boolean(value) == true;
     } else if (key == "escrow") {
       order.escrow = Access::number(value).value_or(0);
     } else if (key == "price") {
@@ -145,6 +147,7 @@ std::optional<int64_t> TransactionCollector::take_page(std::span<WalletTransacti
 OrderTotals order_totals(std::span<const NetworthOrder> orders) {
   OrderTotals totals;
   for (const NetworthOrder& order : orders) {
+    if (order.is_corporation) continue;
     if (order.is_buy_order) {
       totals.buy_escrow += order.escrow;
     } else {

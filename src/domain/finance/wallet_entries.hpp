@@ -73,6 +73,7 @@ class TransactionCollector {
 // An order or asset element that is no object is none: it adds nothing to the worth.
 struct NetworthOrder {
   bool is_buy_order = false;
+  bool is_corporation = false;  // placed for the pilot's corporation, with its money
   double escrow = 0;
   double price = 0;
   double volume_remain = 0;
@@ -96,6 +97,7 @@ struct OrderTotals {
   double buy_escrow = 0;
 };
 
+// Of the pilot's own orders only: a corporation order's escrow and goods are the corporation's.
 OrderTotals order_totals(std::span<const NetworthOrder> orders);
 
 // The types worth asking a price for: those above 0 of the assets that are not copies,

@@ -125,6 +125,16 @@ TEST_F(FinanceSyncTest, ASnapshotThatFailsAfterTheArchiveLeavesTheArchive) {
   EXPECT_TRUE(rows("SELECT * FROM networth").empty());
 }
 
+// ESI's orders of a pilot include those placed for the corporation, marked is_corporation.
+TEST_F(FinanceSyncTest, CorporationOrdersAreNoPartOfThePilotsWorth) {
+  serve("/characters/9001/orders", json::parse(R"([{"is_buy_order":true,"escrow":500},{"price":10,"volume_remain":3},
+      {"is_buy_order":true,"escrow":500000000,"is_corporation":true},
+      {"price":1000000,"volume_remain":40,"is_corporation":true},
+      {"is_buy_order":true,"escrow":700,"is_corporation":false}])"));
+  ASSERT_TRUE(sync_finances_step().empty());
+  EXPECT_EQ(rows("SELECT sell_orders, buy_escrow FROM networth"), std::vector<std::string>{"30.0|1200.0"});
+}
+
 // ESI's assets leave out the ship a pilot flies in space; /ship names it. A docked ship is
 // among the assets and counts once.
 TEST_F(FinanceSyncTest, TheShipFlownInSpaceCountsInTheWorth) {

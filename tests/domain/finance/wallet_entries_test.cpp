@@ -33,7 +33,7 @@ std::string describe(const std::optional<WalletTransaction>& t) {
 
 std::string describe(const std::optional<NetworthOrder>& o) {
   if (!o) return "none";
-  return fmt::format("{}|{}|{}|{}", o->is_buy_order, o->escrow, o->price, o->volume_remain);
+  return fmt::format("{}|{}|{}|{}|{}", o->is_buy_order, o->is_corporation, o->escrow, o->price, o->volume_remain);
 }
 
 std::string describe(const std::optional<NetworthAsset>& a) {
@@ -91,9 +91,11 @@ TEST(WalletEntries, TransactionsAreBuysOnlyWhenTrueAndPersonalUnlessFalse) {
 
 TEST(WalletEntries, OrdersAndAssetsReadTheirNumbersAndObjectsOnly) {
   const ReadCase kOrders[] = {
-      {R"({"is_buy_order": true, "escrow": 500, "price": 9, "volume_remain": 4})", "true|500|9|4"},
-      {R"({"price": 10, "volume_remain": 3})", "false|0|10|3"},
-      {R"({"is_buy_order": "yes", "price": 2.5, "volume_remain": 2.5})", "false|0|2.5|2.5"},
+      {R"({"is_buy_order": true, "escrow": 500, "price": 9, "volume_remain": 4})", "true|false|500|9|4"},
+      {R"({"price": 10, "volume_remain": 3})", "false|false|0|10|3"},
+      {R"({"is_buy_order": "yes", "price": 2.5, "volume_remain": 2.5})", "false|false|0|2.5|2.5"},
+      {R"({"is_corporation": true, "price": 10, "volume_remain": 3})", "false|true|0|10|3"},
+      {R"({"is_corporation": "true", "price": 10, "volume_remain": 3})", "false|false|0|10|3"},
       {R"([true, 500])", "none"},
   };
   expect_reads(std::begin(kOrders), std::end(kOrders), [](const auto& e) { return read_networth_order(e); });
@@ -144,6 +146,10 @@ TEST(NetworthValues, OrdersSplitIntoEscrowAndSellsAndCopiesAreWorthNothing) {
   OrderTotals totals = order_totals(orders);
   EXPECT_EQ(totals.buy_escrow, 500);
   EXPECT_EQ(totals.sell_orders, 30);
+  orders.push_back({.is_buy_order = true, .is_corporation = true, .escrow = 500e6});
+  orders.push_back({.is_corporation = true, .price = 1e6, .volume_remain = 40});
+  EXPECT_EQ(order_totals(orders).buy_escrow, 500) << "a corporation buy order is the corporation's escrow";
+  EXPECT_EQ(order_totals(orders).sell_orders, 30) << "a corporation sell order is the corporation's goods";
 
   std::vector<NetworthAsset> assets = {{.type_id = 36, .quantity = 2},
                                        {.type_id = 34, .quantity = 100},
