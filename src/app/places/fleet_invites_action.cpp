@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "app/places/pilot_grants.hpp"
-#include "core/esi/client_builders.hpp"
 #include "base/format.hpp"
+#include "core/esi/client_builders.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/pilot/fleet_invites.hpp"
 #include "domain/pilot/online_answer.hpp"
