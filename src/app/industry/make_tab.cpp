@@ -106,7 +106,7 @@ std::string best_move(const Ranked& top, const IndustryScanResult& result) {
     materials = fmt::format("materials {} a day", compact(top.capital));
   } else {
     materials = fmt::format("you hold materials for {} of those runs, buy the rest ({})", top.on_hand,
-                            compact(top.capital));
+                            compact(domain::materials_to_buy(item, result.home_hangar)));
   }
   return base::escape_html(fmt::format(
       "{}: build {} run{} of {} a day, about {} a day at {}% margin. {}; {}. {} sells {}/day.",

@@ -53,6 +53,18 @@ int64_t runs_a_day(const CostedItem& item) {
   return std::min(runs, copies_make);
 }
 
+double materials_to_buy(const CostedItem& item, const LocationStock& home_stock) {
+  const int64_t runs = runs_a_day(item);
+  double cost = 0;
+  for (const CostLine& line : item.cost.lines) {
+    auto held = home_stock.find(line.type_id);
+    int64_t have = held == home_stock.end() ? 0 : std::max<int64_t>(0, held->second);
+    int64_t short_by = std::max<int64_t>(0, base::saturating_mul(line.quantity, runs) - have);
+    cost += static_cast<double>(short_by) * line.unit_price;
+  }
+  return cost;
+}
+
 int64_t runs_to_plan(const CostedItem& item) {
   int64_t runs = runs_covering(item.units_per_day, units_per_run(item));
   if (!item.copies.empty() && item.copies.front().runs > 0) runs = std::min(runs, item.copies.front().runs);

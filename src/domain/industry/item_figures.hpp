@@ -1,6 +1,7 @@
 // The figures the industry tabs show of one costed item beside its breakdown: margin, the
 // share of the materials own ore covers, the materials one slot uses a day, runs the home
-// hangars hold materials for, runs to plan a day and how soon a bought blueprint pays back.
+// hangars hold materials for, what the day's runs still need bought, runs to plan a day and
+// how soon a bought blueprint pays back.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,11 @@ int64_t runs_on_hand(const CostedItem& item, const LocationStock& home_stock);
 // Runs that keep one slot's daily units coming, at least 1; with copies only, no more than
 // the copies still make.
 int64_t runs_a_day(const CostedItem& item);
+
+// ISK of what the day's runs still need beyond the home hangars' stock, each material at the
+// price the capital uses; as each line is short by at most its share of the runs not on hand,
+// it never passes what those runs cost.
+double materials_to_buy(const CostedItem& item, const LocationStock& home_stock);
 
 // The runs the inspector's plan form offers: the daily units' runs, at least 1, no more than
 // the best owned copy's runs left.

@@ -104,6 +104,34 @@ TEST_F(MakeTabTest, RunsOnHandCountEachMaterialNotTheProduct) {
   EXPECT_TRUE(contains(two_runs, R"(<td class="num">2 runs</td>)"));
 }
 
+// Six runs a day at 600 of materials a run (100 Tritanium at 5, 10 Pyerite at 10): the rest to
+// buy is what each material falls short of six runs, not the whole day's 3.60K.
+TEST_F(MakeTabTest, TheBestMoveBuysOnlyTheMaterialsTheDaysRunsLack) {
+  struct Case {
+    const char* what;
+    domain::LocationStock home;
+    const char* materials;
+  };
+  const Case cases[] = {
+      {"nothing on hand", {}, "; materials 3.60K a day."},
+      {"two runs exactly", {{34, 200}, {35, 20}}, "; you hold materials for 2 of those runs, buy the rest (2.40K)."},
+      {"two runs and more Tritanium", {{34, 250}, {35, 20}},
+       "; you hold materials for 2 of those runs, buy the rest (2.15K)."},
+      {"all six runs", {{34, 600}, {35, 60}}, "; you already hold the materials."},
+  };
+  CostedItem cannon = costed(484, "200mm AutoCannon I", 5000);
+  cannon.cost.lines = {{34, 100, 5}, {35, 10, 10}};
+  cannon.cost.material_cost = 600;
+  cannon.units_per_day = 6;
+  for (const Case& c : cases) {
+    IndustryScanResult result = scan_of({cannon});
+    result.home_hangar = c.home;
+    std::string tab = render_make_tab(result);
+    EXPECT_TRUE(contains(best_move(tab), c.materials)) << c.what << ": " << best_move(tab);
+    EXPECT_TRUE(contains(tab, R"(<td class="num">3.60K</td>)")) << c.what << ": the row keeps the whole day's capital";
+  }
+}
+
 TEST_F(MakeTabTest, EqualIskKeepsScanOrderAndEqualMeasuresGiveTheCardToTheLaterItem) {
   CostedItem first = costed(587, "Rifter", 5000);
   CostedItem second = costed(2873, "Autocannon", 5000);
