@@ -12,7 +12,9 @@ Damage Control I
 1MN Afterburner I
 
 125mm Gatling AutoCannon I
-125mm Gatling AutoCannon I`;
+125mm Gatling AutoCannon I
+
+Zainou 'Gypsy' CPU Management EE-603`;
 const HASH = "0123456789abcdef0123456789abcdef01234567";
 const KILLMAIL = {
   killmail_id: 501,
@@ -68,7 +70,10 @@ test("a pasted fit calculated with all skills V", async () => {
   await page.waitForURL(/\/fittings\?tab=fit$/);
   const stats = page.locator("section.panel", { has: page.locator("h2", { hasText: "Stats" }) });
   assert.equal(await stats.locator("p.good").first().textContent(), "All skills V can fly this fit.");
-  assert.match(await stats.locator("table").first().textContent(), /CPU.*\/ 130\.0 tf/);
+  const implants = stats.locator("p.small", { hasText: "Implants" });
+  assert.ok(await implants.isVisible());
+  assert.equal(await implants.textContent(), "Implants Zainou 'Gypsy' CPU Management EE-603");
+  assert.match(await stats.locator("table").first().textContent(), /CPU.*\/ 133\.9 tf/);
   assert.deepEqual(await stats.locator("tbody tr td:first-child").allTextContents().then((cells) => cells.slice(3, 6)),
     ["Shield", "Armor", "Hull"]);
   assert.equal(await page.locator('select[name="max_each"] option:checked').textContent(), "No limit");

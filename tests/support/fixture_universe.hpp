@@ -116,6 +116,7 @@ inline constexpr int64_t SMALL_FEDERATION_NAVY_SYNCHRONIZER = 90603;
 inline constexpr int64_t MEDIUM_FEDERATION_NAVY_SYNCHRONIZER = 90604;
 inline constexpr int64_t CPU_IMPLANT_EE603 = 90701;   // Zainou 'Gypsy' CPU Management EE-603
 inline constexpr int64_t GRID_IMPLANT_EG603 = 90702;  // Inherent Implants 'Squire' Power Grid Management EG-603
+inline constexpr int64_t BLUE_PILL_BOOSTER = 10156;  // Standard Blue Pill Booster, off the market: a fit counts no booster
 inline constexpr int64_t CO_PROCESSOR_II = 90801;
 inline constexpr int64_t REACTOR_CONTROL_UNIT_II = 90802;
 inline constexpr int64_t RIFTER_BLUEPRINT = 691;     // manufactures a Rifter; invents Wolf Blueprints

@@ -59,6 +59,22 @@ std::string pilot_line(const domain::DogmaTables& tables, std::string_view label
       name, format_missing_skills(tables, missing), name);
 }
 
+// The implants the figures count and the boosters they don't; empty for a fit with neither.
+std::string implants_line(const domain::DogmaTables& tables, const domain::ResolvedFit& resolved) {
+  std::string html;
+  if (!resolved.fit.implants.empty()) {
+    std::vector<std::string> names;
+    for (int64_t implant : resolved.fit.implants) names.push_back(escape_html(type_label(tables, implant)));
+    html += fmt::format(R"(<p class="small"><b>Implants</b> {}</p>)", fmt::join(names, ", "));
+  }
+  if (!resolved.boosters.empty()) {
+    std::vector<std::string> names;
+    for (const std::string& booster : resolved.boosters) names.push_back(escape_html(booster));
+    html += fmt::format(R"(<p class="muted small">Boosters aren't counted: {}.</p>)", fmt::join(names, ", "));
+  }
+  return html;
+}
+
 std::string capacitor_section(const domain::CapacitorResult& cap) {
   std::string status = cap.stable ? fmt::format(R"(<b class="good">Stable at {}%</b>)", fixed(*cap.stable, 0))
                                   : fmt::format(R"(<b class="bad">Lasts {}</b>)",
@@ -69,17 +85,17 @@ std::string capacitor_section(const domain::CapacitorResult& cap) {
       fixed(cap.peak_recharge, 1));
 }
 
-std::string damage_section(const domain::FitDamage& damage) {
-  double total = damage.turret_dps + damage.missile_dps + damage.drone_dps;
-  if (!(total > 0)) return R"(<h3>Damage</h3><p class="muted small">No loaded weapons or drones that deal damage.</p>)";
-  std::vector<std::string> mix;
-  if (damage.turret_dps > 0) mix.push_back("turrets " + fixed(damage.turret_dps, 0));
-  if (damage.missile_dps > 0) mix.push_back("missiles " + fixed(damage.missile_dps, 0));
-  if (damage.drone_dps > 0) mix.push_back("drones " + fixed(damage.drone_dps, 0));
-  return fmt::format(
-      R"(<h3>Damage</h3><p><b>{} DPS</b> <span class="muted small">{} · volley {}</span></p><p class="small">EM {} · Thermal {} · Kinetic {} · Explosive {}</p>)",
-      fixed(total, 0), fmt::join(mix, " · "), fixed(damage.volley, 0), fixed(damage.em, 0), fixed(damage.thermal, 0),
-      fixed(damage.kinetic, 0), fixed(damage.explosive, 0));
+// The sentence for drones the fit carries that deal nothing; empty when they count or there are none.
+std::string drones_left_out_text(domain::DronesLeftOut left_out, std::string_view pilot_label) {
+  switch (left_out) {
+    case domain::DronesLeftOut::no_drone_skill:
+      return fmt::format("{} can't launch the fit's drones: launching drones takes the Drones skill.",
+                         escape_html(pilot_label));
+    case domain::DronesLeftOut::no_bandwidth:
+      return "The ship's drone bandwidth holds none of the fit's drones, so they deal no damage.";
+    case domain::DronesLeftOut::none: break;
+  }
+  return "";
 }
 
 std::string synchronizer_section(int64_t ship_type_id) {
@@ -203,6 +219,24 @@ std::string plan_cost_text(const domain::BudgetUpgrade& plan) {
   return static_cast<size_t>(priced) == plan.applied.size() ? spent : spent + " plus modules without a price";
 }
 
+std::string render_damage_section(const domain::FitDamage& damage, std::string_view pilot_label) {
+  std::string left_out = drones_left_out_text(damage.drones_left_out, pilot_label);
+  double total = damage.turret_dps + damage.missile_dps + damage.drone_dps;
+  if (!(total > 0)) {
+    if (!left_out.empty()) return fmt::format(R"(<h3>Damage</h3><p class="warnc">{}</p>)", left_out);
+    return R"(<h3>Damage</h3><p class="muted small">No loaded weapons or drones that deal damage.</p>)";
+  }
+  std::vector<std::string> mix;
+  if (damage.turret_dps > 0) mix.push_back("turrets " + fixed(damage.turret_dps, 0));
+  if (damage.missile_dps > 0) mix.push_back("missiles " + fixed(damage.missile_dps, 0));
+  if (damage.drone_dps > 0) mix.push_back("drones " + fixed(damage.drone_dps, 0));
+  return fmt::format(
+      R"(<h3>Damage</h3><p><b>{} DPS</b> <span class="muted small">{} · volley {}</span></p><p class="small">EM {} · Thermal {} · Kinetic {} · Explosive {}</p>{})",
+      fixed(total, 0), fmt::join(mix, " · "), fixed(damage.volley, 0), fixed(damage.em, 0), fixed(damage.thermal, 0),
+      fixed(damage.kinetic, 0), fixed(damage.explosive, 0),
+      left_out.empty() ? "" : R"(<p class="warnc small">)" + left_out + "</p>");
+}
+
 std::string plan_swaps_text(const domain::BudgetUpgrade& plan) {
   const auto swaps = static_cast<int64_t>(plan.applied.size());
   return fmt::format("{} for {} {}", base::format_count(swaps, "swap"), plan_cost_text(plan),
@@ -315,15 +349,15 @@ std::expected<std::string, std::string> render_fit_tab(std::string_view eft, std
     ehp += layer->ehp;
   }
   return fmt::format(
-      R"(<h3>{} <span class="muted small">{}</span></h3>{}{}{}<table><tbody>{}{}{}</tbody></table>{}<table><thead><tr><th></th><th class="num">HP</th><th class="num">EM</th><th class="num">Thermal</th><th class="num">Kinetic</th><th class="num">Explosive</th><th class="num">EHP</th></tr></thead>{}<tbody>{}{}{}<tr class="total"><td><b>Total</b></td><td class="num">{}</td><td colspan="4"></td><td class="num"><b>{}</b></td></tr></tbody></table>{}{}{}{}{}{}<p class="muted small">EHP is against even damage across the four types. Modules with an active effect (hardeners, propulsion, repairers, weapons) count as active; /offline ones as offline. Capacitor: steady use of every active module (cap boosters, neutralisers aimed at you, and remote help left out). DPS is sustained, reloads left out; drones as many as bandwidth and your active-drone limit allow.</p>)",
+      R"(<h3>{} <span class="muted small">{}</span></h3>{}{}{}{}<table><tbody>{}{}{}</tbody></table>{}<table><thead><tr><th></th><th class="num">HP</th><th class="num">EM</th><th class="num">Thermal</th><th class="num">Kinetic</th><th class="num">Explosive</th><th class="num">EHP</th></tr></thead>{}<tbody>{}{}{}<tr class="total"><td><b>Total</b></td><td class="num">{}</td><td colspan="4"></td><td class="num"><b>{}</b></td></tr></tbody></table>{}{}{}{}{}{}<p class="muted small">EHP is against even damage across the four types. Modules with an active effect (hardeners, propulsion, repairers, weapons) count as active; /offline ones as offline. Capacitor: steady use of every active module (cap boosters, neutralisers aimed at you, and remote help left out). DPS is sustained, reloads left out; drones as many as bandwidth and your active-drone limit allow.</p>)",
       escape_html(type_label(tables, fit.ship_type_id)), escape_html(resolved->eft.name), warning,
-      pilot_line(tables, pilot_skills->label, missing), BREAK,
+      pilot_line(tables, pilot_skills->label, missing), implants_line(tables, *resolved), BREAK,
       resource_row("CPU", resources.cpu_used, resources.cpu_output, "tf"),
       resource_row("Powergrid", resources.powergrid_used, resources.powergrid_output, "MW"),
       resource_row("Calibration", resources.calibration_used, resources.calibration_output, ""), BREAK, BREAK,
       render_layer_row("Shield", resources.shield), render_layer_row("Armor", resources.armor),
       render_layer_row("Hull", resources.hull), base::format_grouped_number(hp, 0),
-      base::format_grouped_number(ehp, 0), BREAK, capacitor_section(capacitor), damage_section(damage),
+      base::format_grouped_number(ehp, 0), BREAK, capacitor_section(capacitor), render_damage_section(damage, pilot_skills->label),
       upgrades_section(tables, fit, pilot_skills->skills, pilot_skills->label, options),
       synchronizer_section(fit.ship_type_id), BREAK);
 }

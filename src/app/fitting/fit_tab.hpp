@@ -24,6 +24,10 @@ namespace brelvix::app {
 std::expected<std::string, std::string> render_fit_tab(std::string_view eft, std::string_view pilot,
                                                        const domain::FitTabOptions& options);
 
+// The Damage section: DPS by weapon kind with the volley and the damage types; a sentence when
+// nothing deals damage, naming why where the fit's drones can't be launched.
+std::string render_damage_section(const domain::FitDamage& damage, std::string_view pilot_label);
+
 // One figure of a `FitStats` as the comparisons show it.
 struct StatRow {
   std::string_view label;

@@ -43,10 +43,15 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   if (!losses) return std::unexpected(losses.error());
   std::vector<domain::PopularFit> fits = domain::group_popular_fits(start->kind == "pve" ? losses->pve : losses->pvp);
   uint64_t index = start->rank == 0 ? 0 : start->rank - 1;
+  const std::string_view activity = start->kind == "pve" ? "PvE" : "PvP";
+  if (fits.empty()) {
+    return std::unexpected(
+        fmt::format("zKillboard has no recent {} losses for this hull. Pick another starting setup.", activity));
+  }
   if (index >= fits.size()) {
     return std::unexpected(fmt::format(
-        "zKillboard has no {} losses with a fit #{} for this hull lately. Pick another starting setup.", start->kind,
-        start->rank));
+        "zKillboard has only {} for this hull lately. Pick another starting setup.",
+        base::format_count(static_cast<int64_t>(fits.size()), fmt::format("popular {} fit", activity))));
   }
   auto eft = domain::popular_fit_eft_text(tables, fits[index].example,
                                           fmt::format("Popular {} #{}", start->kind, start->rank));
@@ -236,7 +241,8 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   if (!pilot) return std::unexpected(pilot.error());
   Fit start = std::move(resolved->fit);
   start.skills = pilot->skills;
-  if (form.implants == "pilot") start.implants = pilot_implants(form.pilot);
+  // Implants "None" rates the fit bare, whatever implants the pasted text carries.
+  start.implants = form.implants == "pilot" ? pilot_implants(form.pilot) : std::vector<int64_t>{};
   const AidCandidates aids = aid_candidates(tables);
   if (tables.variants.empty()) {
     return std::unexpected(std::string(

@@ -17,6 +17,8 @@ constexpr std::string_view OFFLINE_MARK = "/offline";
 
 constexpr int64_t CLOAKING_DEVICE_GROUP = 330;
 constexpr int64_t DRONE_CATEGORY = 18;
+constexpr int64_t IMPLANT_CATEGORY = 20;
+constexpr int64_t BOOSTER_GROUP = 303;  // of the implant category
 constexpr int64_t ACTIVATED_EFFECT_CATEGORY = 1;
 
 // The slot groups of written text, in their order, each with the effect that puts a module there.
@@ -139,6 +141,11 @@ std::expected<ResolvedFit, std::string> resolve_eft_fit(const DogmaTables& table
       out.unknown_names.push_back(line.name);
       continue;
     }
+    if (auto group = tables.type_group(*type_id); group && group->category_id == IMPLANT_CATEGORY) {
+      if (group->group_id == BOOSTER_GROUP) out.boosters.push_back(line.name);
+      else out.fit.implants.push_back(*type_id);
+      continue;
+    }
     FitModule module{*type_id, line.offline ? uint8_t{STATE_OFFLINE} : resolved_state(tables, *type_id),
                      std::nullopt};
     if (line.charge) {
@@ -206,6 +213,10 @@ std::string fit_to_eft_text(const DogmaTables& tables, const Fit& fit, std::stri
   for (size_t i = 0; i < drone_counts.size(); ++i) {
     text += i == 0 ? "\n\n" : "\n";
     text += fmt::format("{} x{}", written_name(tables, drone_counts[i].first), drone_counts[i].second);
+  }
+  for (size_t i = 0; i < fit.implants.size(); ++i) {
+    text += i == 0 ? "\n\n" : "\n";
+    text += written_name(tables, fit.implants[i]);
   }
   return text;
 }

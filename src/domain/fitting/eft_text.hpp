@@ -1,5 +1,7 @@
 // EFT fit text, the plain-text form players copy out of the game and community tools: read
-// into an `EftFit`, resolved by name into a `Fit`, and written back from a `Fit`.
+// into an `EftFit`, resolved by name into a `Fit`, and written back from a `Fit`. A line naming
+// an implant is one of the fit's implants wherever it stands, as players paste them in a
+// section of their own after the modules and drones.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,7 @@ struct ResolvedFit {
   EftFit eft;
   Fit fit;
   std::vector<std::string> unknown_names;  // in the order met, repeats kept
+  std::vector<std::string> boosters;  // booster lines as written: the fit holds no boosters, so none counts
 };
 
 // More drones than this on one line is not a drone stack anyone flies.

@@ -18,6 +18,7 @@ std::optional<DroneDps> compute_drone_entry(const DogmaFit& dogma, size_t drone_
   entry.kinetic = damage[2] * multiplier / cycle;
   entry.explosive = damage[3] * multiplier / cycle;
   entry.dps = entry.em + entry.thermal + entry.kinetic + entry.explosive;
+  entry.volley = (damage[0] + damage[1] + damage[2] + damage[3]) * multiplier;
   entry.bandwidth = dogma.eval_attribute(drone_item, DRONE_BANDWIDTH_USED);
   return entry;
 }
@@ -63,10 +64,15 @@ FitDamage compute_fit_damage(const DogmaFit& dogma) {
   for (size_t index : pick_drones(dogma, candidates)) {
     const DroneDps& drone = drones[index];
     out.drone_dps += drone.dps;
+    out.volley += drone.volley;
     out.em += drone.em;
     out.thermal += drone.thermal;
     out.kinetic += drone.kinetic;
     out.explosive += drone.explosive;
+  }
+  bool carries_damage_drones = std::ranges::any_of(drones, [](const DroneDps& drone) { return drone.dps > 0; });
+  if (carries_damage_drones && !(out.drone_dps > 0)) {
+    out.drones_left_out = active_drone_limit(dogma) == 0 ? DronesLeftOut::no_drone_skill : DronesLeftOut::no_bandwidth;
   }
   return out;
 }

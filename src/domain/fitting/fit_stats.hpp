@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,10 +46,15 @@ struct FitResources {
   LayerStats shield, armor, hull;
 };
 
+// Why a fit's damage drones add nothing: the pilot may launch none (the Drones skill gives the
+// first), or the ship's bandwidth holds none of them.
+enum class DronesLeftOut : uint8_t { none, no_drone_skill, no_bandwidth };
+
 struct FitDamage {
   double em = 0, thermal = 0, kinetic = 0, explosive = 0;  // per second
   double turret_dps = 0, missile_dps = 0, drone_dps = 0;
-  double volley = 0;  // one shot of every active weapon, drones not included
+  double volley = 0;  // one shot of every active weapon and one cycle of every drone counted
+  DronesLeftOut drones_left_out = DronesLeftOut::none;  // set only when none of them counts
 };
 
 struct CapacitorResult {
@@ -62,6 +68,7 @@ struct CapacitorResult {
 
 struct DroneDps {
   double dps = 0, bandwidth = 0;
+  double volley = 0;  // one cycle
   double em = 0, thermal = 0, kinetic = 0, explosive = 0;
 };
 

@@ -35,13 +35,17 @@ std::array<double, 4> damages(const DogmaFit& dogma, size_t item) {
           dogma.eval_attribute(item, KINETIC_DAMAGE), dogma.eval_attribute(item, EXPLOSIVE_DAMAGE)};
 }
 
+uint64_t active_drone_limit(const DogmaFit& dogma) {
+  return drone_limit(dogma.eval_attribute(CHARACTER_ITEM, MAX_ACTIVE_DRONES));
+}
+
 std::vector<size_t> pick_drones(const DogmaFit& dogma, std::span<const DroneCandidate> candidates) {
   std::vector<size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return std::is_gt(std::strong_order(candidates[a].value, candidates[b].value));
   });
-  uint64_t limit = drone_limit(dogma.eval_attribute(CHARACTER_ITEM, MAX_ACTIVE_DRONES));
+  uint64_t limit = active_drone_limit(dogma);
   double bandwidth = dogma.eval_attribute(SHIP_ITEM, DRONE_BANDWIDTH);
   std::vector<size_t> taken;
   for (size_t index : order) {

@@ -43,6 +43,9 @@ struct DroneCandidate {
   double bandwidth = 0;
 };
 
+// How many drones the pilot may have out at once.
+uint64_t active_drone_limit(const DogmaFit& dogma);
+
 // The best drones first, skipping any that no longer fit the bandwidth, until the pilot's
 // maximum of active drones is reached; the indices of the chosen candidates in pick order.
 std::vector<size_t> pick_drones(const DogmaFit& dogma, std::span<const DroneCandidate> candidates);

@@ -53,6 +53,17 @@ TEST_F(FitTabTest, APilotsMissingSkillsAreListedAndUnknownNamesWarnedAboutFirst)
   EXPECT_TRUE(has(html, "better for <b>PvP</b> within no limit per module and no limit in total.</p>")) << html;
 }
 
+TEST_F(FitTabTest, PastedImplantsAreListedAndCountedAndBoostersNamedAsLeftOut) {
+  std::string html = panel(std::string(RIFTER_FIT) +
+                           "\n\nZainou 'Gypsy' CPU Management EE-603\n\nStandard Blue Pill Booster");
+  EXPECT_TRUE(has(html, R"(can fly this fit.</p><p class="small"><b>Implants</b> Zainou &#39;Gypsy&#39; CPU )"
+                        R"(Management EE-603</p><p class="muted small">Boosters aren't counted: Standard Blue Pill )"
+                        R"(Booster.</p>)"))
+      << html;
+  EXPECT_TRUE(has(html, R"(<tr><td>CPU</td><td class="num ">38.0 / 133.9 tf</td></tr>)")) << html;
+  EXPECT_FALSE(has(html, R"(class="warnc")")) << "neither is an unknown name";
+}
+
 TEST_F(FitTabTest, WithoutModuleVersionsTheUpgradesWaitAndNoPriceIsAsked) {
   {
     SQLite::Database universe(core::universe_db_path().string(), SQLite::OPEN_READWRITE);
@@ -123,6 +134,32 @@ TEST(FitFigures, WhatChangesIsNamedFromHalfAPercentAndColouredByDirection) {
   EXPECT_EQ(format_module_price(prices, 1, 2), "8.00M");
   EXPECT_EQ(format_module_price(prices, 2, 1), "~2.50B");
   EXPECT_EQ(format_module_price(prices, 3, 1), "no market price");
+}
+
+TEST(FitFigures, TheDamageSectionCountsDronesInTheVolleyAndSaysWhyDronesCantLaunch) {
+  struct Case {
+    const char* what;
+    domain::FitDamage damage;
+    std::string section;
+  };
+  const Case cases[] = {
+      {"nothing deals damage", {}, R"(<h3>Damage</h3><p class="muted small">No loaded weapons or drones that deal damage.</p>)"},
+      {"drones without the Drones skill", {.drones_left_out = domain::DronesLeftOut::no_drone_skill},
+       R"(<h3>Damage</h3><p class="warnc">Ava &lt;3 can't launch the fit's drones: launching drones takes the Drones )"
+       R"(skill.</p>)"},
+      {"drones without bandwidth", {.drones_left_out = domain::DronesLeftOut::no_bandwidth},
+       R"(<h3>Damage</h3><p class="warnc">The ship's drone bandwidth holds none of the fit's drones, so they deal no )"
+       R"(damage.</p>)"},
+      {"five drones", {.thermal = 237.6 / 4, .drone_dps = 237.6 / 4, .volley = 237.6},
+       R"(<h3>Damage</h3><p><b>59 DPS</b> <span class="muted small">drones 59 · volley 238</span></p><p class="small">EM )"
+       R"(0 · Thermal 59 · Kinetic 0 · Explosive 0</p>)"},
+      {"guns beside drones that can't launch",
+       {.kinetic = 30, .turret_dps = 30, .volley = 60, .drones_left_out = domain::DronesLeftOut::no_drone_skill},
+       R"(<h3>Damage</h3><p><b>30 DPS</b> <span class="muted small">turrets 30 · volley 60</span></p><p class="small">EM )"
+       R"(0 · Thermal 0 · Kinetic 30 · Explosive 0</p><p class="warnc small">Ava &lt;3 can't launch the fit's drones: )"
+       R"(launching drones takes the Drones skill.</p>)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(render_damage_section(c.damage, "Ava <3"), c.section) << c.what;
 }
 
 }  // namespace

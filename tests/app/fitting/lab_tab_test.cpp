@@ -3,6 +3,7 @@
 // with its remembered choices and starting setups, and the comparison table under it.
 #include "app/fitting/lab_tab.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/fitting/dogma_load.hpp"
@@ -73,7 +74,7 @@ TEST_F(LabTabTest, AQueryWithAHullRewritesThePreference) {
   }
   // A hull no ship has: its popular start reads zKillboard's losses, of which it has none.
   std::string html = render_lab_form({{"hull", "-5"}});
-  EXPECT_TRUE(has(html, R"(<p class="bad">zKillboard has no pve losses with a fit #1 for this hull lately. Pick another starting setup.</p>)"))
+  EXPECT_TRUE(has(html, R"(<p class="bad">zKillboard has no recent PvE losses for this hull. Pick another starting setup.</p>)"))
       << html;
 }
 
@@ -174,6 +175,39 @@ TEST_F(LabTabTest, ErrorsSayWhatIsMissing) {
       << *none;
 }
 
+TEST_F(LabTabTest, APopularStartPastTheLastFitSaysHowManyThereAre) {
+  // Two Rifter fits lost to players, one to NPCs.
+  auto fitted = [](int64_t type, int64_t flag) { return json{{"item_type_id", type}, {"flag", flag}}; };
+  const json fits[] = {json::array({fitted(fx::AUTOCANNON, 27)}),
+                       json::array({fitted(fx::AUTOCANNON, 27), fitted(fx::AFTERBURNER, 19)}),
+                       json::array({fitted(fx::DAMAGE_CONTROL, 11)})};
+  json list = json::array();
+  for (int64_t id = 1; id <= 3; ++id) {
+    const std::string hash = fmt::format("{:040x}", id);
+    list.push_back({{"killmail_id", id}, {"zkb", {{"hash", hash}, {"npc", id == 3}, {"totalValue", 1e6}}}});
+    fake_.on("GET", fmt::format("/killmails/{}/{}", id, hash),
+             json_answer(json{{"killmail_id", id},
+                              {"killmail_time", fmt::format("2026-12-01T0{}:00:00Z", id)},
+                              {"victim", {{"ship_type_id", fx::RIFTER}, {"items", fits[id - 1]}}}}
+                             .dump()));
+  }
+  fake_.on("GET", "/losses/shipTypeID/587/", json_answer(list.dump()));
+
+  struct Case {
+    const char* start;
+    const char* want;
+  };
+  constexpr Case kCases[] = {
+      {"pvp:3", "zKillboard has only 2 popular PvP fits for this hull lately. Pick another starting setup."},
+      {"pve:2", "zKillboard has only 1 popular PvE fit for this hull lately. Pick another starting setup."},
+  };
+  for (const Case& c : kCases) {
+    auto html = lab(form(c.start), {{c.start, "x", std::nullopt}});
+    ASSERT_FALSE(html) << c.start << ": " << *html;
+    EXPECT_EQ(html.error(), c.want) << c.start;
+  }
+}
+
 TEST_F(LabTabTest, APlainFitThatNoLongerFitsGetsItsHeaviestSwapsBack) {
   // 128 CPU of 130 as pasted; the afterburner's Tech II version needs 3 more.
   std::string eft = "[Rifter, Heavy]\n";
@@ -191,6 +225,10 @@ TEST_F(LabTabTest, APlainFitThatNoLongerFitsGetsItsHeaviestSwapsBack) {
   auto same = lab(with_implants, pasted(eft));
   ASSERT_TRUE(same);
   EXPECT_EQ(*same, *html);
+  // Implants "None" leaves out a pasted implant, whose 3 % more CPU would fit the afterburner.
+  auto bare = lab(form("pasted"), pasted(eft + "\n\nZainou 'Gypsy' CPU Management EE-603"));
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(*bare, *html);
 }
 
 TEST_F(LabTabTest, OwnFittedShipsGiveTheFirstHullAndItsShipAtOnce) {

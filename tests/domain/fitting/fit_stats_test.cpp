@@ -129,7 +129,8 @@ Warrior II x2)",
   auto damage = compute_fit_damage(DogmaFit::build(tables, fit));
   expect_close(damage.thermal, 45, "thermal");
   expect_close(damage.explosive, 8, "explosive");
-  EXPECT_EQ(damage.volley, 0);
+  expect_close(damage.volley, 4 * 1.5 * 1.25 * 18 + 1.6 * 1.25 * 12, "one cycle of each drone counted");
+  EXPECT_EQ(damage.drones_left_out, DronesLeftOut::none);
   expect_close(stats.speed, 330 * (1 + 5.0 * 1500000 / 1456000), "speed");
   expect_close(stats.signature, 228, "signature");
   expect_close(stats.align, 1456000 * (3.1 * LN_4) / 1e6, "align");
@@ -139,6 +140,32 @@ Warrior II x2)",
   EXPECT_NEAR(*stats.cap_lasts, 92.5, 1e-6);
   expect_close(stats.cap_score, 0.5 * *stats.cap_lasts / 600, "cap score");
   EXPECT_EQ(guess_fit_activity(tables, fit, stats), FitActivity{FitActivity::pve});
+}
+
+// Drones a pilot can't launch deal nothing, and the damage says why: without the Drones skill
+// none may be out; a hull without bandwidth holds none.
+TEST(FitStatsWholeFit, DronesThatCantBeLaunchedSayWhy) {
+  struct Case {
+    const char* name;
+    const char* eft;
+    bool drones_skill;
+    DronesLeftOut left_out;
+  };
+  const Case cases[] = {
+      {"the Drones skill and bandwidth", "[Tristan, D]\nHammerhead II x5", true, DronesLeftOut::none},
+      {"no Drones skill", "[Tristan, D]\nHammerhead II x5", false, DronesLeftOut::no_drone_skill},
+      {"a hull without bandwidth", "[Rifter, D]\nHammerhead II x5", true, DronesLeftOut::no_bandwidth},
+      {"a gun and drones, no Drones skill", "[Tristan, D]\n200mm AutoCannon II, Republic Fleet EMP S\nWarrior II x2",
+       false, DronesLeftOut::no_drone_skill},
+  };
+  auto tables = fitting_universe();
+  for (const auto& c : cases) {
+    auto skills = all_skills_v();
+    if (!c.drones_skill) skills.erase(DRONES);
+    auto damage = compute_fit_damage(DogmaFit::build(tables, resolve(tables, c.eft, skills)));
+    EXPECT_EQ(damage.drones_left_out, c.left_out) << c.name;
+    EXPECT_EQ(damage.drone_dps > 0, c.left_out == DronesLeftOut::none) << c.name;
+  }
 }
 
 // Kestrel, all skills V: three launchers of Scourge (50 kinetic). Missile Launcher Operation V
