@@ -85,7 +85,7 @@ test("suggestions while typing, a guide from the wiki, and a Favourite mark", as
   await page.getByRole("button", { name: "Favourite" }).click();
   await page.waitForURL(/note=Mark%20saved\./);
   assert.equal(await page.locator('p.alert[role="status"]').textContent(), "Mark saved.");
-  assert.match(await page.locator("p.muted.small:has(a[target=_blank])").textContent(), /CC BY-SA · marked fav$/);
+  assert.match(await page.locator("p.muted.small:has(a[target=_blank])").textContent(), /CC BY-SA · marked as a favourite$/);
   assert.equal(await page.locator('input[name="note"]').inputValue(), "bring kinetic");
 
   await page.getByRole("link", { name: "Favourites" }).click();

@@ -64,7 +64,7 @@ std::string price_chart(const domain::PlexAdvice& advice) {
 
 std::string advice_part(const domain::PlexAdvice& advice) {
   std::string body = key_figures(
-      {key_figure("Call", escape_html(advice.call), {}, escape_html(advice.advice)),
+      {key_figure("Call", escape_html(domain::plex_call_words(advice.call)), {}, escape_html(advice.advice)),
        key_figure("Price", format_compact_number(advice.price), {},
                   fmt::format("percentile {:.0f}", advice.position * 100)),
        key_figure("90-day average", format_compact_number(advice.avg_90d)),

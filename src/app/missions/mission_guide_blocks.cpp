@@ -88,6 +88,13 @@ std::string mark_form(const MissionGuide& guide, const MissionMark& mark) {
       escape_html(guide.title), escape_html(base::utf8_prefix(mark.note, NOTE_MAX_CHARS)));
 }
 
+// The credit line's tail naming the mark; nothing without one.
+std::string_view marked_words(const MissionMark& mark) {
+  if (mark.mark == "fav") return " \u00B7 marked as a favourite";
+  if (mark.mark == "skip") return " \u00B7 marked to skip";
+  return {};
+}
+
 }  // namespace
 
 std::string render_mission_guide_blocks(const MissionGuide& guide, const nlohmann::json& marks) {
@@ -95,8 +102,8 @@ std::string render_mission_guide_blocks(const MissionGuide& guide, const nlohman
   std::string html = "<h3>" + escape_html(guide.title) + "</h3>";
   html += fmt::format(
       R"(<p class="muted small"><a href="{}" target="_blank" rel="noopener">EVE University wiki</a> )"
-      "\u00B7 CC BY-SA \u00B7 marked {}</p>",
-      escape_html(wiki_title_slug(guide.title)), mark.mark == "fav" || mark.mark == "skip" ? mark.mark : "");
+      "\u00B7 CC BY-SA{}</p>",
+      escape_html(wiki_title_slug(guide.title)), marked_words(mark));
   html += faction_advice(guide);
   html += details_table(guide);
   html += blitz_list(guide);

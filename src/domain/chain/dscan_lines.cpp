@@ -24,11 +24,18 @@ std::string counted_names(const DscanCounts& counts) {
   return joined(pieces, ", ");
 }
 
+// The SDE's group names are English singulars; those ending in "s" ("Black Ops", "Logistics")
+// are their own plural.
+std::string ship_group_count(uint64_t ships, const std::string& group) {
+  const std::string plural = group.ends_with('s') ? group : group + "s";
+  return base::escape_html(base::format_count(static_cast<int64_t>(ships), group, plural));
+}
+
 std::string ships_line(const DscanSummary& summary) {
   if (summary.ships == 0) return "<b class=\"good\">No ships.</b>";
   std::vector<std::string> groups;
   for (const auto& [group, counts] : summary.ship_groups) {
-    std::string piece = fmt::format("{} {}", counts.ships, base::escape_html(group));
+    std::string piece = ship_group_count(counts.ships, group);
     if (counts.near > 0) piece += fmt::format(" ({} on grid)", counts.near);
     groups.push_back(std::move(piece));
   }
@@ -40,7 +47,7 @@ std::string ships_line(const DscanSummary& summary) {
 std::string extra_line(const DscanSummary& summary) {
   std::vector<std::string> pieces;
   if (!summary.structures.empty()) pieces.push_back("Structures: " + counted_names(summary.structures));
-  if (!summary.probes.empty()) pieces.push_back("<b class=\"warnc\">" + counted_names(summary.probes) + "</b>");
+  if (!summary.probes.empty()) pieces.push_back("Probes: <b class=\"warnc\">" + counted_names(summary.probes) + "</b>");
   if (summary.drones > 0) {
     pieces.push_back(base::format_count(static_cast<int64_t>(summary.drones), "drone or fighter", "drones or fighters"));
   }

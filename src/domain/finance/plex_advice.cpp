@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -306,6 +307,15 @@ std::optional<PlexAdvice> plex_advice(std::vector<PlexDay> days, double broker_p
   a.notes = notes_of(a, f);
   a.series = std::move(history.days);
   return a;
+}
+
+std::string_view plex_call_words(std::string_view call) {
+  constexpr std::pair<std::string_view, std::string_view> WORDS[] = {
+      {"strong-buy", "Strong buy"}, {"buy", "Buy"}, {"sell", "Sell"}, {"hold", "Hold"}, {"wait", "Wait"}};
+  for (const auto& [code, words] : WORDS) {
+    if (call == code) return words;
+  }
+  return call;
 }
 
 }  // namespace brelvix::domain

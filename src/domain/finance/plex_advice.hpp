@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brelvix::domain {
@@ -90,6 +91,10 @@ struct PlexAdvice {
 // above 0 are left out; transactions of other types are ignored.
 std::optional<PlexAdvice> plex_advice(std::vector<PlexDay> days, double broker_pct, double sales_tax_pct,
                                       std::vector<PlexTransaction> transactions);
+
+// The call as the page words it: "Strong buy" for "strong-buy", "Buy" for "buy" and so on.
+// The call itself stays a code, since that is what code compares.
+std::string_view plex_call_words(std::string_view call);
 
 // Linear interpolation between closest ranks; `values` must not be empty.
 double plex_quantile(std::vector<double> values, double q);

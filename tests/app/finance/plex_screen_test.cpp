@@ -41,7 +41,7 @@ TEST_F(PlexScreenTest, ThirtyDaysAreNeededBeforeTheAdviceShows) {
   app_sql("INSERT INTO market_history (region_id, type_id, date, average) VALUES (19000001, 44992, '2023-01-30', 2e6)");
   html = plex();
   EXPECT_FALSE(contains(html, "Not enough archived"));
-  EXPECT_TRUE(contains(html, R"(<div class="kpi"><h3>Call</h3><div class="big">)")) << html;
+  EXPECT_TRUE(contains(html, R"(<div class="kpi"><h3>Call</h3><div class="big">Wait</div>)")) << html;
   EXPECT_TRUE(contains(html, R"(<h3>Price</h3><div class="big">2.00M</div><p class="muted small">percentile 50</p>)"));
   EXPECT_TRUE(contains(html, R"(class="chart tall")"));
   EXPECT_TRUE(contains(html, "30 days of history, 2023-01-01 to 2023-01-30. This is the range the archive has seen"));

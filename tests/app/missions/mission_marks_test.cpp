@@ -76,7 +76,7 @@ TEST_F(MissionMarksTest, GuideBlocksShowTheGuideInReadingOrder) {
   const std::string in_order[] = {
       "<h3>The Blockade (Guristas) (Level 4)</h3>",
       R"(<a href=")" + base + R"~(/The_Blockade_(Guristas)_(Level_4)" target="_blank" rel="noopener">EVE University wiki</a>)~",
-      " \u00B7 CC BY-SA \u00B7 marked fav</p>",
+      " \u00B7 CC BY-SA \u00B7 marked as a favourite</p>",
       "<p><b>Guristas</b> \u2014 tank Kinetic hardener, Thermal hardener. Missiles: Scourge (Kinetic), Inferno "
       "(Thermal). Drones: Caldari drones (Hornet, Vespa, Wasp).</p>",
       "<tr><td>Objective</td><td>Kill the commander</td></tr>",
@@ -108,10 +108,25 @@ TEST_F(MissionMarksTest, GuideBlocksShowTheGuideInReadingOrder) {
 TEST_F(MissionMarksTest, GuideBlocksLeaveOutWhatThePageLacks) {
   domain::MissionGuide guide = domain::parse_mission_guide("Drifter Trouble", "{{Missiondetails|Faction=Drifters}}");
   std::string html = render_mission_guide_blocks(guide, Json::object());
-  EXPECT_TRUE(contains(html, " \u00B7 CC BY-SA \u00B7 marked </p>"));
   EXPECT_FALSE(contains(html, "<b>"));  // no faction the advice knows
   EXPECT_FALSE(contains(html, "<h4>"));
   EXPECT_TRUE(contains(html, "<table><tbody></tbody></table><h3>Blitz</h3><ul></ul><form"));
+}
+
+TEST_F(MissionMarksTest, TheCreditLineNamesTheMarkInWords) {
+  struct Case {
+    const char* mark;
+    const char* credit_end;
+  };
+  constexpr Case kCases[] = {{"fav", "CC BY-SA \u00B7 marked as a favourite</p>"},
+                             {"skip", "CC BY-SA \u00B7 marked to skip</p>"},
+                             {"clear", "CC BY-SA</p>"}};
+  domain::MissionGuide guide = domain::parse_mission_guide("Recon", "{{Missiondetails|Faction=Drifters}}");
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(handle_mission_mark_post("Recon", c.mark, ""));
+    std::string html = render_mission_guide_blocks(guide);
+    EXPECT_TRUE(contains(html, c.credit_end)) << c.mark << ": " << html;
+  }
 }
 
 }  // namespace

@@ -103,23 +103,31 @@ TEST(PlexAdvice, EqualPricesCountHalf) {
 }
 
 TEST(PlexAdvice, TheCallFollowsPositionPriceAndWhatIsHeld) {
-  struct Case { const char* why; std::vector<double> prices; double paid; const char* call; const char* advice; };
+  struct Case {
+    const char* why;
+    std::vector<double> prices;
+    double paid;
+    const char* call;
+    const char* words;
+    const char* advice;
+  };
   const std::vector<double> falling = then(flat(210, 200), [] {
     std::vector<double> low = flat(89, 50);
     low.push_back(60);
     return low;
   }());
   const Case kCases[] = {
-      {"held, at the target", flat(30, 100), 50, "sell", "Sell: you're in profit and PLEX is near the top of its year"},
-      {"held, dear but short of the target", then(flat(30, 100), {105}), 100, "hold",
+      {"held, at the target", flat(30, 100), 50, "sell", "Sell",
+       "Sell: you're in profit and PLEX is near the top of its year"},
+      {"held, dear but short of the target", then(flat(30, 100), {105}), 100, "hold", "Hold",
        "Hold: PLEX is dear, but not yet far enough above what you paid to cover fees"},
-      {"held, at a year low", then(flat(30, 100), {90}), 100, "strong-buy",
+      {"held, at a year low", then(flat(30, 100), {90}), 100, "strong-buy", "Strong buy",
        "Buy: PLEX is near the bottom of its yearly range"},
-      {"held, mid-range", flat(30, 100), 100, "hold", "Hold: wait for the sell target"},
-      {"cheap part of the year", then(then(flat(25, 100), {80, 80, 80, 80, 80, 80, 80}), {85}), 0, "buy",
+      {"held, mid-range", flat(30, 100), 100, "hold", "Hold", "Hold: wait for the sell target"},
+      {"cheap part of the year", then(then(flat(25, 100), {80, 80, 80, 80, 80, 80, 80}), {85}), 0, "buy", "Buy",
        "Buy: PLEX is in the cheap part of its yearly range"},
-      {"mid-range", flat(30, 100), 0, "wait", "Wait: PLEX is mid-range or dear right now; buy on the next dip"},
-      {"cheap but above the 90-day mean", falling, 0, "wait",
+      {"mid-range", flat(30, 100), 0, "wait", "Wait", "Wait: PLEX is mid-range or dear right now; buy on the next dip"},
+      {"cheap but above the 90-day mean", falling, 0, "wait", "Wait",
        "Wait: cheap for the year but still above its 90-day average (still falling)"},
   };
   for (const Case& c : kCases) {
@@ -127,6 +135,7 @@ TEST(PlexAdvice, TheCallFollowsPositionPriceAndWhatIsHeld) {
     if (c.paid > 0) txs.push_back({"2023-12-01T00:00:00Z", PLEX_TYPE_ID, 500, c.paid, true});
     PlexAdvice a = advise(c.prices, txs);
     EXPECT_EQ(a.call, c.call) << c.why << " position " << a.position;
+    EXPECT_EQ(plex_call_words(a.call), c.words) << c.why;
     EXPECT_EQ(a.advice, c.advice) << c.why;
   }
 }
