@@ -210,15 +210,6 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
 
 }  // namespace
 
-// A swap nobody sells or prices adds nothing to `spent`, so the sum alone would understate it.
-std::string plan_cost_text(const domain::BudgetUpgrade& plan) {
-  const auto priced =
-      std::ranges::count_if(plan.applied, [](const domain::ModuleUpgrade& swap) { return swap.price.has_value(); });
-  if (priced == 0) return "an unknown price";
-  const std::string spent = base::format_compact_number(plan.spent);
-  return static_cast<size_t>(priced) == plan.applied.size() ? spent : spent + " plus modules without a price";
-}
-
 std::string render_damage_section(const domain::FitDamage& damage, std::string_view pilot_label) {
   std::string left_out = drones_left_out_text(damage.drones_left_out, pilot_label);
   double total = damage.turret_dps + damage.missile_dps + damage.drone_dps;
@@ -235,6 +226,15 @@ std::string render_damage_section(const domain::FitDamage& damage, std::string_v
       fixed(total, 0), fmt::join(mix, " · "), fixed(damage.volley, 0), fixed(damage.em, 0), fixed(damage.thermal, 0),
       fixed(damage.kinetic, 0), fixed(damage.explosive, 0),
       left_out.empty() ? "" : R"(<p class="warnc small">)" + left_out + "</p>");
+}
+
+// A swap nobody sells or prices adds nothing to `spent`, so the sum alone would understate it.
+std::string plan_cost_text(const domain::BudgetUpgrade& plan) {
+  const auto priced =
+      std::ranges::count_if(plan.applied, [](const domain::ModuleUpgrade& swap) { return swap.price.has_value(); });
+  if (priced == 0) return "an unknown price";
+  const std::string spent = base::format_compact_number(plan.spent);
+  return static_cast<size_t>(priced) == plan.applied.size() ? spent : spent + " plus modules without a price";
 }
 
 std::string plan_swaps_text(const domain::BudgetUpgrade& plan) {
@@ -357,7 +357,8 @@ std::expected<std::string, std::string> render_fit_tab(std::string_view eft, std
       resource_row("Calibration", resources.calibration_used, resources.calibration_output, ""), BREAK, BREAK,
       render_layer_row("Shield", resources.shield), render_layer_row("Armor", resources.armor),
       render_layer_row("Hull", resources.hull), base::format_grouped_number(hp, 0),
-      base::format_grouped_number(ehp, 0), BREAK, capacitor_section(capacitor), render_damage_section(damage, pilot_skills->label),
+      base::format_grouped_number(ehp, 0), BREAK, capacitor_section(capacitor),
+      render_damage_section(damage, pilot_skills->label),
       upgrades_section(tables, fit, pilot_skills->skills, pilot_skills->label, options),
       synchronizer_section(fit.ship_type_id), BREAK);
 }

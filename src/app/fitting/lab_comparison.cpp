@@ -43,7 +43,8 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   if (!losses) return std::unexpected(losses.error());
   std::vector<domain::PopularFit> fits = domain::group_popular_fits(start->kind == "pve" ? losses->pve : losses->pvp);
   uint64_t index = start->rank == 0 ? 0 : start->rank - 1;
-  const std::string_view activity = start->kind == "pve" ? "PvE" : "PvP";
+  const std::string_view activity =
+      looks_like_text({start->kind == "pve" ? FitActivity::pve : FitActivity::pvp});
   if (fits.empty()) {
     return std::unexpected(
         fmt::format("zKillboard has no recent {} losses for this hull. Pick another starting setup.", activity));

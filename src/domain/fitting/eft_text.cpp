@@ -90,6 +90,13 @@ std::string written_name(const DogmaTables& tables, int64_t type_id) {
   return std::to_string(type_id);
 }
 
+// A section of written text: a blank line, then its lines; nothing for no lines.
+void append_section(std::string& text, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  text += "\n\n";
+  text += fmt::format("{}", fmt::join(lines, "\n"));
+}
+
 }  // namespace
 
 std::expected<EftFit, std::string> parse_eft_fit(std::string_view text) {
@@ -192,15 +199,15 @@ std::string fit_to_eft_text(const DogmaTables& tables, const Fit& fit, std::stri
   std::string text =
       fmt::format("[{}, {}]", written_name(tables, fit.ship_type_id), eft_header_name(fit_name));
   for (int64_t slot_effect : SLOT_EFFECTS) {
-    std::string group;
+    std::vector<std::string> group;
     for (const auto& module : fit.modules) {
       if (!tables.type_has_effect(module.type_id, slot_effect)) continue;
-      group += group.empty() ? "" : "\n";
-      group += written_name(tables, module.type_id);
-      if (module.charge) group += ", " + written_name(tables, *module.charge);
-      if (module.state == STATE_OFFLINE) group += " /offline";
+      std::string line = written_name(tables, module.type_id);
+      if (module.charge) line += ", " + written_name(tables, *module.charge);
+      if (module.state == STATE_OFFLINE) line += " /offline";
+      group.push_back(std::move(line));
     }
-    if (!group.empty()) text += "\n\n" + group;
+    append_section(text, group);
   }
 
   std::vector<std::pair<int64_t, size_t>> drone_counts;  // in order of first appearance
@@ -210,14 +217,15 @@ std::string fit_to_eft_text(const DogmaTables& tables, const Fit& fit, std::stri
     if (it == drone_counts.end()) drone_counts.emplace_back(drone.type_id, 1);
     else ++it->second;
   }
-  for (size_t i = 0; i < drone_counts.size(); ++i) {
-    text += i == 0 ? "\n\n" : "\n";
-    text += fmt::format("{} x{}", written_name(tables, drone_counts[i].first), drone_counts[i].second);
+  std::vector<std::string> drones;
+  for (const auto& [type_id, count] : drone_counts) {
+    drones.push_back(fmt::format("{} x{}", written_name(tables, type_id), count));
   }
-  for (size_t i = 0; i < fit.implants.size(); ++i) {
-    text += i == 0 ? "\n\n" : "\n";
-    text += written_name(tables, fit.implants[i]);
-  }
+  append_section(text, drones);
+
+  std::vector<std::string> implants;
+  for (int64_t implant : fit.implants) implants.push_back(written_name(tables, implant));
+  append_section(text, implants);
   return text;
 }
 

@@ -18,6 +18,12 @@ int64_t runs_covering(double units, double per_run) {
   return runs >= 1 ? base::saturating_i64(runs) : 1;
 }
 
+// Units of a type the stock holds; none for a type it lacks or a negative count.
+int64_t held_units(const LocationStock& stock, int64_t type_id) {
+  auto held = stock.find(type_id);
+  return held == stock.end() ? 0 : std::max<int64_t>(0, held->second);
+}
+
 }  // namespace
 
 std::string scan_name_or(const IndustryScanResult& result, int64_t id, std::string_view unknown) {
@@ -39,8 +45,7 @@ int64_t runs_on_hand(const CostedItem& item, const LocationStock& home_stock) {
   std::optional<int64_t> fewest;
   for (const CostLine& line : item.cost.lines) {
     if (line.quantity <= 0) continue;
-    auto held = home_stock.find(line.type_id);
-    int64_t runs = held == home_stock.end() ? 0 : std::max<int64_t>(0, held->second) / line.quantity;
+    int64_t runs = held_units(home_stock, line.type_id) / line.quantity;
     fewest = std::min(fewest.value_or(runs), runs);
   }
   return fewest.value_or(0);
@@ -57,9 +62,8 @@ double materials_to_buy(const CostedItem& item, const LocationStock& home_stock)
   const int64_t runs = runs_a_day(item);
   double cost = 0;
   for (const CostLine& line : item.cost.lines) {
-    auto held = home_stock.find(line.type_id);
-    int64_t have = held == home_stock.end() ? 0 : std::max<int64_t>(0, held->second);
-    int64_t short_by = std::max<int64_t>(0, base::saturating_mul(line.quantity, runs) - have);
+    int64_t short_by =
+        std::max<int64_t>(0, base::saturating_mul(line.quantity, runs) - held_units(home_stock, line.type_id));
     cost += static_cast<double>(short_by) * line.unit_price;
   }
   return cost;
