@@ -7,7 +7,7 @@ import { createServer as createHttpServer } from "node:http";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { eventually, freePort, openBrowser, startServer } from "./dashboard.mjs";
+import { eventually, freePort, newTestContext, openBrowser, startServer } from "./dashboard.mjs";
 
 const base64url = (text) => Buffer.from(text).toString("base64url");
 
@@ -87,7 +87,7 @@ async function approveSignIn(loginUrl) {
 }
 
 test("a new player saves the application, adds a pilot and sees it on EVE access", async () => {
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  const context = await newTestContext(browser, { viewport: { width: 1440, height: 900 } });
   const page = await context.newPage();
   await page.goto(`${server.base}/?k=${server.token}`);
   await page.goto(`${server.base}/access`);
@@ -108,7 +108,7 @@ test("a new player saves the application, adds a pilot and sees it on EVE access
   assert.equal(await approveSignIn(await link.getAttribute("href")), 200);
 
   // The panel's script sees the sign-in on the status line and loads the fleet.
-  await page.waitForURL(`${server.base}/`, { timeout: 15000 });
+  await page.waitForURL(`${server.base}/`);
   await page.goto(`${server.base}/access`);
   const row = page.locator("tr", { has: page.locator('a[href="/character/2112000001"]') });
   assert.equal(await row.locator("td").nth(0).textContent(), "Ana Ace");

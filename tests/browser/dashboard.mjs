@@ -269,9 +269,22 @@ export async function openBrowser() {
   return chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args: ["--no-sandbox"] });
 }
 
+// Playwright's own waits (a click's, a navigation's, waitForURL's, waitForFunction's, a
+// locator's) mostly wait on the server's answers, so they run on the test's time instead of
+// Playwright's fixed 30 s: the context's default follows what is left, a second stale at most.
+export async function newTestContext(browser, options = {}) {
+  const context = await browser.newContext(options);
+  const follow = () => context.setDefaultTimeout(waitLeftMs());
+  follow();
+  const timer = setInterval(follow, 1000);
+  timer.unref();
+  context.once("close", () => clearInterval(timer));
+  return context;
+}
+
 // A page of the dashboard, signed in through the `k` parameter like the desktop window.
 export async function openPage(browser, server, path = "/", options = {}) {
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 }, ...options });
+  const context = await newTestContext(browser, { viewport: { width: 1440, height: 900 }, ...options });
   const page = await context.newPage();
   await page.goto(`${server.base}/?k=${server.token}`);
   if (path !== "/") await page.goto(server.base + path);
@@ -290,6 +303,30 @@ export async function withBody(page, server, path, body) {
     await route.fulfill({ response, body: html });
   });
   await page.goto(server.base + path);
+}
+
+// Clicks a button whose answer the page shows as a notice and then reloads itself: on a busy
+// machine the notice can be gone before a wait sees it, so the answer is read from the reply to
+// the POST of `path`. Returns its message once the page has reloaded; fails at once on a failed
+// answer, after which nothing reloads.
+export async function answerThenReload(page, button, path) {
+  const answered = page.waitForResponse((response) =>
+    response.request().method() === "POST" && new URL(response.url()).pathname === path);
+  const reloaded = page.waitForEvent("load");
+  await button.click();
+  const answer = await (await answered).json();
+  assert.ok(answer.ok, answer.message);
+  await reloaded;
+  return answer.message;
+}
+
+// Clicks `button` and waits until `shown(arg)` holds in the page, for a state the page shows for a
+// moment only (a button reading "Copied"): the wait starts before the click, so that on a busy
+// machine the moment can't pass before the wait begins.
+export async function clickAndSee(page, button, shown, arg) {
+  const seen = page.waitForFunction(shown, arg);
+  await button.click();
+  await seen;
 }
 
 // What the page logs as an error, and what it throws, from now on.

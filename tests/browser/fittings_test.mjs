@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openBrowser, openPage, startSignedInServer, waitLeftMs, watchErrors } from "./dashboard.mjs";
+import { openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const FIT = `[Rifter, Tackle]
 Damage Control I
@@ -106,10 +106,12 @@ test("the Mining tab reads the losses it lacks, then shows their fits", async ()
   assert.equal(await page.locator("a.tab.on").textContent(), "Mining");
   assert.match(await page.locator("p.warnc").textContent(),
     /^Reading recent losses for Hulk, Orca, Porpoise, Prospect, Retriever, Venture from zKillboard and CCP;/);
-  // The page reloads itself every 15 seconds until every hull's losses are read.
+  // The page reloads itself every 15 seconds until every hull's losses are read, listing the
+  // hulls read so far under the note that names the rest: the end is the note gone with the
+  // Retriever's row there, on one page.
+  await page.waitForFunction(() => !document.querySelector("p.warnc") &&
+    [...document.querySelectorAll("tbody tr td b")].some((name) => name.textContent.includes("Retriever")));
   const row = page.locator("tbody tr", { has: page.locator("td b", { hasText: "Retriever" }) });
-  await row.waitFor({ timeout: waitLeftMs() });
-  assert.equal(await page.locator("p.warnc").count(), 0);
   assert.equal(await row.locator("td.num b").textContent(), "21,600 m³/h");
   assert.equal(await row.locator("td.good").textContent(), "can fly");
   await row.getByRole("button", { name: "Open in Fittings" }).click();

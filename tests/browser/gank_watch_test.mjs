@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, eventually, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, answerThenReload, eventually, openBrowser, openPage, startSignedInServer, watchErrors } from "./dashboard.mjs";
 
 const JITA = 30000142;
 const GANKER = 2112009999;
@@ -42,18 +42,15 @@ test("the page saves its settings and its live box is fetched again every 10 s",
 
   await page.locator('#gw-form input[name="center"]').fill("Jita");
   await page.locator('#gw-form input[name="alert_jumps"]').fill("2");
-  await page.getByRole("button", { name: "Save" }).click();
-  await page.waitForFunction(() => /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/
-    .test(document.querySelector("#notice .notice-text")?.textContent || ""));
-  await page.waitForLoadState("load");
+  assert.match(await answerThenReload(page, page.getByRole("button", { name: "Save" }), "/gankers/settings"),
+    /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/);
   await page.waitForFunction(() => document.querySelector("#gw-live h2")?.textContent === "Ganking near Jita");
   assert.equal(await page.locator('#gw-form input[name="center"]').inputValue(), "Jita");
 
   const box = page.locator("#gw-alerts .gw-alert");
   await box.waitFor();
   assert.match(await box.locator(".alert").textContent(), /^Quiet: no ganks within 2 jumps of Jita in the last 2 h\.$/);
-  await page.waitForFunction(() => /^updated \d\d:\d\d:\d\d, every 10 s$/.test(document.getElementById("gw-updated").textContent),
-    null, { timeout: 15000 });
+  await page.waitForFunction(() => /^updated \d\d:\d\d:\d\d, every 10 s$/.test(document.getElementById("gw-updated").textContent));
   assert.deepEqual(errors, []);
   await page.context().close();
 });
@@ -80,11 +77,8 @@ test("a ganker the sweep found is ranked, and Never mark takes its row off the l
   await page.locator('#gw-form input[name="enabled"]').check();
   await page.locator('#gw-form input[name="center"]').fill("Jita");
   await page.locator('#gw-form input[name="jumps"]').fill("0");
-  const reloaded = page.waitForEvent("load");
-  await page.getByRole("button", { name: "Save" }).click();
-  await page.waitForFunction(() => document.querySelector("#notice .notice-text")?.textContent ===
+  assert.equal(await answerThenReload(page, page.getByRole("button", { name: "Save" }), "/gankers/settings"),
     "Saved. Watching 1 high-sec system within 0 jumps of Jita.");
-  await reloaded;
   await untilRanked(page, GANKER);
   await page.reload();
   const row = page.locator("tr", { has: page.locator(`[data-gw-never="${GANKER}"]`) });

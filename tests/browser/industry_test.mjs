@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SIGNED_IN_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
+import { SIGNED_IN_PILOTS, clickAndSee, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
 import { aggregates, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
@@ -172,8 +172,7 @@ test("Slots fills the free slot and counts down to a running job, its form retun
   const copy = page.getByRole("button", { name: "Copy multibuy" });
   const lines = await copy.getAttribute("data-copy");
   assert.match(lines, /^Tritanium \d+\nPyerite \d+\nMexallon \d+\nIsogen \d+$/);
-  await copy.click();
-  await page.waitForFunction(() => [...document.querySelectorAll("button")].some((b) => b.textContent === "Copied"));
+  await clickAndSee(page, copy, () => [...document.querySelectorAll("button")].some((b) => b.textContent === "Copied"));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), lines);
 
   assert.deepEqual(errors, []);

@@ -72,10 +72,15 @@ test("the staples add box suggests names once typing pauses, and staples are add
   assert.deepEqual(asked, [], "one character asks nothing");
 
   await input.fill("");
-  // The last key's time as the page saw it: the call that types returns later under load.
-  await input.evaluate((box) => box.addEventListener("input", () => { window.lastKeyAt = Date.now(); }));
-  await input.pressSequentially("tri", { delay: 40 });
-  const lastKey = await page.evaluate(() => window.lastKeyAt);
+  // Three keys typed in one task of the page: keys sent one by one wait on the driver, which on
+  // a busy machine can leave a pause between two of them. The last key's time is the page's.
+  const lastKey = await input.evaluate((box) => {
+    for (const key of "tri") {
+      box.value += key;
+      box.dispatchEvent(new Event("input", { bubbles: true }));
+    }
+    return Date.now();
+  });
   await page.waitForFunction(() => document.querySelectorAll("#staple-types option").length > 0);
   await page.waitForTimeout(400);
   assert.equal(asked.length, 1, "three quick keys ask once");

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { after, before, test } from "node:test";
 
-import { openBrowser } from "./dashboard.mjs";
+import { newTestContext, openBrowser } from "./dashboard.mjs";
 import { watchProblems } from "./page_problems.mjs";
 
 // A 1x1 PNG.
@@ -85,7 +85,8 @@ after(async () => {
 // the request of `url` once the page has made it; returns the watch's problems once that
 // request has failed (or, with `answered`, has its answer).
 async function problemsOf(path, url, act = async () => {}, { answered = false } = {}) {
-  const page = await browser.newPage();
+  const context = await newTestContext(browser);
+  const page = await context.newPage();
   try {
     const problems = watchProblems(page);
     const asked = page.waitForRequest(site.url + url);
@@ -95,7 +96,7 @@ async function problemsOf(path, url, act = async () => {}, { answered = false } 
     // Closing the page cancels what it still fetches: that is no longer the test's.
     return [...problems];
   } finally {
-    await page.close();
+    await context.close();
   }
 }
 

@@ -101,8 +101,7 @@ test("the fleet rail invites the online pilots and Play says what the launcher c
   await page.locator("[data-play-all]").click();
   // No launcher is installed in this home; one may run on the machine all the same.
   const said = /^(Couldn't start the EVE launcher\.|Launcher automation failed: pressing Play isn't available on this platform)$/;
-  await page.waitForFunction(() => document.querySelector(".notice-text").textContent.startsWith("Main & Co: "), null,
-    { timeout: 20000 });
+  await page.waitForFunction(() => document.querySelector(".notice-text").textContent.startsWith("Main & Co: "));
   const [main, hauler] = (await page.locator(".notice-text").textContent()).split(" · ");
   assert.match(main.replace("Main & Co: ", ""), said);
   assert.match(hauler.replace("Hauler: ", ""), said);

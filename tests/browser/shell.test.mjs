@@ -4,7 +4,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { openBrowser, openPage, startServer, withBody } from "./dashboard.mjs";
+import { clickAndSee, openBrowser, openPage, startServer, withBody } from "./dashboard.mjs";
 
 const ARTIFACTS = process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts");
 
@@ -151,13 +151,12 @@ describe("actions", () => {
     });
     await withBody(page, server, "/routes", `<section class="panel"><button class="btn sm" data-copy="Jita IV & 4">Copy</button></section>`);
     const button = page.locator("[data-copy]");
-    await button.click();
-    await page.waitForFunction(() => document.querySelector("[data-copy]").textContent === "Copied");
+    const label = (text) => document.querySelector("[data-copy]").textContent === text;
+    await clickAndSee(page, button, label, "Copied");
     assert.deepEqual(posted, ["text=Jita+IV+%26+4"]);
-    await page.waitForFunction(() => document.querySelector("[data-copy]").textContent === "Copy", null, { timeout: 3000 });
+    await page.waitForFunction(label, "Copy");
     answer = null;
-    await button.click();
-    await page.waitForFunction(() => document.querySelector("[data-copy]").textContent === "Copy failed");
+    await clickAndSee(page, button, label, "Copy failed");
     await page.context().close();
   });
 
@@ -308,8 +307,7 @@ describe("timers", () => {
     await page.route(`${server.base}/ui/status`, (route) =>
       route.fulfill({ json: { note: "Saving the star map…", update: "Update 0.8.0 available" } }));
     await page.goto(server.base + "/");
-    await page.waitForFunction(() => document.querySelector(".status-note").textContent === "Saving the star map…",
-      null, { timeout: 8000 });
+    await page.waitForFunction(() => document.querySelector(".status-note").textContent === "Saving the star map…");
     assert.equal(await page.locator(".status-note").getAttribute("class"), "status-note info");
     assert.equal(await page.locator(".status-update").textContent(), "Update 0.8.0 available");
     assert.equal(await page.locator(".status-update").isVisible(), true);

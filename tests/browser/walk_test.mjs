@@ -10,7 +10,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { SEEDED_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer } from "./dashboard.mjs";
+import { SEEDED_PILOTS, answerThenReload, openBrowser, openPage, reloadUntil, startSignedInServer } from "./dashboard.mjs";
 import { watchProblems } from "./page_problems.mjs";
 
 const ARTIFACTS = join(process.env.BRELVIX_ARTIFACTS || join(process.cwd(), "test-artifacts"), "walk");
@@ -30,17 +30,19 @@ async function submitBy(page, locator) {
 // gank watch's "Ganking now") are no answer.
 async function noticeText(page) {
   const shown = page.locator('main.content [role="status"], #notice:not([hidden]) .notice-text').first();
-  await shown.waitFor({ timeout: 10000 });
+  await shown.waitFor();
   assert.equal(await page.locator(`main.content [role="status"].bad`).count(), 0, "the answer is no failure");
   return (await shown.textContent()).trim();
 }
 
-// A page whose main action is its Rescan: the answer is the scan's result in its content.
+// A page whose main action is its Rescan: the answer is the scan's result in its content. While
+// the new scan runs, a page may show the last one's result and reload itself (the script in its
+// bar), so the walk waits for that to end.
 const rescanned = (path, content) => ({
   path,
   action: async (page) => submitBy(page, page.locator(`form[action="${path}/rescan"] button`)),
   notice: false,
-  content,
+  content: async (page) => (await page.locator(".ind-bar script").count()) === 0 && content(page),
 });
 
 const rowsOf = (page, selector) => page.locator(selector).count();
@@ -60,8 +62,8 @@ const PILOT_TABS = {
 };
 
 // Each page: where it is, what proves its own content, and its main action with the notice it
-// answers (a Rescan and a search answer with the content they fill). Pages without an action of
-// their own have none.
+// answers (a Rescan and a search answer with the content they fill), after what that action
+// needs when the page fills it in later. Pages without an action of their own have none.
 const PAGES = [
   {
     path: "/",
@@ -82,8 +84,12 @@ const PAGES = [
   rescanned("/flips", async (page) => (await rowsOf(page, "main.content table tbody tr[data-key]")) > 0),
   {
     path: "/flips?tab=orders",
-    content: async (page) => (await rowsOf(page, "main.content tr[data-key] [data-mark]")) > 0,
+    // Only an order with a price to beat carries the re-price button, and marking it takes the
+    // button away: the walk waits for one before it marks it, and then for the mark.
+    ready: async (page) => (await rowsOf(page, "main.content tr[data-key] [data-mark]")) > 0,
     action: async (page) => page.locator("main.content tr[data-key] [data-mark]").first().click(),
+    expect: /^Marked re-priced\./,
+    content: async (page) => (await page.locator("main.content tr[data-key] td").allTextContents()).includes("Re-priced"),
   },
   {
     path: "/market",
@@ -147,9 +153,10 @@ const PAGES = [
     content: async (page) => (await page.locator(".kpi h3").first().textContent()) === "On the list",
     action: async (page) => {
       await page.locator('#gw-form input[name="center"]').fill("Jita");
-      await page.getByRole("button", { name: "Save" }).click();
+      assert.match(await answerThenReload(page, page.getByRole("button", { name: "Save" }), "/gankers/settings"),
+        /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/);
     },
-    expect: /^Saved\. Watching \d+ high-sec systems? within \d+ jumps? of Jita\.$/,
+    notice: false, // read from the answer: the page reloads itself after showing it
   },
   {
     path: "/routes",
@@ -231,6 +238,7 @@ test("every page of the rail and every pilot tab works on the seeded home", asyn
     await page.goto(server.base + entry.path);
     assert.equal(await page.locator("nav.rail").count(), 1, `${at}inside the shell`);
     assert.equal(await panel(page, "No such page").count(), 0, `${at}its own screen`);
+    if (entry.ready) await reloadUntil(page, entry.ready, `${page.url()} never showed what its action needs`, 500);
     if (entry.action) {
       await entry.action(page);
       if (entry.notice !== false) {
