@@ -7,7 +7,7 @@ import { createServer as createHttpServer } from "node:http";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { eventually, freePort, newTestContext, openBrowser, startServer } from "./dashboard.mjs";
+import { eventually, freePort, openBrowser, openPage, startServer } from "./dashboard.mjs";
 
 const base64url = (text) => Buffer.from(text).toString("base64url");
 
@@ -87,10 +87,7 @@ async function approveSignIn(loginUrl) {
 }
 
 test("a new player saves the application, adds a pilot and sees it on EVE access", async () => {
-  const context = await newTestContext(browser, { viewport: { width: 1440, height: 900 } });
-  const page = await context.newPage();
-  await page.goto(`${server.base}/?k=${server.token}`);
-  await page.goto(`${server.base}/access`);
+  const page = await openPage(browser, server, "/access");
   assert.match(await page.locator("h3").first().textContent(), /Set up EVE access/);
 
   const setup = page.locator('form[action="/access/setup"]');
@@ -114,5 +111,5 @@ test("a new player saves the application, adds a pilot and sees it on EVE access
   assert.equal(await row.locator("td").nth(0).textContent(), "Ana Ace");
   assert.equal(await row.locator("td").nth(1).textContent(), "Main");
   assert.equal(await row.locator("td").nth(4).textContent(), "Missing a permission");
-  await context.close();
+  await page.context().close();
 });

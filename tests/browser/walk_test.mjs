@@ -46,6 +46,7 @@ const rescanned = (path, content) => ({
 });
 
 const rowsOf = (page, selector) => page.locator(selector).count();
+const REPRICE_BUTTON = "main.content tr[data-key] [data-mark]";
 
 // The pilot tabs, each with what proves its own content.
 const panelText = async (page, heading) => (await panel(page, heading).textContent()) ?? "";
@@ -86,8 +87,8 @@ const PAGES = [
     path: "/flips?tab=orders",
     // Only an order with a price to beat carries the re-price button, and marking it takes the
     // button away: the walk waits for one before it marks it, and then for the mark.
-    ready: async (page) => (await rowsOf(page, "main.content tr[data-key] [data-mark]")) > 0,
-    action: async (page) => page.locator("main.content tr[data-key] [data-mark]").first().click(),
+    ready: async (page) => (await rowsOf(page, REPRICE_BUTTON)) > 0,
+    action: async (page) => page.locator(REPRICE_BUTTON).first().click(),
     expect: /^Marked re-priced\./,
     content: async (page) => (await page.locator("main.content tr[data-key] td").allTextContents()).includes("Re-priced"),
   },
