@@ -7,12 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 namespace brelvix::testing {
 
-SilentService::SilentService() : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+SilentService::SilentService(Silence silence) : silence_(silence), listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -41,6 +42,7 @@ void SilentService::stop() {
 
 void SilentService::serve() {
   std::vector<pollfd> watched = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+  std::set<int> heard;  // connections whose request has arrived
   for (;;) {
     if (::poll(watched.data(), watched.size(), -1) < 0) continue;
     if (watched[0].revents) break;
@@ -53,8 +55,16 @@ void SilentService::serve() {
     }
     for (size_t i = 2; i < watched.size();) {
       char buffer[4096];
-      // What the client sends is read and dropped; one that hung up is let go.
-      if (watched[i].revents && ::recv(watched[i].fd, buffer, sizeof buffer, 0) <= 0) {
+      bool drop = false;
+      if (watched[i].revents) {
+        // What the client sends is read and dropped; one that hung up is let go. A connection
+        // carries one request: it is never answered.
+        ssize_t got = ::recv(watched[i].fd, buffer, sizeof buffer, 0);
+        if (got > 0 && heard.insert(watched[i].fd).second) ++requests_;
+        drop = got <= 0 || silence_ == Silence::HangUp;
+      }
+      if (drop) {
+        heard.erase(watched[i].fd);
         ::close(watched[i].fd);
         watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
       } else {

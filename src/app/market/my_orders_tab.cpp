@@ -62,14 +62,24 @@ std::string render_my_orders_tab() {
     rows += order_row(own, judge_own_order(own.order, collected->competition),
                       repriced.contains(std::to_string(own.order.order_id)));
   }
+  std::string unread;
+  for (const std::string& line : collected->unread_lists) {
+    unread += fmt::format("<p class=\"bad\">{}</p>\n        ", base::escape_html(line));
+  }
+  // A table of no rows would say the pilots have no orders, when their lists weren't read.
+  std::string table =
+      rows.empty() && !unread.empty()
+          ? std::string()
+          : fmt::format("<table><thead><tr><th>Pilot</th><th>Item</th><th>Side</th><th class=\"num\">Your "
+                        "price</th><th class=\"num\">Price to beat</th><th>At {}</th><th></th></tr></thead>\n        "
+                        "<tbody>{}</tbody></table>",
+                        base::escape_html(collected->hub.name), rows);
   return fmt::format(
       "<section class=\"panel\"><header><h2>My orders</h2></header><div class=\"scroll\">\n        "
       "<p class=\"muted small\">Click a price to copy it. Open copies the price to beat: right-click your order, "
       "Modify order, then Ctrl+V. ✓ Re-priced hides the row until the market data catches up.</p>\n        "
-      "<table><thead><tr><th>Pilot</th><th>Item</th><th>Side</th><th class=\"num\">Your price</th><th "
-      "class=\"num\">Price to beat</th><th>At {}</th><th></th></tr></thead>\n        "
-      "<tbody>{}</tbody></table></div></section>",
-      base::escape_html(collected->hub.name), rows);
+      "{}{}</div></section>",
+      unread, table);
 }
 
 }  // namespace brelvix::app

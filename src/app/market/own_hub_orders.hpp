@@ -33,8 +33,10 @@ struct PilotOrderList {
   nlohmann::json answer;
 };
 
-// Nothing when the pilot must sign in again, has no usable client or the request failed.
-std::optional<PilotOrderList> read_pilot_order_list(const core::Character& pilot);
+// One pilot's order list: none when the pilot must sign in again or has no usable client, the
+// request's error when ESI was asked and failed.
+using PilotOrderRead = std::expected<std::optional<PilotOrderList>, core::EsiError>;
+PilotOrderRead read_pilot_order_list(const core::Character& pilot);
 
 struct OwnHubOrder {
   std::string pilot_name;
@@ -47,6 +49,8 @@ struct OwnHubOrders {
   domain::TradeHub hub;
   std::vector<OwnHubOrder> orders;  // pilots in the store's order, each list in ESI's order
   std::set<int64_t> unchecked_pilots;  // whose list wasn't read
+  // "Couldn't read {pilot}'s orders: {why}" for each list whose request failed, in the store's order.
+  std::vector<std::string> unread_lists;
   // The others' best prices by type; a type whose book couldn't be loaded is missing.
   std::unordered_map<int64_t, domain::BestPrices> competition;
 };

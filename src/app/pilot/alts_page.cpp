@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/pilot/alt_roles.hpp"
+#include "app/pilot/pilot_html.hpp"
 #include "app/pilot/pilot_snapshot.hpp"
 #include "app/pilot/trade_skill_levels.hpp"
 #include "base/format.hpp"
@@ -14,8 +15,18 @@ namespace {
 
 using base::escape_html;
 
+// Every job is judged on the pilot's skills and the hulls' requirements: without both there is
+// nothing to say.
+std::optional<std::string> why_roles_unknown(const PilotSnapshot& snapshot, const std::vector<ResolvedHull>& hulls) {
+  if (const SnapshotFailure* unread = snapshot.failure_of("/skills")) return unread->error;
+  return hulls_read_error(hulls);
+}
+
 std::string pilot_roles(const core::Character& pilot, const PilotSnapshot& snapshot,
                         const std::vector<ResolvedHull>& hulls, const core::EsiClient& client) {
+  if (auto unknown = why_roles_unknown(snapshot, hulls)) {
+    return fmt::format("<h3>{}</h3>{}", escape_html(snapshot.name), bad_paragraph(*unknown));
+  }
   AltHullGroups grouped = group_alt_hulls(hulls, snapshot.skill_levels);
   std::vector<AltRole> roles = alt_roles_table(grouped, trade_skill_levels(client, snapshot.skill_levels));
   std::string out = fmt::format("<h3>{}</h3><p>{}</p><ul>", escape_html(snapshot.name),

@@ -24,7 +24,7 @@ std::string key_figure(std::string_view label, std::string_view value_html) {
 std::string key_figures(const PilotSnapshot& s) {
   return R"(<div class="kpis">)" +
          key_figure("Wallet", s.wallet ? base::format_compact_number(*s.wallet) : std::string("-")) +
-         key_figure("SP", grouped(s.total_sp)) + key_figure("Ship", escape_html(s.ship)) +
+         key_figure("SP", s.failure_of("/skills") ? std::string("-") : grouped(s.total_sp)) + key_figure("Ship", escape_html(s.ship)) +
          key_figure("Where", escape_html(s.location.empty() ? s.system : s.location)) + "</div>";
 }
 
@@ -57,6 +57,7 @@ std::string queue_table(const PilotSnapshot& s) {
 }
 
 std::string attribute_table(const PilotSnapshot& s) {
+  if (s.failure_of("/attributes")) return {};
   std::string rows;
   for (const auto& [name, value] : s.attributes) {
     rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td></tr>)", escape_html(base::utf8_upper_first(name)), value);
@@ -78,15 +79,31 @@ std::string trade_skill_rows(const domain::SkillLevels& levels, size_t& met) {
   return rows;
 }
 
+// The unallocated SP come with the skills and the remaps with the attributes: a part whose
+// read failed is left out (the alerts name the failure).
+std::string points_note(const PilotSnapshot& s) {
+  std::vector<std::string> parts;
+  if (!s.failure_of("/skills")) parts.push_back(fmt::format("{} unallocated SP.", grouped(s.unallocated_sp)));
+  if (!s.failure_of("/attributes")) parts.push_back(fmt::format("{} available.", base::format_count(s.bonus_remaps, "remap")));
+  if (parts.empty()) return {};
+  return fmt::format(R"(<p class="muted small">{}</p>)", fmt::join(parts, " "));
+}
+
 }  // namespace
 
 std::string render_mission_hulls_panel(const PilotSnapshot& snapshot) {
+  if (const SnapshotFailure* unread = snapshot.failure_of("/skills")) {
+    return simple_panel("Mission hulls", bad_paragraph(unread->error));
+  }
   SkillRequirementRows hulls = render_skill_requirements(snapshot);
   return simple_panel("Mission hulls", fmt::format(R"(<p>{} of {} can fly.</p><table><thead><tr><th>Hull</th><th>Skills</th></tr></thead><tbody>{}</tbody></table>)",
                                                    hulls.can_fly, hulls.hulls, hulls.rows));
 }
 
 std::string render_trade_skills_panel(const PilotSnapshot& snapshot) {
+  if (const SnapshotFailure* unread = snapshot.failure_of("/skills")) {
+    return simple_panel("Trade skills", bad_paragraph(unread->error));
+  }
   auto client = core::esi_client_public();
   if (!client) return {};
   auto levels = trade_skill_levels(*client, snapshot.skill_levels);
@@ -99,9 +116,7 @@ std::string render_trade_skills_panel(const PilotSnapshot& snapshot) {
 }
 
 std::string render_character_overview(const PilotSnapshot& s) {
-  std::string body = pilot_line(s) + alert_list(s) + queue_table(s) + attribute_table(s) +
-                     fmt::format(R"(<p class="muted small">{} unallocated SP. {} available.</p>)",
-                                 grouped(s.unallocated_sp), base::format_count(s.bonus_remaps, "remap"));
+  std::string body = pilot_line(s) + alert_list(s) + queue_table(s) + attribute_table(s) + points_note(s);
   std::string page = key_figures(s) + simple_panel(s.name, body);
   if (s.role == "missions") page += render_mission_hulls_panel(s);
   if (s.role == "trader") page += render_trade_skills_panel(s);

@@ -35,6 +35,7 @@ const std::vector<EsiListTab>& esi_list_tabs() {
 }
 
 std::string skills_tab(const PilotSnapshot& snapshot) {
+  if (const SnapshotFailure* unread = snapshot.failure_of("/skills")) return simple_panel("Skills", bad_paragraph(unread->error));
   std::string rows;
   for (const SnapshotSkill& skill : snapshot.skills) {
     rows += fmt::format(R"(<tr><td>{}</td><td class="num">{}</td><td class="num">{}</td></tr>)", base::escape_html(skill.name),

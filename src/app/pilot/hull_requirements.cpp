@@ -62,7 +62,10 @@ ResolvedHull look_up_hull(std::string_view name, const core::EsiClient* client, 
   hull.status = HullStatus::NotPublished;
   if (!client) return hull;
   auto record = core::static_get_or_fetch(cache, *client, "/universe/types/" + std::to_string(hull.type_id));
-  if (!record) return hull;
+  if (!record) {
+    if (record.error().esi_down) hull.read_error = record.error().display_text();
+    return hull;
+  }
   hull.status = HullStatus::Known;
   hull.skills = core::dogma_attributes_of_type(*record);
   return hull;
@@ -103,6 +106,12 @@ std::vector<ResolvedHull> resolve_hulls(std::span<const std::string_view> hull_n
   name_the_skills(hulls, client);
   keep_hulls(file, hulls);
   return hulls;
+}
+
+std::optional<std::string> hulls_read_error(std::span<const ResolvedHull> hulls) {
+  auto unread = std::ranges::find_if(hulls, [](const ResolvedHull& hull) { return !hull.read_error.empty(); });
+  if (unread == hulls.end()) return std::nullopt;
+  return unread->read_error;
 }
 
 std::vector<MissingSkill> missing_skills(const ResolvedHull& hull, const SkillLevelMap& skill_levels) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,11 @@ struct ResolvedHull {
   int64_t type_id = 0;
   std::vector<core::RequiredSkill> skills;  // in slot order; may be empty for a known hull
   core::NameMap skill_names;
+  std::string read_error;  // ESI's outage sentence when it kept the type record from being read
 };
+
+// The first hull's `read_error`: none unless ESI being down kept a record from being read.
+std::optional<std::string> hulls_read_error(std::span<const ResolvedHull> hulls);
 
 // The hulls in the order asked. `client` reads records not kept yet; without one (a public
 // client couldn't be made) those hulls are not published this time.

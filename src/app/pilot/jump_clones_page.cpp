@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/pilot/pilot_html.hpp"
 #include "app/pilot/pilot_snapshot.hpp"
 #include "base/format.hpp"
 #include "core/pilots/character_store.hpp"
@@ -11,16 +12,21 @@ namespace {
 
 using base::escape_html;
 
+std::string clone_table(const PilotSnapshot& snapshot) {
+  if (snapshot.jump_clones.empty()) return R"(<p class="muted small">No jump clones.</p>)";
+  std::string out = "<table><thead><tr><th>Clone</th><th>Implants</th></tr></thead><tbody>";
+  for (const JumpCloneRow& clone : snapshot.jump_clones) {
+    out += fmt::format("<tr><td>{}</td><td>{}</td></tr>", escape_html(clone.location), escape_html(clone.implants));
+  }
+  return out + "</tbody></table>";
+}
+
 std::string clone_lines(const PilotSnapshot& snapshot) {
-  std::string out = fmt::format("<h3>{}</h3><p>Home: {}</p>", escape_html(snapshot.name), escape_html(snapshot.home));
-  if (snapshot.jump_clones.empty()) {
-    out += R"(<p class="muted small">No jump clones.</p>)";
+  std::string out = fmt::format("<h3>{}</h3>", escape_html(snapshot.name));
+  if (const SnapshotFailure* unread = snapshot.failure_of("/clones")) {
+    out += bad_paragraph(unread->error);
   } else {
-    out += "<table><thead><tr><th>Clone</th><th>Implants</th></tr></thead><tbody>";
-    for (const JumpCloneRow& clone : snapshot.jump_clones) {
-      out += fmt::format("<tr><td>{}</td><td>{}</td></tr>", escape_html(clone.location), escape_html(clone.implants));
-    }
-    out += "</tbody></table>";
+    out += fmt::format("<p>Home: {}</p>", escape_html(snapshot.home)) + clone_table(snapshot);
   }
   if (!snapshot.implants.empty()) {
     out += fmt::format(R"(<p class="muted small">Active implants: {}</p>)",

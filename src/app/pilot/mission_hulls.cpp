@@ -40,6 +40,8 @@ SkillRequirementRows render_skill_requirements(const PilotSnapshot& snapshot) {
   for (const ResolvedHull& hull : resolved_mission_hulls()) {
     if (hull.status == HullStatus::NotInUniverse) {
       result.rows += hull_row(hull.name, "muted", "Not in the local star map");
+    } else if (!hull.read_error.empty()) {
+      result.rows += hull_row(hull.name, "bad", hull.read_error);
     } else if (hull.status == HullStatus::NotPublished || hull.skills.empty()) {
       result.rows += hull_row(hull.name, "", "Skill requirements not published");
     } else if (auto missing = missing_skills(hull, snapshot.skill_levels); missing.empty()) {

@@ -1,6 +1,9 @@
 #include "app/pilot/pilot_snapshot.hpp"
 
+#include <algorithm>
 #include <mutex>
+
+#include <fmt/format.h>
 
 #include "app/pilot/snapshot_answers.hpp"
 #include "base/format.hpp"
@@ -33,10 +36,22 @@ std::string static_system_name(const core::EsiClient& client, int64_t system_id)
   return name ? *name : std::string();
 }
 
+// One GET of the pilot's `read`; a failure is appended to the snapshot's failures.
+std::optional<nlohmann::json> read_pilot(const core::EsiClient& client, int64_t character_id, std::string_view read,
+                                         PilotSnapshot& snapshot) {
+  auto answer = client.get_json(fmt::format("/characters/{}{}", character_id, read));
+  if (answer) return std::move(*answer);
+  snapshot.failures.push_back({std::string(read), answer.error().display_text(), answer.error().esi_down});
+  return std::nullopt;
+}
+
+bool met_esi_down(const PilotSnapshot& snapshot) {
+  return std::ranges::any_of(snapshot.failures, &SnapshotFailure::esi_down);
+}
+
 // The eleven reads, each attempted whatever became of the ones before.
 void read_from_esi(const core::EsiClient& client, int64_t character_id, PilotSnapshot& snapshot) {
-  const std::string pilot = "/characters/" + std::to_string(character_id);
-  auto get = [&](std::string_view suffix) { return pilot_esi_get(client, pilot + std::string(suffix), snapshot.errors); };
+  auto get = [&](std::string_view read) { return read_pilot(client, character_id, read, snapshot); };
   auto names = [&](const std::vector<int64_t>& ids) { return ids.empty() ? core::NameMap{} : core::names_for_ids(client, ids); };
 
   if (auto record = get("")) read_public_record(*record, names(public_record_ids(*record)), snapshot);
@@ -58,12 +73,9 @@ void read_from_esi(const core::EsiClient& client, int64_t character_id, PilotSna
 
 }  // namespace
 
-std::optional<nlohmann::json> pilot_esi_get(const core::EsiClient& client, const std::string& path,
-                                            std::vector<std::string>& errors) {
-  auto answer = client.get_json(path);
-  if (answer) return std::move(*answer);
-  errors.push_back(answer.error().display_text());
-  return std::nullopt;
+const SnapshotFailure* PilotSnapshot::failure_of(std::string_view read) const {
+  auto found = std::ranges::find(failures, read, &SnapshotFailure::read);
+  return found == failures.end() ? nullptr : &*found;
 }
 
 std::expected<PilotSnapshot, std::string> refresh_pilot_snapshot(int64_t character_id) {
@@ -96,7 +108,7 @@ std::expected<PilotSnapshot, std::string> pilot_snapshot(int64_t character_id) {
     if (found != cache.entries.end() && is_fresh(found->second, base::unix_now())) return found->second;
   }
   auto fresh = refresh_pilot_snapshot(character_id);
-  if (!fresh) return fresh;
+  if (!fresh || met_esi_down(*fresh)) return fresh;
   std::lock_guard lock(cache.mutex);
   cache.entries.insert_or_assign(character_id, *fresh);
   return fresh;

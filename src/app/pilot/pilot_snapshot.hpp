@@ -49,6 +49,14 @@ struct PilotAlert {
   friend bool operator==(const PilotAlert&, const PilotAlert&) = default;
 };
 
+// One read of the snapshot that failed.
+struct SnapshotFailure {
+  std::string read;   // the path after /characters/{id}: "" for the public record, "/skills", ...
+  std::string error;  // the display text
+  bool esi_down = false;
+  friend bool operator==(const SnapshotFailure&, const SnapshotFailure&) = default;
+};
+
 // Skill type id to the level the game applies.
 using SkillLevelMap = std::unordered_map<int64_t, int32_t>;
 
@@ -81,15 +89,19 @@ struct PilotSnapshot {
   std::vector<JumpCloneRow> jump_clones;
   std::vector<std::string> implants;
   std::vector<PilotAlert> alerts;
-  std::vector<std::string> errors;  // one per failed read, in read order
+  std::vector<SnapshotFailure> failures;  // one per failed read, in read order
+
+  // The failure of that read ("/skills"), none when it was read.
+  const SnapshotFailure* failure_of(std::string_view read) const;
 };
 
 inline constexpr double SNAPSHOT_FRESH_SECONDS = 120;
 inline constexpr std::string_view PILOT_NOT_HERE = "That pilot is not logged in on this machine.";
 inline constexpr std::string_view LOGIN_EXPIRED = "Login expired. Add the character again.";
 
-// A fresh cached copy, else a new snapshot from ESI, which is cached. A failure caches nothing
-// and leaves an older entry in place.
+// A fresh cached copy, else a new snapshot from ESI, which is cached unless a read found ESI
+// down: the next view asks again, so the page fills in once ESI answers. A failure caches
+// nothing and leaves an older entry in place.
 std::expected<PilotSnapshot, std::string> pilot_snapshot(int64_t character_id);
 
 // A new snapshot from the character store and ESI; the cache is not touched.
@@ -101,9 +113,5 @@ void forget_pilot_snapshot(int64_t character_id);
 // The cached entry's system, ship and queue note, whatever its age; none without an entry.
 // Never reads ESI: the previews page asks it for each pilot.
 std::optional<CachedQueueState> cached_skill_queue_state(int64_t character_id);
-
-// One GET of the path; a failure's display text is appended to `errors`.
-std::optional<nlohmann::json> pilot_esi_get(const core::EsiClient& client, const std::string& path,
-                                            std::vector<std::string>& errors);
 
 }  // namespace brelvix::app

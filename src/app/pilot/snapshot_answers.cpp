@@ -204,10 +204,7 @@ void read_implants(const json& answer, const core::NameMap& names, PilotSnapshot
 
 std::vector<PilotAlert> snapshot_alerts(const PilotSnapshot& snapshot) {
   std::vector<PilotAlert> alerts;
-  bool queue_unread = std::ranges::any_of(snapshot.errors, [](const std::string& error) {
-    return error.find("skillqueue") != std::string::npos;
-  });
-  if (snapshot.queue.empty() && !queue_unread) {
+  if (snapshot.queue.empty() && !snapshot.failure_of("/skillqueue")) {
     alerts.push_back({"bad", "Skill queue is empty."});
   } else if (snapshot.queue_paused) {
     alerts.push_back({"bad", "Skill queue is paused."});
@@ -225,7 +222,11 @@ std::vector<PilotAlert> snapshot_alerts(const PilotSnapshot& snapshot) {
   if (snapshot.bonus_remaps > 0) {
     alerts.push_back({"info", base::format_count(snapshot.bonus_remaps, "attribute remap") + " available."});
   }
-  for (const std::string& error : snapshot.errors) alerts.push_back({"bad", error});
+  // Reads that failed alike (ESI down) say so once.
+  for (const SnapshotFailure& failure : snapshot.failures) {
+    PilotAlert alert{"bad", failure.error};
+    if (std::ranges::find(alerts, alert) == alerts.end()) alerts.push_back(std::move(alert));
+  }
   return alerts;
 }
 

@@ -12,6 +12,7 @@
 #include "core/config.hpp"
 #include "core/esi/esi_headers.hpp"
 #include "core/esi/esi_memory_cache.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "core/esi/esi_throttle.hpp"
 #include "core/settings.hpp"
 
@@ -21,6 +22,9 @@ namespace {
 constexpr std::chrono::seconds REQUEST_TIMEOUT{30};
 
 bool is_retry_status(long status) { return status == 429 || status == 502 || status == 503 || status == 504; }
+
+// What ESI answers while it is down, as a whole (a 504 is one slow route).
+bool is_down_status(long status) { return status == 502 || status == 503; }
 
 uint16_t status_of(const http::Response& response) { return static_cast<uint16_t>(response.status); }
 
@@ -32,17 +36,30 @@ base::QueryPairs without_empty_values(const base::QueryPairs& query) {
   return kept;
 }
 
+// ESI's own "error" text, when the body is an object carrying one.
+std::optional<std::string> esi_error_text(std::string_view body) {
+  nlohmann::json value = esi_body_json(body);
+  if (!value.is_object()) return std::nullopt;
+  auto error = value.find("error");
+  if (error == value.end() || !error->is_string()) return std::nullopt;
+  return error->get<std::string>();
+}
+
 // A GET failure names ESI's own "error" text when the body carries one.
 std::string get_error_message(std::string_view body) {
-  nlohmann::json value = esi_body_json(body);
-  if (value.is_object()) {
-    auto error = value.find("error");
-    if (error != value.end() && error->is_string()) return error->get<std::string>();
-  }
-  return base::lossy_utf8(body);
+  return esi_error_text(body).value_or(base::lossy_utf8(body));
+}
+
+// "HTTP 503: The datasource tranquility is temporarily unavailable"; the status alone when the
+// body carries no "error" text (a proxy's page of HTML).
+std::string down_reason(const http::Response& response) {
+  auto text = esi_error_text(response.body);
+  return text ? fmt::format("HTTP {}: {}", response.status, *text) : fmt::format("HTTP {}", response.status);
 }
 
 }  // namespace
+
+std::optional<std::string> esi_down_sentence() { return esi_outage_sentence(service_base_url(Service::Esi)); }
 
 std::string EsiClient::asker() const { return token_source_ ? esi_cache_identity((*token_source_)()) : std::string(); }
 
@@ -100,6 +117,9 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
   request.user_agent = user_agent_;
   request.timeouts.connect = REQUEST_TIMEOUT;
   request.timeouts.overall = REQUEST_TIMEOUT;
+  if (auto refusal = esi_outage_refusal(base_url_)) return std::unexpected(EsiError::down(outgoing.path, *refusal));
+  // Whether an attempt got an answer other than "down"; without one the call finds ESI down.
+  bool answered = false;
   for (uint32_t attempt = 0;; ++attempt) {
     request.headers = {{"X-Compatibility-Date", std::string(ESI_COMPATIBILITY_DATE)}, {"Accept-Language", "en"}};
     for (http::Header& header : esi_auth_headers(token_source_)) request.headers.push_back(std::move(header));
@@ -108,14 +128,21 @@ std::expected<http::Response, EsiError> EsiClient::send(const Outgoing& outgoing
     auto response = http::send(request);
     if (!response) {
       // A body that broke off is never retried: the answer came, its reading failed.
-      if (last || response.error().kind == http::HttpErrorKind::Body) {
+      if (response.error().kind == http::HttpErrorKind::Body) {
+        esi_outage_answered(base_url_);
         return std::unexpected(EsiError::plain(outgoing.path, response.error().message));
       }
+      if (last) return std::unexpected(EsiError::down(outgoing.path, esi_outage_down(base_url_, response.error().message)));
       esi_sleep_seconds(std::ldexp(1.0, static_cast<int>(attempt)));
       continue;
     }
     esi_throttle_from_headers(response->headers);
-    if (last || !is_retry_status(response->status)) return std::move(*response);
+    if (!is_down_status(response->status)) answered = true;
+    if (last || !is_retry_status(response->status)) {
+      if (!answered) return std::unexpected(EsiError::down(outgoing.path, esi_outage_down(base_url_, down_reason(*response))));
+      esi_outage_answered(base_url_);
+      return std::move(*response);
+    }
     esi_sleep_seconds(esi_retry_wait_seconds(response->headers, attempt));
   }
 }

@@ -122,6 +122,10 @@ class EsiClient {
   uint32_t retries_ = 3;
 };
 
+// While ESI counts as down (core/esi/esi_outage.hpp), the sentence its calls fail with; none
+// otherwise. Asks nothing and changes nothing: for pages that show what background work read.
+std::optional<std::string> esi_down_sentence();
+
 // The body as JSON; null when it is not JSON.
 nlohmann::json esi_body_json(std::string_view body);
 

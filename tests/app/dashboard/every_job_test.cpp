@@ -43,6 +43,17 @@ int64_t count_rows(const char* table) {
   return query.executeStep() ? query.getColumn(0).getInt64() : -1;
 }
 
+// A quarter hour after the latest daily downtime (11:00 UTC): the hours the jobs' periods add
+// up to never reach the next one, after which ESI's online answer of the seeded pilots, logged
+// in when the home is seeded, reads offline and the tracker stops locating them.
+std::chrono::system_clock::time_point after_latest_downtime() {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  auto start = floor<days>(now) + hours(11) + minutes(15);
+  if (start > now) start -= days(1);
+  return start;
+}
+
 struct Effect {
   std::string_view job;
   std::function<bool()> seen;  // what the job leaves behind
@@ -101,7 +112,7 @@ class EveryJob : public ::testing::Test {
   testing::LoopbackHome loopback;
   testing::ScopedEnv update_feed{"BRELVIX_UPDATE_URL", (loopback.fake.base_url() + "/latest.json").c_str()};
   testing::ScopedEnv site{"BRELVIX_SITE_URL", loopback.fake.base_url().c_str()};
-  base::ManualClock clock{std::chrono::system_clock::now()};
+  base::ManualClock clock{after_latest_downtime()};
   base::ScopedClock scoped_clock{clock};
   JoinedScanThreads threads;
   std::vector<std::string> toasts;

@@ -32,10 +32,10 @@ TEST_F(PilotFitSkillsTest, APilotsSkillsComeFromEsiUnderTheirName) {
   EXPECT_EQ(loaded->label, "Ava");
   EXPECT_EQ(loaded->skills, (domain::PilotSkills{{fx::GUNNERY, 4}}));
 
-  fake_.on("GET", "/characters/90000001/skills", FakeResponse{.status = 503, .body = "down"});
+  fake_.on("GET", "/characters/90000001/skills", FakeResponse{.status = 500, .body = "down"});
   auto failed = load_pilot_fit_skills(std::to_string(AVA));
   ASSERT_FALSE(failed);
-  EXPECT_TRUE(failed.error().starts_with("Couldn't read Ava's skills: ESI 503")) << failed.error();
+  EXPECT_TRUE(failed.error().starts_with("Couldn't read Ava's skills: ESI 500")) << failed.error();
   EXPECT_FALSE(load_pilot_fit_skills("123")) << "a pilot that isn't stored has no login";
 }
 

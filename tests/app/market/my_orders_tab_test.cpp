@@ -145,21 +145,47 @@ TEST_F(MyOrdersTabTest, ARepricedOrderShowsDimmedUntilTheMarkIs1500SecondsOld) {
   EXPECT_TRUE(contains(row, "✓ Re-priced"));
 }
 
-TEST_F(MyOrdersTabTest, PilotsWhoseOrdersCantBeReadHaveNoRows) {
-  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy")});
-  fake_.on("GET", "/characters/2112000001/orders", testing::json_answer(R"({"error":"down"})", 503));
+TEST_F(MyOrdersTabTest, PilotsWhoseOrdersCantBeReadAreNamedWithWhy) {
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy"), pilot(90000004, "Dee", false, true)});
+  fake_.on("GET", "/characters/2112000001/orders", testing::json_answer(R"({"error":"boom"})", 500));
   serve_orders(BO, json::object({{"order_id", 5}}));
   serve_orders(CY, json::array({own(3001, 34, 5, true)}));
   serve_book(34, json::array());
   std::string body = render_my_orders_tab();
   EXPECT_TRUE(contains(body, R"(<tr data-key="3001")"));
   EXPECT_EQ(occurrences(body, "<tr data-key="), 1u);
+  EXPECT_TRUE(contains(body, R"(<p class="bad">Couldn&#39;t read Ava&#39;s orders: ESI 500 on /characters/2112000001/orders: boom</p>)"))
+      << body;
+  EXPECT_EQ(occurrences(body, R"(<p class="bad">)"), 1u) << "a list that is no array, or a pilot to sign in again, is no failure";
 
+  serve_orders(AVA, json::array());
   serve_orders(CY, json::array());
   EXPECT_TRUE(contains(render_my_orders_tab(), "<tbody></tbody>")) << "no orders: an empty table";
 
   std::ofstream(home_.data() / "characters.json") << "not json";
   EXPECT_EQ(render_my_orders_tab(), "<p>Couldn't open the character file.</p>");
+}
+
+TEST_F(MyOrdersTabTest, WhileEsiIsDownTheTabSaysSoInPlaceOfTheTableAndFillsInAfter) {
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo")});
+  fake_.on("GET", "/characters/2112000001/orders",
+           testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  serve_orders(BO, json::array({own(3001, 34, 5, true)}));
+  serve_book(34, json::array());
+  std::string body = render_my_orders_tab();
+  const std::string down =
+      "ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+      "temporarily unavailable).";
+  EXPECT_TRUE(contains(body, "<p class=\"bad\">Couldn&#39;t read Ava&#39;s orders: " + down + "</p>")) << body;
+  EXPECT_TRUE(contains(body, "<p class=\"bad\">Couldn&#39;t read Bo&#39;s orders: " + down + "</p>")) << body;
+  EXPECT_FALSE(contains(body, "<table>")) << "no table of no orders";
+  EXPECT_EQ(fake_.count("GET", "/characters/2112000002/orders"), 0u) << "nothing is sent while ESI is down";
+
+  serve_orders(AVA, json::array());
+  clock_.advance(31s);
+  body = render_my_orders_tab();
+  EXPECT_TRUE(contains(body, R"(<tr data-key="3001")")) << body;
+  EXPECT_FALSE(contains(body, R"(<p class="bad">)"));
 }
 
 }  // namespace

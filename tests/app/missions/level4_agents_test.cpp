@@ -158,7 +158,7 @@ TEST_F(Level4AgentsTest, ReadsEachPilotsOriginAndStanding) {
   standings(BO, NAVY_5_5);
   standings(CY, NAVY_5_5);
   standings(DEE, R"([{"from_id":500001,"from_type":"faction","standing":4.0}])");
-  standings(EVE, "down", 503);
+  standings(EVE, "down", 500);
   facts_[AVA] = pilot_at(true, JITA);
   facts_[BO] = pilot_at(false, 0, STRUCTURE);
   facts_[CY] = pilot_at(true, 0, AMARR_STATION);  // online but not located: measured from home
@@ -182,7 +182,7 @@ TEST_F(Level4AgentsTest, ReadsEachPilotsOriginAndStanding) {
   EXPECT_EQ(agents_of(html, DEE), (std::vector<std::string>{"Abe Kaito", "Ano Hoshi", "Aika Kuromaru"}));
   EXPECT_TRUE(contains(html, R"(<td class="good">Caldari State 5.2</td>)"));
   EXPECT_TRUE(contains(html, "<td>Caldari State 5.2</td><td>Connections 5 reaches 5.0 with Caldari State</td>"));
-  EXPECT_TRUE(contains(html, R"(<tr><td>Eve</td><td class="">—</td><td>ESI 503 on /characters/90000005/standings: )"));
+  EXPECT_TRUE(contains(html, R"(<tr><td>Eve</td><td class="">—</td><td>ESI 500 on /characters/90000005/standings: )"));
   EXPECT_TRUE(contains(html, R"(<input type="hidden" name="char" value="90000002">)"));  // the main
   EXPECT_TRUE(contains(tab({{"char", "90000003"}}), R"(<input type="hidden" name="char" value="90000003">)"));
   EXPECT_TRUE(contains(tab({{"char", "12"}}), R"(<input type="hidden" name="char" value="90000002">)"));

@@ -42,7 +42,7 @@ TEST_F(CharacterPage, TheOverviewShowsTheFiguresAlertsQueueAndAttributes) {
 TEST_F(CharacterPage, FiguresFallBackAndTheQueueShowsItsHead) {
   sign_in({pilot(AVA, "Ava")});
   answer_full_pilot(AVA);
-  fake_.on("GET", pilot_path(AVA, "/wallet"), testing::json_answer("down", 503));
+  fake_.on("GET", pilot_path(AVA, "/wallet"), testing::json_answer("down", 500));
   fake_.on("GET", pilot_path(AVA, "/location"), testing::json_answer(R"({"solar_system_id":30000142})"));
   fake_.on("GET", pilot_path(AVA), testing::json_answer(R"({"corporation_id":1000035})"));
   nlohmann::json queue = nlohmann::json::array();
@@ -58,7 +58,7 @@ TEST_F(CharacterPage, FiguresFallBackAndTheQueueShowsItsHead) {
   std::string empty = page(AVA, "overview", "1");
   EXPECT_TRUE(contains(empty, R"(<li class="bad">Skill queue is empty.</li>)")) << empty;
   EXPECT_FALSE(contains(empty, "<th>Finishes</th>")) << "no queue table of no rows";
-  EXPECT_TRUE(contains(html, R"(<li class="bad">ESI 503 on /characters/90000001/wallet: )"));
+  EXPECT_TRUE(contains(html, R"(<li class="bad">ESI 500 on /characters/90000001/wallet: )"));
 }
 
 TEST_F(CharacterPage, TabsAreMatchedExactlyAndRefreshIsOnlyOne) {
@@ -130,6 +130,36 @@ TEST_F(CharacterPage, TradeSkillsThatCantBeLookedUpSaySoInsteadOfZeros) {
   std::string html = page(BO);
   EXPECT_TRUE(contains(html, R"(<h2>Trade skills</h2></header><div class="scroll"><p class="bad">Couldn&#39;t look up the trade skills right now.</p></div></section>)"));
   EXPECT_FALSE(contains(html, "at the trader target"));
+}
+
+// While ESI is down the views built on the snapshot say so where their content would be, and
+// no 0 or empty list stands in for what wasn't read; a snapshot that found ESI down isn't kept,
+// so the first view after the wait fills in.
+TEST_F(CharacterPage, WhileEsiIsDownTheSnapshotViewsSaySoAndFillInAfter) {
+  install_universe();
+  auto ava = pilot(AVA, "Ava");
+  ava.role = "missions";
+  sign_in({ava});
+  answer_full_pilot(AVA);
+  fake_.on("GET", pilot_path(AVA),
+           testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  const std::string down = R"(<p class="bad">ESI can&#39;t be reached right now and will be asked again in 30 s )"
+                           R"((HTTP 503: The datasource tranquility is temporarily unavailable).</p>)";
+
+  std::string overview = page(AVA);
+  EXPECT_EQ(occurrences(overview, "ESI can&#39;t be reached right now"), 2u) << "one alert and the hulls panel\n" << overview;
+  EXPECT_TRUE(contains(overview, R"(<h3>SP</h3><div class="big">-</div>)"));
+  EXPECT_FALSE(contains(overview, "Skill queue is empty."));
+  EXPECT_FALSE(contains(overview, "unallocated SP"));
+  EXPECT_FALSE(contains(overview, "<th>Attribute</th>"));
+  EXPECT_TRUE(contains(overview, R"(<h2>Mission hulls</h2></header><div class="scroll">)" + down));
+  EXPECT_EQ(page(AVA, "skills"), simple_panel("Skills", R"(<p class="bad">ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is temporarily unavailable).</p>)"));
+  EXPECT_EQ(pilot_reads(AVA), 0u) << "nothing more is sent while ESI is down";
+
+  answer_full_pilot(AVA);
+  clock_.advance(std::chrono::seconds(31));
+  std::string skills = page(AVA, "skills");
+  EXPECT_TRUE(contains(skills, R"(<tr><td>Gunnery</td><td class="num">4</td>)")) << skills;
 }
 
 TEST_F(CharacterPage, SavedFitsAreListedByShipAndNameWithAFormForKnownHulls) {

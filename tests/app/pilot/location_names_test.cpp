@@ -62,7 +62,7 @@ TEST_F(LocationNames, NoDockingAccessIsRememberedForAnHourAndOtherFailuresNot) {
   EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   EXPECT_EQ(asked(), 2u);
 
-  status = 503;
+  status = 500;
   clock_.advance(std::chrono::seconds(3601));
   EXPECT_EQ(location_display_name(*ava, cache, PLAYER_STRUCTURE, {}), NO_DOCKING_ACCESS);
   size_t after_one_view = asked();

@@ -46,7 +46,7 @@ TEST_F(Snapshot, ReadsEveryFieldOfASignedInPilot) {
   EXPECT_EQ(s.alerts, (std::vector<PilotAlert>{{"warn", "1,234,567 unallocated SP."},
                                                 {"info", "3 unread mail."},
                                                 {"info", "2 attribute remaps available."}}));
-  EXPECT_TRUE(s.errors.empty());
+  EXPECT_TRUE(s.failures.empty());
   // Every read is the pilot's own.
   for (const auto& request : fake_.requests()) {
     if (request.path.starts_with("/characters/")) {
@@ -90,11 +90,14 @@ TEST_F(Snapshot, EveryReadFailingLeavesTheStoredFieldsAndElevenBadAlerts) {
   EXPECT_FALSE(got->unread_mail);
   const std::vector<std::string> read_order = {"",      "/online", "/wallet",     "/location",   "/ship",   "/mail/labels",
                                                "/skills", "/attributes", "/skillqueue", "/clones", "/implants"};
-  ASSERT_EQ(got->errors.size(), read_order.size());
+  ASSERT_EQ(got->failures.size(), read_order.size());
   ASSERT_EQ(got->alerts.size(), read_order.size());
   for (size_t i = 0; i < read_order.size(); ++i) {
-    EXPECT_TRUE(got->errors[i].starts_with("ESI 404 on " + pilot_path(BO, read_order[i]) + ":")) << got->errors[i];
-    EXPECT_EQ(got->alerts[i], (PilotAlert{"bad", got->errors[i]}));
+    const SnapshotFailure& failure = got->failures[i];
+    EXPECT_EQ(failure.read, read_order[i]);
+    EXPECT_TRUE(failure.error.starts_with("ESI 404 on " + pilot_path(BO, read_order[i]) + ":")) << failure.error;
+    EXPECT_FALSE(failure.esi_down);
+    EXPECT_EQ(got->alerts[i], (PilotAlert{"bad", failure.error}));
   }
 }
 

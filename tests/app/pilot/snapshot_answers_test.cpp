@@ -56,11 +56,20 @@ TEST(SnapshotAnswers, AnUnreadQueueIsNoEmptyQueueAndTheOtherAlertsFollowInOrder)
   snapshot.unallocated_sp = 1234567;
   snapshot.unread_mail = 0;
   snapshot.bonus_remaps = 1;
-  snapshot.errors = {"ESI 503 on /characters/1/skillqueue: down", "ESI 404 on /characters/1/clones: gone"};
+  snapshot.failures = {{"/skillqueue", "ESI 500 on /characters/1/skillqueue: down"},
+                       {"/clones", "ESI 404 on /characters/1/clones: gone"}};
   EXPECT_EQ(snapshot_alerts(snapshot), (std::vector<PilotAlert>{{"warn", "1,234,567 unallocated SP."},
                                                                  {"info", "1 attribute remap available."},
-                                                                 {"bad", snapshot.errors[0]},
-                                                                 {"bad", snapshot.errors[1]}}));
+                                                                 {"bad", "ESI 500 on /characters/1/skillqueue: down"},
+                                                                 {"bad", "ESI 404 on /characters/1/clones: gone"}}));
+}
+
+// While ESI is down every read fails with the same sentence, which names no route.
+TEST(SnapshotAnswers, ReadsThatFoundEsiDownAreOneAlertAndNoEmptyQueue) {
+  const std::string down = "ESI can't be reached right now and will be asked again in 30 s (HTTP 503).";
+  PilotSnapshot snapshot;
+  for (const char* read : {"", "/skills", "/skillqueue"}) snapshot.failures.push_back({read, down, true});
+  EXPECT_EQ(snapshot_alerts(snapshot), (std::vector<PilotAlert>{{"bad", down}}));
 }
 
 // ESI may keep a session of before the daily downtime (11:00 UTC) online until the next login.

@@ -26,7 +26,7 @@ TEST_F(TradeSkills, ComeFromTheUniverseWithoutAskingEsi) {
 TEST_F(TradeSkills, NamesTheUniverseLacksAreAskedOfEsiAndAFailureIsNoUntrainedPilot) {
   // No universe database at all.
   auto client = core::esi_client_public();
-  fake_.on("POST", "/universe/ids", testing::json_answer("down", 503));
+  fake_.on("POST", "/universe/ids", testing::json_answer("down", 500));
   EXPECT_EQ(trade_skill_levels(*client, TRAINED), std::unexpected(std::string(TRADE_SKILLS_UNREADABLE)));
 
   fake_.on("POST", "/universe/ids", testing::json_answer(R"({"inventory_types":[
