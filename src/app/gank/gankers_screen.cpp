@@ -1,6 +1,8 @@
 #include "app/gank/gankers_screen.hpp"
 
 #include <algorithm>
+#include <expected>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -152,6 +154,17 @@ std::string number_field(std::string_view label, std::string_view name, int64_t 
                      label, name, low, high, width, value, unit);
 }
 
+// Why the list can't be drawn: the player's own side couldn't be confirmed with ESI, so nobody
+// can be told apart from it. None when it was ranked, or when the area is what failed (its
+// figure says so).
+std::optional<std::string> unranked_reason(const std::expected<std::vector<GankerEntry>, std::string>& ranked) {
+  if (ranked || ranked.error() != RANKING_NOT_CONFIRMED) return std::nullopt;
+  if (auto down = core::esi_down_sentence()) {
+    return "Couldn't confirm your own corporations, alliances and blue contacts with ESI: " + *down;
+  }
+  return ranked.error();
+}
+
 }  // namespace
 
 std::string render_gankers_screen() {
@@ -160,7 +173,9 @@ std::string render_gankers_screen() {
   std::vector<core::Character> pilots;
   if (auto store = core::load_character_store()) pilots = store->list();
   auto area = gank_compute_area(cfg);
-  std::vector<GankerEntry> gankers = gank_rank_gankers(cfg).value_or(std::vector<GankerEntry>{});
+  auto ranked = gank_rank_gankers(cfg);
+  const std::optional<std::string> unranked = unranked_reason(ranked);
+  std::vector<GankerEntry> gankers = ranked.value_or(std::vector<GankerEntry>{});
   std::vector<int64_t> ids;
   for (const GankerEntry& entry : gankers) ids.push_back(entry.id);
   ids.insert(ids.end(), cfg.never.begin(), cfg.never.end());
@@ -176,15 +191,20 @@ std::string render_gankers_screen() {
                                              base::format_count(static_cast<int64_t>(area->systems.size()), "high-sec system"),
                                              base::format_count(area->jumps, "jump"), escape_html(area->center))
                                : fmt::format("<span class=\"bad\">{}</span>", escape_html(area.error()));
+  std::string on_list = unranked ? std::string("-") : std::to_string(gankers.size());
+  std::string breakdown =
+      unranked ? std::string("<span class=\"bad\">not ranked</span>")
+               : fmt::format("<span class=\"bad\">{} red</span> · <span class=\"warnc\">{} orange</span> · {} · {}", red,
+                             gankers.size() - red, base::format_count(static_cast<int64_t>(groups), "group"),
+                             base::format_count(static_cast<int64_t>(gankers.size() - groups), "pilot"));
   std::string figures = fmt::format(
       "<div class=\"kpis\"><div class=\"kpi\"><h3>On the list</h3><div class=\"big\">{}</div><p class=\"muted small\">"
-      "<span class=\"bad\">{} red</span> · <span class=\"warnc\">{} orange</span> · {} · {}</p></div>"
+      "{}</p></div>"
       "<div class=\"kpi\"><h3>Area</h3><div>{}</div><p class=\"muted small\">ganks in the last {}, groups from {} "
       "ganks</p></div><div class=\"kpi\"><h3>Live feed</h3><div>{}</div><p class=\"muted small\">zKillboard, checked "
       "every 6 s</p></div><div class=\"kpi\"><h3>Contacts synced</h3><div>{}</div><p class=\"muted small\">region "
       "re-check {}</p></div></div>",
-      gankers.size(), red, gankers.size() - red, base::format_count(static_cast<int64_t>(groups), "group"),
-      base::format_count(static_cast<int64_t>(gankers.size() - groups), "pilot"), area_text,
+      on_list, breakdown, area_text,
       base::format_count(cfg.days, "day"), cfg.min_group,
       render_ago_span(state.feed_at), render_ago_span(state.apply_at), render_ago_span(state.sweep_at));
   std::string progress =
@@ -215,7 +235,11 @@ std::string render_gankers_screen() {
       number_field("for the last", "alert_hours", 1, 24, 56, cfg.alert_hours, "hours"), boxes, SETTINGS_HELP);
   std::string rows;
   for (const GankerEntry& entry : gankers) rows += ganker_row(entry, names, map.get(), site);
-  if (rows.empty()) rows = "<tr><td class=\"muted\" colspan=\"9\">No gankers on the list yet.</td></tr>";
+  if (unranked) {
+    rows = fmt::format("<tr><td class=\"bad\" colspan=\"9\">{}</td></tr>", escape_html(*unranked));
+  } else if (rows.empty()) {
+    rows = "<tr><td class=\"muted\" colspan=\"9\">No gankers on the list yet.</td></tr>";
+  }
   std::string table =
       "<section class=\"panel\"><header><h2>Gankers</h2><span class=\"sub\">most ganks first</span></header><div "
       "class=\"scroll\"><table><thead><tr><th></th><th>Name</th><th class=\"num\">Ganks</th><th>Mark</th><th "

@@ -1,6 +1,8 @@
 #include "app/places/item_search.hpp"
 
+#include <expected>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -35,22 +37,29 @@ std::string market_rows(std::string_view q) {
   return rows;
 }
 
-// Every asset page of the pilot counted as it arrives; none when the list can't be read.
-std::optional<domain::HangarTally> hangar_tally(const core::EsiClient& client, int64_t character_id) {
+// Every asset page of the pilot counted as it arrives; the error when the list can't be read.
+std::expected<domain::HangarTally, core::EsiError> hangar_tally(const core::EsiClient& client, int64_t character_id) {
   domain::HangarTally tally;
   auto read = core::stream_esi_rows<domain::HangarStack>(
       client, fmt::format("/characters/{}/assets", character_id), {}, domain::read_hangar_stack,
       [&tally](std::span<domain::HangarStack> stacks, const core::EsiPageBody&) { domain::tally_hangar_stacks(stacks, tally); });
-  if (!read) return std::nullopt;
+  if (!read) return std::unexpected(read.error());
   return tally;
 }
 
-// Appends the pilot's matching stacks until the page holds its most rows.
-void add_pilot_rows(const core::Character& pilot, std::string_view needle, std::vector<std::string>& rows) {
+// Appends the pilot's matching stacks until the page holds its most rows; a pilot whose
+// hangars couldn't be read adds why to `unread`.
+void add_pilot_rows(const core::Character& pilot, std::string_view needle, std::vector<std::string>& rows,
+                    std::string& unread) {
   auto client = core::esi_client_for_character(pilot.character_id);
   if (!client) return;
   auto tally = hangar_tally(*client, pilot.character_id);
-  if (!tally) return;
+  if (!tally) {
+    unread += fmt::format(R"(<p class="bad">{}</p>)",
+                          base::escape_html(fmt::format("Couldn't read {}'s hangars: {}", pilot.name,
+                                                        tally.error().display_text())));
+    return;
+  }
   std::vector<int64_t> types;
   for (const auto& [type, quantity] : *tally) types.push_back(type);
   core::NameMap names = core::names_for_ids(*client, types);
@@ -70,13 +79,15 @@ std::string hangar_part(std::string_view q) {
   auto store = core::load_character_store();
   if (!store) return "<p>Couldn't open the character file.</p>";
   std::vector<std::string> rows;
+  std::string unread;
   for (const core::Character& pilot : store->list()) {
     if (rows.size() >= HANGAR_ROWS_MOST) break;
-    if (!pilot.needs_relogin) add_pilot_rows(pilot, needle, rows);
+    if (!pilot.needs_relogin) add_pilot_rows(pilot, needle, rows, unread);
   }
-  if (rows.empty()) return "<p>No hangar stack with that name.</p>";
+  // No match is only "none" when every hangar was read.
+  if (rows.empty()) return unread.empty() ? "<p>No hangar stack with that name.</p>" : unread;
   return R"(<table><thead><tr><th>Pilot</th><th>Item</th><th class="num">Quantity</th></tr></thead><tbody>)" +
-         fmt::format("{}", fmt::join(rows, "")) + "</tbody></table>";
+         fmt::format("{}", fmt::join(rows, "")) + "</tbody></table>" + unread;
 }
 
 }  // namespace

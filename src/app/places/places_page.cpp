@@ -1,5 +1,6 @@
 #include "app/places/places_page.hpp"
 
+#include <expected>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -78,11 +79,15 @@ std::string route_note(const RouteContext& context, int64_t system_id) {
                      base::format_count(domain::route_kill_total(judged.steps), "gank"));
 }
 
-std::optional<domain::PilotPlaces> pilot_places(const core::Character& pilot, const core::StaticCacheDb& cache) {
+// The pilot's home and jump clones; none without a usable client, the request's error when ESI
+// was asked and failed.
+using PilotPlacesRead = std::expected<std::optional<domain::PilotPlaces>, core::EsiError>;
+
+PilotPlacesRead pilot_places(const core::Character& pilot, const core::StaticCacheDb& cache) {
   auto client = core::esi_client_for_character(pilot.character_id);
   if (!client) return std::nullopt;
   auto clones = client->get_json(fmt::format("/characters/{}/clones", pilot.character_id));
-  if (!clones) return std::nullopt;
+  if (!clones) return std::unexpected(clones.error());
   int64_t home_id = domain::home_location_id(*clones);
   std::vector<int64_t> clone_ids = domain::jump_clone_location_ids(*clones);
   std::vector<int64_t> named = clone_ids;
@@ -159,9 +164,18 @@ std::string render_places_page() {
   const int64_t who = routes_fly_as();
   core::StaticCacheDb cache = core::open_static_cache();
   std::vector<domain::PilotPlaces> pilot_lists;
+  // Where a pilot's home and clones would be listed, the reason they aren't.
+  std::string unread;
   for (const core::Character& pilot : pilots) {
     if (pilot.needs_relogin) continue;
-    if (auto places = pilot_places(pilot, cache)) pilot_lists.push_back(std::move(*places));
+    PilotPlacesRead places = pilot_places(pilot, cache);
+    if (!places) {
+      unread += fmt::format(R"(<p class="bad">{}</p>)",
+                            base::escape_html(fmt::format("Couldn't read {}'s clones: {}", pilot.name,
+                                                          places.error().display_text())));
+    } else if (*places) {
+      pilot_lists.push_back(std::move(**places));
+    }
   }
   std::vector<SavedPlace> places = domain::built_in_places(pilot_lists);
   std::vector<SavedPlace> saved = saved_places();
@@ -176,14 +190,22 @@ std::string render_places_page() {
   }
   std::string heat = context.from ? "Heat is from the online pilot's system, using ganks this app has recorded."
                                   : "Route heat appears once a pilot is online in the tracker.";
+  // The tracker can't find a pilot while ESI is down, so no row has its jumps and safety.
+  std::string unlocated;
+  if (!context.from) {
+    if (auto down = core::esi_down_sentence()) {
+      unlocated = fmt::format(R"(<p class="bad">{}</p>)",
+                              base::escape_html("Jumps and safety need your pilot's system: " + *down));
+    }
+  }
   std::string body = fmt::format(
       R"(<form method="post" action="/routes/fly-as" class="inline"><label>Fly as <select name="who">{}</select></label> <button class="btn sm">Save</button></form>)"
       "\n"
       R"(<p class="muted small">Set destination replaces the route in that pilot's client; Add waypoint adds this place to the end of it. Home and Jump clones come from each pilot's clones (a structure you can't dock at isn't listed). If EVE has not granted routes yet, the button sends you to <a href="/access">EVE access</a>. {}</p>)"
       "\n"
       R"(<form method="post" action="/bookmarks/add"><input name="name" placeholder="Name" required> <input name="location_id" placeholder="Station or structure id" required> <input name="system_id" placeholder="System id" required> <button class="btn sm">Add place</button></form>)"
-      "\n{}",
-      fly_as_options(pilots, who), heat, groups);
+      "\n{}{}{}",
+      fly_as_options(pilots, who), heat, unlocated, groups, unread);
   return simple_panel("Places", body);
 }
 

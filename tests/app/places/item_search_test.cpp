@@ -84,6 +84,28 @@ TEST_F(ItemSearch, MarketTypesAndEachPilotsSummedStacks) {
   EXPECT_FALSE(contains(odd, "<\"odd"));
 }
 
+// A pilot whose hangars couldn't be read is named with why; "no stack" only follows a full read.
+TEST_F(ItemSearch, HangarsThatCantBeReadSayWhyInsteadOfNoStack) {
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo")});
+  esi_.on("GET", pilot_path(AVA, "/assets"), testing::json_answer(R"({"error":"boom"})", 500));
+  assets(BO, {stack(TRITANIUM, 200)});
+  std::string html = render_item_search("tritanium");
+  EXPECT_TRUE(contains(html, R"(<tr><td>Bo</td><td>Tritanium</td><td class="num">200</td></tr></tbody></table>)"
+                             R"(<p class="bad">Couldn&#39;t read Ava&#39;s hangars: ESI 500 on /characters/90000001/assets: boom</p>)"))
+      << html;
+
+  esi_.on("GET", pilot_path(AVA, "/assets"),
+          testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  html = render_item_search("plex");
+  const std::string down =
+      "ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+      "temporarily unavailable).";
+  EXPECT_TRUE(contains(html, "<h3>In a hangar</h3><p class=\"bad\">Couldn&#39;t read Ava&#39;s hangars: " + down +
+                                 "</p><p class=\"bad\">Couldn&#39;t read Bo&#39;s hangars: " + down + "</p>"))
+      << html;
+  EXPECT_FALSE(contains(html, "No hangar stack with that name."));
+}
+
 TEST_F(ItemSearch, FortyRowsEndTheSearchBeforeTheNextPilotIsAsked) {
   sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy")});
   for (int64_t id : {AVA, BO, CY}) {

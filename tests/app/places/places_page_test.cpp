@@ -130,6 +130,30 @@ TEST_F(PlacesPage, TheRouteNoteCountsJumpsAndGanksFromTheFlownPilot) {
   EXPECT_TRUE(contains(html, "Heat is from the online pilot's system, using ganks this app has recorded.</p>"));
 }
 
+// While ESI is down the page says so where each pilot's home and clones would be, and, with no
+// pilot's system known to the tracker, where the jumps and safety would be.
+TEST_F(PlacesPage, WhileEsiIsDownThePilotsPlacesAndTheRouteNotesSaySo) {
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo")});
+  esi_.on("GET", pilot_path(AVA, "/clones"),
+          testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  std::string html = render_places_page();
+  const std::string down =
+      "ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+      "temporarily unavailable).";
+  EXPECT_TRUE(contains(html, "<p class=\"bad\">Jumps and safety need your pilot&#39;s system: " + down + "</p><h3>Trade hubs</h3>"))
+      << html;
+  EXPECT_TRUE(contains(html, "</table><p class=\"bad\">Couldn&#39;t read Ava&#39;s clones: " + down +
+                                 "</p><p class=\"bad\">Couldn&#39;t read Bo&#39;s clones: " + down + "</p>"));
+  EXPECT_EQ(headings(html), (std::vector<std::string>{"Trade hubs"}));
+  EXPECT_EQ(esi_.count("GET", pilot_path(BO, "/clones")), 0u) << "nothing is sent while ESI is down";
+
+  // Once the tracker knows a system the notes are back; the clones still say why they're missing.
+  set_presence(AVA, true, JITA);
+  html = render_places_page();
+  EXPECT_FALSE(contains(html, "Jumps and safety need"));
+  EXPECT_TRUE(contains(html, "Couldn&#39;t read Ava&#39;s clones"));
+}
+
 TEST_F(PlacesPage, TheFlyAsChoiceReadsOnlyWholeNumbers) {
   sign_in({pilot(AVA, "Ava", true)});
   for (const char* stored : {R"("123")", "12.5", "null"}) {
