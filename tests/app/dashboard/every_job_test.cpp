@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,11 +27,13 @@
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
+#include "core/esi/esi_client.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 #include "platform/toast.hpp"
 #include "support/loopback_home.hpp"
 #include "support/scoped_env.hpp"
 #include "support/seeded_home.hpp"
+#include "support/silent_service.hpp"
 #include "support/signed_in_home.hpp"
 
 namespace brelvix::app {
@@ -94,6 +97,32 @@ class EveryJob : public ::testing::Test {
     clock.advance(std::chrono::seconds(job.every_secs));
     run_background_job(job.id, features.work);
     threads.join();
+  }
+
+  // Every page the walk visits, Ava's tabs and the gank watch's live box, drawn through the
+  // router as the browser asks for them, with their answers; the threads they start have ended.
+  std::vector<std::pair<std::string, HttpResponse>> draw_every_page() {
+    testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
+    WorkerPool pool{2};
+    ServerServices services{.pool = pool, .shell = features.shell};
+    services.screens = features.screens;
+    services.pilot_tabs = features.pilot_tabs;
+    services.features = features.routes;
+    Router router = build_router(std::move(services));
+    std::vector<std::string> paths = {"/gankers/alerts"};
+    for (const NavEntry& entry : NAV_TABLE) paths.emplace_back(entry.path);
+    const std::string ava = "/character/" + std::to_string(testing::seeded::AVA);
+    for (const char* tab : {"", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"}) {
+      paths.push_back(ava + tab);
+    }
+    std::vector<std::pair<std::string, HttpResponse>> answers;
+    for (const std::string& path : paths) {
+      HttpRequest request = HttpRequest::from_target("GET", path);
+      request.headers = {{"host", "127.0.0.1:8770"}, {"cookie", "brelvix_token=" + session_token()}};
+      answers.emplace_back(path, router.handle(std::move(request)));
+    }
+    threads.join();
+    return answers;
   }
 
   std::vector<std::string> unrouted() {
@@ -160,26 +189,46 @@ TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
 // watch's live box, drawn once every job has, ask only what the seeded home answers.
 TEST_F(EveryJob, EveryPageAfterTheJobsAsksOnlyWhatTheSeededHomeAnswers) {
   for (const Job& each : JOB_TABLE) run_job(each);
-  testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
-  WorkerPool pool{2};
-  ServerServices services{.pool = pool, .shell = features.shell};
-  services.screens = features.screens;
-  services.pilot_tabs = features.pilot_tabs;
-  services.features = features.routes;
-  Router router = build_router(std::move(services));
-  std::vector<std::string> paths = {"/gankers/alerts"};
-  for (const NavEntry& entry : NAV_TABLE) paths.emplace_back(entry.path);
-  const std::string ava = "/character/" + std::to_string(testing::seeded::AVA);
-  for (const char* tab : {"", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"}) {
-    paths.push_back(ava + tab);
-  }
-  for (const std::string& path : paths) {
-    HttpRequest request = HttpRequest::from_target("GET", path);
-    request.headers = {{"host", "127.0.0.1:8770"}, {"cookie", "brelvix_token=" + session_token()}};
-    EXPECT_EQ(router.handle(std::move(request)).status, 200) << path;
-  }
-  threads.join();
+  for (const auto& [path, answer] : draw_every_page()) EXPECT_EQ(answer.status, 200) << path;
   EXPECT_EQ(unrouted(), std::vector<std::string>()) << "requests the seeded home does not answer";
+}
+
+// ESI goes away once the jobs have run: the first call that finds it down is the only one that
+// reaches it, every page still answers, and the pages that read ESI say so where their content
+// would be, never with an empty table.
+TEST_F(EveryJob, WhileEsiIsDownEveryPageAnswersWithoutAskingItAndSaysSo) {
+  for (const Job& each : JOB_TABLE) run_job(each);
+  clock.advance(std::chrono::seconds(121));  // past the pilot snapshots' two minutes
+  testing::SilentService esi(testing::Silence::HangUp);
+  testing::ScopedEnv esi_url{"BRELVIX_ESI_URL", esi.base_url().c_str()};
+  ASSERT_FALSE(core::EsiClient::anonymous()->get("/status/"));
+  ASSERT_EQ(esi.requests(), 4u);
+
+  std::map<std::string, std::string> bodies;
+  for (auto& [path, answer] : draw_every_page()) {
+    EXPECT_EQ(answer.status, 200) << path;
+    bodies[path] = std::move(answer.body);
+  }
+  EXPECT_EQ(esi.requests(), 4u) << "nothing more is sent while ESI counts as down";
+  const std::string ava = "/character/" + std::to_string(testing::seeded::AVA);
+  const std::string down = "ESI can&#39;t be reached right now and will be asked again in 30 s (";
+  struct Shown {
+    std::string path;
+    std::string says;
+    std::string_view never;
+  };
+  const Shown shown[] = {
+      {ava + "/skills", R"(<h2>Skills</h2></header><div class="scroll"><p class="bad">)" + down, "<tbody></tbody>"},
+      {ava, R"(<li class="bad">)" + down, "Skill queue is empty."},
+      {"/flips?tab=orders", "<p class=\"bad\">Couldn&#39;t read Bo Tanaka&#39;s orders: " + down, "<tbody></tbody>"},
+      {"/routes", R"(<p class="bad">Couldn&#39;t read Ava Kestrel&#39;s clones: )" + down, "<h3>Home</h3>"},
+      {"/clones", R"(<h3>Ava Kestrel</h3><p class="bad">)" + down, "<h3>Ava Kestrel</h3><p>Home"},
+  };
+  for (const Shown& page : shown) {
+    const std::string& body = bodies[page.path];
+    EXPECT_TRUE(body.contains(page.says)) << page.path << "\n" << body;
+    EXPECT_FALSE(body.contains(page.never)) << page.path;
+  }
 }
 
 }  // namespace
