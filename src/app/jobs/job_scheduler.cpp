@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "base/clock.hpp"
 #include "core/log.hpp"
 
@@ -38,6 +39,7 @@ void JobScheduler::loop() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     auto now = base::clock().monotonic_now();
+    take_esi_reruns(now);
     std::optional<std::chrono::steady_clock::time_point> next;
     for (size_t i = 0; i < timers_.size(); ++i) {
       Timer& timer = timers_[i];
@@ -60,6 +62,19 @@ void JobScheduler::loop() {
   }
 }
 
+void JobScheduler::take_esi_reruns(std::chrono::steady_clock::time_point now) {
+  for (const std::string& id : take_reruns_once_esi_answers()) {
+    for (Timer& timer : timers_) {
+      if (timer.job.id != id) continue;
+      if (timer.running) {
+        timer.rerun = true;
+      } else {
+        timer.due = now;
+      }
+    }
+  }
+}
+
 void JobScheduler::run_one(size_t index) {
   std::string_view id = timers_[index].job.id;
   try {
@@ -71,8 +86,9 @@ void JobScheduler::run_one(size_t index) {
   }
   std::lock_guard lock(mutex_);
   Timer& timer = timers_[index];
-  timer.due = base::clock().monotonic_now() + timer.job.every;
+  timer.due = base::clock().monotonic_now() + (timer.rerun ? std::chrono::seconds(0) : timer.job.every);
   timer.running = false;
+  timer.rerun = false;
   changed_.notify_all();
 }
 

@@ -1,6 +1,7 @@
 // The one scheduler of the background jobs: each job has its own timer on the clock seam, its
 // runs go to the worker pool, and the next run is due one interval after the previous run
-// ended, so a job never overlaps itself and a slow run pushes the next one back.
+// ended, so a job never overlaps itself and a slow run pushes the next one back. A job that
+// asked to run again once ESI answers (app/jobs/esi_reruns.hpp) is due then instead.
 #pragma once
 
 #include <chrono>
@@ -37,9 +38,12 @@ class JobScheduler {
     ScheduledJob job;
     std::chrono::steady_clock::time_point due;
     bool running = false;
+    // ESI answered again while it ran: due as soon as it ends.
+    bool rerun = false;
   };
 
   void loop();
+  void take_esi_reruns(std::chrono::steady_clock::time_point now);
   void run_one(size_t index);
 
   WorkerPool& pool_;

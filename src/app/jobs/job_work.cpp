@@ -1,7 +1,9 @@
 #include "app/jobs/job_work.hpp"
 
+#include <algorithm>
 #include <memory>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/jobs/new_pilot_hook.hpp"
 #include "app/screens/pilot_summaries.hpp"
 #include "core/config.hpp"
@@ -13,6 +15,11 @@ namespace {
 void run_set(const std::function<void()>& work) {
   if (work) work();
 }
+
+// The jobs that read ESI and do their work before they return; the scans, which run on
+// threads of their own, ask for their reruns themselves.
+constexpr std::string_view SYNCS_READING_ESI[] = {"finance-sync", "mining-sync", "pi-sync",
+                                                  "industry-sync", "notifier",    "gank-sweep"};
 
 }  // namespace
 
@@ -65,6 +72,7 @@ void run_background_job(std::string_view name, const JobWork& work) {
   } else if (name == "site-check") {
     run_set(work.run_site_check);
   }
+  if (std::ranges::find(SYNCS_READING_ESI, name) != std::end(SYNCS_READING_ESI)) rerun_if_esi_is_down(name);
 }
 
 }  // namespace brelvix::app

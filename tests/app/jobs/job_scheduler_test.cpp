@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/server/job_table.hpp"
+#include "core/build_settings.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "job_test_support.hpp"
 
 namespace brelvix::app {
@@ -118,6 +121,43 @@ TEST(JobScheduler, AJobThatThrowsIsLoggedAndKeepsItsSchedule) {
   auto lines = log.take();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "brelvix::jobs warning job gank-feed failed: feed closed");
+}
+
+// A job that ended while ESI was down runs again as soon as ESI answers, not an interval later.
+TEST(JobScheduler, AJobThatRanWhileEsiWasDownRunsAgainOnceEsiAnswers) {
+  core::esi_outage_forget();
+  SteppedClock clock;
+  base::ScopedClock installed(clock);
+  const std::string esi = core::service_base_url(core::Service::Esi);
+  WorkerPool pool(2);
+  std::mutex mutex;
+  std::vector<seconds> starts;
+  auto at = [&] { return std::chrono::duration_cast<seconds>(clock.offset()); };
+  auto started = [&] {
+    std::lock_guard lock(mutex);
+    return starts.size();
+  };
+  {
+    JobScheduler scheduler({{"finance-sync", seconds(3600), seconds(5)}}, pool, [&](std::string_view id) {
+      bool first = false;
+      {
+        std::lock_guard lock(mutex);
+        starts.push_back(at());
+        first = starts.size() == 1;
+      }
+      if (first) (void)core::esi_outage_down(esi, "HTTP 503");
+      rerun_if_esi_is_down(id);
+    });
+    auto idle = [&] { return pool.busy() == 0; };
+    while (at() < seconds(60)) clock.step(1, idle);
+    EXPECT_EQ(started(), 1u) << "ESI counts as down until it answers, past the pause's wait too";
+    core::esi_outage_answered(esi);
+    while (at() < seconds(70)) clock.step(1, idle);
+    EXPECT_EQ(started(), 2u) << "once again, and then an interval after";
+    clock.run_free();
+  }
+  EXPECT_EQ(starts[0], seconds(5));
+  EXPECT_EQ(starts[1], seconds(60));
 }
 
 }  // namespace

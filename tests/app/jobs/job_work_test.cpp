@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/jobs/new_pilot_hook.hpp"
 #include "app/server/job_table.hpp"
+#include "core/build_settings.hpp"
 #include "core/config.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "job_test_support.hpp"
 #include "support/temp_home.hpp"
 
@@ -58,6 +61,24 @@ TEST(RunBackgroundJob, CallsEachJobsOwnerAndNothingForUnknownNames) {
     run_background_job(job.id, work);
     EXPECT_FALSE(recording.calls.empty()) << job.id;
   }
+}
+
+// The syncs do their work before they return: one that ends while ESI is down waits for its
+// answer; the scans ask for themselves when their threads end, the rest never read ESI.
+TEST(RunBackgroundJob, SyncsThatEndWhileEsiIsDownRunAgainOnceItAnswers) {
+  core::esi_outage_forget();
+  RecordingWork recording;
+  JobWork work = recording.work();
+  const std::string esi = core::service_base_url(core::Service::Esi);
+  (void)core::esi_outage_down(esi, "HTTP 503");
+  for (const Job& job : JOB_TABLE) run_background_job(job.id, work);
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "none while ESI is down";
+  core::esi_outage_answered(esi);
+  EXPECT_EQ(take_reruns_once_esi_answers(), (std::vector<std::string>{"finance-sync", "gank-sweep", "industry-sync",
+                                                                       "mining-sync", "notifier", "pi-sync"}));
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "each rerun once";
+  for (const Job& job : JOB_TABLE) run_background_job(job.id, work);
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "runs while ESI is up ask for nothing";
 }
 
 TEST(DefaultJobWork, EveryJobRunsWithAnEmptyStore) {
