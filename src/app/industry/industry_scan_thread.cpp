@@ -23,7 +23,8 @@ constexpr ScanRunnerTexts INDUSTRY_SCAN_TEXTS{.name = "industry scan",
                                               .log_target = "brelvix::industry",
                                               .starting = INDUSTRY_SCAN_STARTING,
                                               .not_started = INDUSTRY_SCAN_NOT_STARTED,
-                                              .stopped = INDUSTRY_SCAN_STOPPED};
+                                              .stopped = INDUSTRY_SCAN_STOPPED,
+                                              .job = "industry-scan"};
 
 std::optional<int64_t> newest_manufacturing_job_system() {
   auto db = core::open_app_db(core::app_db_path());

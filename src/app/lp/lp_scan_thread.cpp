@@ -13,7 +13,8 @@ constexpr ScanRunnerTexts LP_SCAN_TEXTS{.name = "LP scan",
                                         .log_target = "brelvix::lp",
                                         .starting = LP_SCAN_STARTING,
                                         .not_started = LP_SCAN_NOT_STARTED,
-                                        .stopped = LP_SCAN_STOPPED};
+                                        .stopped = LP_SCAN_STOPPED,
+                                        .job = "lp-scan"};
 
 }  // namespace
 

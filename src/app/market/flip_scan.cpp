@@ -1,3 +1,4 @@
+#include "app/jobs/esi_reruns.hpp"
 #include "app/market/flip_scan.hpp"
 
 #include <algorithm>
@@ -96,15 +97,18 @@ void flip_scan_thread_main() {
   } catch (const std::exception& error) {
     core::log("brelvix::market")->warn("flip scan: {}", error.what());
   }
-  LockedFlipScan slot = lock_flip_scan();
-  slot.state.running = false;
-  if (outcome) {
-    slot.state.status = fmt::format("Finished in {:.0f}s.", outcome->duration_secs);
-    slot.state.result = std::move(*outcome);
-  } else {
-    slot.state.error = std::move(outcome.error());
-    slot.state.status.clear();
+  {
+    LockedFlipScan slot = lock_flip_scan();
+    slot.state.running = false;
+    if (outcome) {
+      slot.state.status = fmt::format("Finished in {:.0f}s.", outcome->duration_secs);
+      slot.state.result = std::move(*outcome);
+    } else {
+      slot.state.error = std::move(outcome.error());
+      slot.state.status.clear();
+    }
   }
+  rerun_if_esi_is_down("flip-scan");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/jobs/esi_reruns.hpp"
 #include "app/market/haul_scan.hpp"
 
 #include <algorithm>
@@ -120,14 +121,17 @@ void haul_scan_thread_main() {
   } catch (...) {
     core::log("brelvix::market")->warn("hauling scan: an unknown exception");
   }
-  LockedHaulScan slot = lock_haul_scan();
-  slot.state.running = false;
-  slot.state.status.clear();
-  if (outcome) {
-    slot.state.result = std::move(*outcome);
-  } else {
-    slot.state.error = std::move(outcome.error());
+  {
+    LockedHaulScan slot = lock_haul_scan();
+    slot.state.running = false;
+    slot.state.status.clear();
+    if (outcome) {
+      slot.state.result = std::move(*outcome);
+    } else {
+      slot.state.error = std::move(outcome.error());
+    }
   }
+  rerun_if_esi_is_down("haul-scan");
 }
 
 std::expected<HaulScan, std::string> run_haul_scan() {

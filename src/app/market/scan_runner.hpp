@@ -1,7 +1,8 @@
 // The life of a long scan in its process-wide state: a start that runs at most one scan
 // thread (a start while one runs changes nothing, not even the status), and the end of the
 // thread, which always leaves the state idle with a new result or an error, whatever the
-// scan did. The industry, invention, PI and LP scans all run through it.
+// scan did, and asks for the scan's job to run again when it ended with ESI down. The industry,
+// invention, PI and LP scans all run through it.
 #pragma once
 
 #include <exception>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/market/scan_thread.hpp"
 #include "core/log.hpp"
 #include "domain/industry/locked_state.hpp"
@@ -23,6 +25,7 @@ struct ScanRunnerTexts {
   std::string_view starting;     // the status a start sets, where the state has one
   std::string_view not_started;  // the error when no thread could be started
   std::string_view stopped;      // the error when the scan threw
+  std::string_view job = {};     // the background job that runs it again once ESI answers
 };
 
 template <class State>
@@ -69,17 +72,21 @@ void start_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, std::fu
 
 // The thread's body: runs the scan, then under one hold of the lock marks the state idle and
 // either records the error (the last result stays) or hands the result to `store`.
+// A scan that ends while ESI counts as down runs again once ESI answers.
 template <class State, class Scan, class Store>
 void finish_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, const Scan& scan, const Store& store) {
   auto outcome = run_caught(scan, texts);
-  domain::LockedState<State> state = lock();
-  state->running = false;
-  if constexpr (ScanStateWithStatus<State>) state->status.clear();
-  if (!outcome) {
-    state->error = std::move(outcome.error());
-    return;
+  {
+    domain::LockedState<State> state = lock();
+    state->running = false;
+    if constexpr (ScanStateWithStatus<State>) state->status.clear();
+    if (!outcome) {
+      state->error = std::move(outcome.error());
+    } else {
+      store(*state, std::move(*outcome));
+    }
   }
-  store(*state, std::move(*outcome));
+  if (!texts.job.empty()) rerun_if_esi_is_down(texts.job);
 }
 
 }  // namespace brelvix::app

@@ -15,7 +15,8 @@ constexpr ScanRunnerTexts PI_SCAN_TEXTS{.name = "PI scan",
                                         .log_target = "brelvix::pi",
                                         .starting = PI_SCAN_STARTING,
                                         .not_started = PI_SCAN_NOT_STARTED,
-                                        .stopped = PI_SCAN_STOPPED};
+                                        .stopped = PI_SCAN_STOPPED,
+                                        .job = "pi-scan"};
 
 // Under the state's lock, so the PI page never sees a result whose templates are still being
 // written. A plan the scan made on its own is only a suggestion and writes nothing.

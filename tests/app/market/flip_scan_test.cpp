@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/market/market_fetch.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "domain/market/market_history.hpp"
 #include "market_fixture.hpp"
 #include "support/fixture_universe.hpp"
@@ -133,6 +135,24 @@ TEST_F(FlipScanTest, AFailedRunKeepsTheLastResultAndTheNextStartClearsItsError) 
   start_flip_scan();
   EXPECT_EQ(lock_flip_scan().state.error, "") << "a start empties the error";
   EXPECT_TRUE(lock_flip_scan().state.running);
+}
+
+// A run that finds ESI down keeps the last result, says why, and asks for its job to run again
+// as soon as ESI answers.
+TEST_F(FlipScanTest, ARunThatFindsEsiDownKeepsTheLastResultAndRunsAgainOnceItAnswers) {
+  core::esi_outage_forget();
+  serve_region();
+  ASSERT_TRUE(finished_scan().result);
+  fake_.on_query("GET", REGION_ORDERS, {{"order_type", "all"}},
+                 json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  FlipScanState failed = finished_scan();
+  EXPECT_EQ(failed.error,
+            "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+            "temporarily unavailable).");
+  ASSERT_TRUE(failed.result) << "the previous scan stays";
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "not while ESI is down";
+  core::esi_outage_answered(fake_.base_url());
+  EXPECT_EQ(take_reruns_once_esi_answers(), std::vector<std::string>{"flip-scan"});
 }
 
 TEST_F(FlipScanTest, ASecondStartWhileOneRunsDoesNothing) {
