@@ -21,11 +21,17 @@ std::string key_figure(std::string_view label, std::string_view value_html) {
   return fmt::format(R"(<div class="kpi"><h3>{}</h3><div class="big">{}</div></div>)", label, value_html);
 }
 
+// A figure whose read failed is "-", as a wallet without an answer is.
 std::string key_figures(const PilotSnapshot& s) {
+  auto unless_unread = [&s](std::string_view read, std::string value_html) {
+    return s.failure_of(read) ? std::string("-") : std::move(value_html);
+  };
   return R"(<div class="kpis">)" +
          key_figure("Wallet", s.wallet ? base::format_compact_number(*s.wallet) : std::string("-")) +
-         key_figure("SP", s.failure_of("/skills") ? std::string("-") : grouped(s.total_sp)) + key_figure("Ship", escape_html(s.ship)) +
-         key_figure("Where", escape_html(s.location.empty() ? s.system : s.location)) + "</div>";
+         key_figure("SP", unless_unread("/skills", grouped(s.total_sp))) +
+         key_figure("Ship", unless_unread("/ship", escape_html(s.ship))) +
+         key_figure("Where", unless_unread("/location", escape_html(s.location.empty() ? s.system : s.location))) +
+         "</div>";
 }
 
 // Corporation, alliance, account and role, each apart; a pilot outside an alliance shows none.

@@ -148,7 +148,9 @@ TEST_F(CharacterPage, WhileEsiIsDownTheSnapshotViewsSaySoAndFillInAfter) {
 
   std::string overview = page(AVA);
   EXPECT_EQ(occurrences(overview, "ESI can&#39;t be reached right now"), 2u) << "one alert and the hulls panel\n" << overview;
-  EXPECT_TRUE(contains(overview, R"(<h3>SP</h3><div class="big">-</div>)"));
+  for (const char* figure : {"Wallet", "SP", "Ship", "Where"}) {
+    EXPECT_TRUE(contains(overview, fmt::format(R"(<h3>{}</h3><div class="big">-</div>)", figure))) << figure;
+  }
   EXPECT_FALSE(contains(overview, "Skill queue is empty."));
   EXPECT_FALSE(contains(overview, "unallocated SP"));
   EXPECT_FALSE(contains(overview, "<th>Attribute</th>"));
