@@ -289,11 +289,14 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   const CandidateTypes candidate_ids = candidate_types(candidates);
 
   set_industry_scan_status("Reading materials-hub prices…");
-  const PriceMap materials_hub_prices = fetch_hub_sell_prices(
-      settings.buy_hub, ascending(united({&candidate_ids.materials, &candidate_ids.blueprints})));
+  const PriceMap materials_hub_prices =
+      fetch_hub_sell_prices(settings.buy_hub, ascending(united({&candidate_ids.materials, &candidate_ids.blueprints})))
+          .value_or(PriceMap{});
   set_industry_scan_status(fmt::format("Reading {} prices…", hub.name));
-  result.hub_prices = fetch_hub_sell_prices(
-      hub.station_id, ascending(united({&candidate_ids.materials, &candidate_ids.products, &candidate_ids.blueprints})));
+  result.hub_prices =
+      fetch_hub_sell_prices(hub.station_id, ascending(united({&candidate_ids.materials, &candidate_ids.products,
+                                                               &candidate_ids.blueprints})))
+          .value_or(PriceMap{});
   if (materials_hub_prices.empty() || result.hub_prices.empty()) return std::unexpected(std::string(HUB_PRICES_FAILED));
   result.material_prices = material_prices_of(candidate_ids.materials, materials_hub_prices, result.hub_prices);
   result.volumes = hauling_volumes(*types);
