@@ -238,9 +238,10 @@ void BM_AssetStep(benchmark::State& state) {
   home.fake.on_pages("GET", fmt::format("/characters/{}/assets", PILOT), pages);
   for (auto _ : state) {
     bench::PeakHeap peak;
-    domain::PilotIndustryData data = app::read_industry_pilots();
+    auto data = app::read_industry_pilots();
     peak.report(state);
-    state.counters["locations"] = static_cast<double>(data.hangars.size());
+    if (!data) return state.SkipWithError("the pilots' reads found ESI down");
+    state.counters["locations"] = static_cast<double>(data->hangars.size());
   }
 }
 BENCHMARK(BM_AssetStep)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

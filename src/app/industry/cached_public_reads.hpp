@@ -1,13 +1,15 @@
 // Public ESI routes that change slowly (the adjusted prices, the industry cost indices), kept
-// in the response cache's `ttl` table for a lifetime the caller chooses. A failed read is no
-// error: the caller gets nothing and carries on with its defaults.
+// in the response cache's `ttl` table for a lifetime the caller chooses. The caller decides
+// what a failed read costs: the scans carry on with their defaults unless it found ESI down.
 #pragma once
 
-#include <optional>
+#include <expected>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "core/esi/esi_error.hpp"
 
 namespace brelvix::app {
 
@@ -18,8 +20,9 @@ inline constexpr std::string_view INDUSTRY_SYSTEMS_KEY = "industry:systems";
 inline constexpr std::string_view INDUSTRY_SYSTEMS_PATH = "/industry/systems";
 
 // A fresh row's body as stored (JSON null when it is no JSON), else one GET of the path stored
-// for `lifetime_seconds`. None when the row is missing or expired and the GET fails: an
-// expired body is never returned.
-std::optional<nlohmann::json> esi_get_cached_json(std::string_view key, double lifetime_seconds, std::string_view path);
+// for `lifetime_seconds` (a body that is no JSON reads as null and isn't stored). The GET's
+// failure when the row is missing or expired: an expired body is never returned.
+std::expected<nlohmann::json, core::EsiError> esi_get_cached_json(std::string_view key, double lifetime_seconds,
+                                                                  std::string_view path);
 
 }  // namespace brelvix::app

@@ -11,10 +11,10 @@ std::optional<double> sell_price_with_orders(const FuzzworkAggregate& aggregate)
   return sell.min;
 }
 
-domain::PriceMap fetch_hub_sell_prices(int64_t station_id, std::span<const int64_t> type_ids) {
-  domain::PriceMap prices;
+std::optional<domain::PriceMap> fetch_hub_sell_prices(int64_t station_id, std::span<const int64_t> type_ids) {
   std::optional<HubAggregates> aggregates = fuzzwork_aggregates(station_id, type_ids);
-  if (!aggregates) return prices;
+  if (!aggregates) return std::nullopt;
+  domain::PriceMap prices;
   for (const auto& [type_id, aggregate] : *aggregates) {
     if (std::optional<double> price = sell_price_with_orders(aggregate)) prices.emplace(type_id, *price);
   }

@@ -15,7 +15,7 @@ namespace brelvix::app {
 // The lowest sell when it is above 0 and the order count is a whole number of at least 1.
 std::optional<double> sell_price_with_orders(const FuzzworkAggregate& aggregate);
 
-// Types without sellers are absent; without an answer from Fuzzwork the map is empty.
-domain::PriceMap fetch_hub_sell_prices(int64_t station_id, std::span<const int64_t> type_ids);
+// Types without sellers are absent; none without an answer from Fuzzwork.
+std::optional<domain::PriceMap> fetch_hub_sell_prices(int64_t station_id, std::span<const int64_t> type_ids);
 
 }  // namespace brelvix::app

@@ -94,6 +94,7 @@ class ArchiveRun {
   }
 
   // The hub prices of every material a new job needs that the scan didn't price: one request.
+  // Without Fuzzwork's answer those jobs wait for a later run, as their cost is fixed when stored.
   void price_missing_materials(const std::vector<PilotJobs>& listed, int64_t materials_hub) {
     std::set<int64_t> missing;
     for (const PilotJobs& pilot : listed) {
@@ -107,14 +108,19 @@ class ArchiveRun {
     }
     if (missing.empty()) return;
     std::vector<int64_t> types(missing.begin(), missing.end());
-    hub_prices_ = fetch_hub_sell_prices(materials_hub, types);
+    if (std::optional<domain::PriceMap> prices = fetch_hub_sell_prices(materials_hub, types)) {
+      hub_prices_ = std::move(*prices);
+    } else {
+      unpriced_ = std::move(missing);
+      note(std::string(ARCHIVE_PRICES_UNREAD));
+    }
   }
 
   void archive(const PilotJobs& pilot) {
     for (const IndustryJob& job : pilot.jobs) {
       if (known_.contains(job.job_id)) {
         update(job);
-      } else {
+      } else if (!awaits_prices(job)) {
         insert(pilot.character_id, job);
       }
     }
@@ -129,6 +135,13 @@ class ArchiveRun {
   }
   const domain::ManufacturingBlueprint* manufactured_by(const IndustryJob& job) const {
     return job.activity_id == domain::MANUFACTURING_ACTIVITY ? blueprint_of(job.blueprint_type_id) : nullptr;
+  }
+
+  bool awaits_prices(const IndustryJob& job) const {
+    const domain::ManufacturingBlueprint* blueprint = manufactured_by(job);
+    return blueprint && std::ranges::any_of(blueprint->materials, [&](const domain::MaterialQty& material) {
+             return unpriced_.contains(material.material_id);
+           });
   }
 
   double unit_price(int64_t type_id) const {
@@ -197,6 +210,7 @@ class ArchiveRun {
   ScanInputs scan_;
   std::unordered_set<int64_t> known_;
   domain::PriceMap hub_prices_;
+  std::set<int64_t> unpriced_;  // what Fuzzwork didn't answer for
   std::vector<std::string> messages_;
 };
 

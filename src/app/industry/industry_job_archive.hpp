@@ -4,12 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include <SQLiteCpp/Statement.h>
 
 namespace brelvix::app {
+
+inline constexpr std::string_view ARCHIVE_PRICES_UNREAD =
+    "Couldn't read hub prices from Fuzzwork: new manufacturing jobs are archived once it answers.";
 
 // The problems met, in order (each also logged); empty when another run is at work.
 std::vector<std::string> sync_industry_jobs();

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/build_list.hpp"
+#include "app/industry/industry_scan.hpp"
 #include "app/industry/invention_tab.hpp"
 #include "app/industry/ledger_tab.hpp"
 #include "app/industry/make_tab.hpp"
@@ -17,6 +18,7 @@
 #include "app/industry/supply_tab.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "core/esi/esi_client.hpp"
 #include "domain/industry/industry_scan_state.hpp"
 
 namespace brelvix::app {
@@ -24,11 +26,12 @@ namespace {
 
 using domain::IndustryScanResult;
 
-// What a tab body is given: the last good result (none before the first scan) and the item
-// the address names.
+// What a tab body is given: the last good result (none before the first scan), the item the
+// address names and, without a result, the outside service that keeps it away.
 struct TabInput {
   const IndustryScanResult* result = nullptr;
   std::optional<int64_t> type_id;
+  std::string_view unread;
 };
 
 using TabBody = std::string (*)(const TabInput&);
@@ -47,7 +50,7 @@ std::string supply_body(const TabInput& input) { return render_supply_tab(*input
 std::string research_body(const TabInput& input) { return render_research_tab(*input.result); }
 // The frame has let go of the industry scan's lock: the tab takes the invention scan's own.
 std::string invent_body(const TabInput&) { return render_invention_tab(); }
-std::string ledger_body(const TabInput& input) { return render_ledger_tab(input.result); }
+std::string ledger_body(const TabInput& input) { return render_ledger_tab(input.result, input.unread); }
 std::string settings_body(const TabInput& input) { return render_industry_settings_tab(input.result); }
 
 // The tab bar's order.
@@ -98,6 +101,22 @@ std::string status_line(const ScanSnapshot& scan) {
                      base::format_ymd_date(scan.last->finished_at), base::format_whole_number(scan.last->elapsed));
 }
 
+// Before the first good scan, the outside service that keeps the tabs empty, in the words of
+// the status line when the last scan failed on it: ESI while it is down, or the hub prices the
+// last scan couldn't read. Empty when none does.
+std::string unread_service(const ScanSnapshot& scan) {
+  if (scan.last) return {};
+  if (std::optional<std::string> down = core::esi_down_sentence()) return scan.error.empty() ? *down : scan.error;
+  if (scan.error == HUB_PRICES_FAILED) return scan.error;
+  return {};
+}
+
+std::string no_result_panel(std::string_view unread) {
+  if (unread.empty()) return std::string(FIRST_SCAN_PANEL);
+  return R"(<section class="panel"><div class="body"><p class="bad">)" + base::escape_html(unread) +
+         "</p></div></section>";
+}
+
 std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::string_view note) {
   std::string links;
   for (const IndustryTab& tab : INDUSTRY_TABS) {
@@ -118,8 +137,9 @@ std::string render_industry_page(std::string_view tab, std::optional<int64_t> ty
   const IndustryTab& chosen = chosen_tab(tab, type_id);
   const ScanSnapshot scan = snapshot_scan_state();
   std::string page = frame(chosen, scan, note);
-  if (chosen.needs_scan && !scan.last) return page + std::string(FIRST_SCAN_PANEL);
-  return page + chosen.body({scan.last.get(), type_id});
+  const std::string unread = unread_service(scan);
+  if (chosen.needs_scan && !scan.last) return page + no_result_panel(unread);
+  return page + chosen.body({scan.last.get(), type_id, unread});
 }
 
 std::string render_industry_screen(const ScreenRequest& request, const PilotSource&) {

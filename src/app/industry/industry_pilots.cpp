@@ -37,20 +37,20 @@ std::expected<void, core::EsiError> read_rows(const core::EsiClient& client, std
 }
 
 // One pilot's reads, each only with its scope. Only the blueprint and asset reads say when
-// they fail: the rest leave their part empty.
-void read_pilot(const core::Character& character, const core::EsiClient& client, int64_t hub_station,
-                const std::unordered_set<int64_t>& pilot_ids, domain::IndustryPilot& pilot,
-                domain::PilotIndustryData& data) {
+// they fail: the rest leave their part empty. A read that finds ESI down ends them all.
+std::expected<void, core::EsiError> read_pilot(const core::Character& character, const core::EsiClient& client,
+                                               int64_t hub_station, const std::unordered_set<int64_t>& pilot_ids,
+                                               domain::IndustryPilot& pilot, domain::PilotIndustryData& data) {
   const int64_t id = character.character_id;
   if (granted(character, "esi-skills.read_skills.v1")) {
-    if (auto answer = client.get_json(fmt::format("/characters/{}/skills", id))) {
-      domain::read_skills_answer(*answer, pilot);
-    }
+    auto answer = client.get_json(fmt::format("/characters/{}/skills", id));
+    if (!answer && answer.error().esi_down) return std::unexpected(answer.error());
+    if (answer) domain::read_skills_answer(*answer, pilot);
   }
   if (granted(character, "esi-characters.read_standings.v1")) {
-    if (auto answer = client.get_json(fmt::format("/characters/{}/standings", id))) {
-      domain::read_standings_answer(*answer, pilot);
-    }
+    auto answer = client.get_json(fmt::format("/characters/{}/standings", id));
+    if (!answer && answer.error().esi_down) return std::unexpected(answer.error());
+    if (answer) domain::read_standings_answer(*answer, pilot);
   }
   if (granted(character, "esi-characters.read_blueprints.v1")) {
     std::vector<domain::PilotBlueprint> blueprints;
@@ -59,6 +59,7 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
                                                       blueprint.owner = pilot.name;
                                                       blueprints.push_back(std::move(blueprint));
                                                     });
+    if (!walked && walked.error().esi_down) return std::unexpected(walked.error());
     if (walked) {
       std::ranges::move(blueprints, std::back_inserter(pilot.blueprints));
     } else {
@@ -70,6 +71,7 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
     domain::PilotAssets assets;
     auto walked = read_rows<domain::AssetRow>(client, fmt::format("/characters/{}/assets", id), domain::read_asset_row,
                                               [&](const domain::AssetRow& row) { domain::add_asset_row(row, assets); });
+    if (!walked && walked.error().esi_down) return std::unexpected(walked.error());
     if (walked) {
       domain::count_assets(assets, data.hangars);
     } else {
@@ -77,27 +79,29 @@ void read_pilot(const core::Character& character, const core::EsiClient& client,
     }
   }
   if (granted(character, "esi-industry.read_character_jobs.v1")) {
-    if (auto answer = client.get_json(fmt::format("/characters/{}/industry/jobs", id), {{"include_completed", "true"}})) {
-      domain::read_jobs_answer(*answer, pilot, data.jobs);
-    }
+    auto answer = client.get_json(fmt::format("/characters/{}/industry/jobs", id), {{"include_completed", "true"}});
+    if (!answer && answer.error().esi_down) return std::unexpected(answer.error());
+    if (answer) domain::read_jobs_answer(*answer, pilot, data.jobs);
   }
   if (character.role == "trader" && granted(character, "esi-markets.read_character_orders.v1")) {
-    if (auto answer = client.get_json(fmt::format("/characters/{}/orders", id))) {
-      domain::read_orders_answer(*answer, hub_station, data.hub_sell_orders);
-    }
+    auto answer = client.get_json(fmt::format("/characters/{}/orders", id));
+    if (!answer && answer.error().esi_down) return std::unexpected(answer.error());
+    if (answer) domain::read_orders_answer(*answer, hub_station, data.hub_sell_orders);
   }
   if (granted(character, "esi-contracts.read_character_contracts.v1")) {
     std::vector<domain::CourierContract> contracts;
     auto walked = read_rows<domain::IssuedCourierContract>(
         client, fmt::format("/characters/{}/contracts", id), domain::read_courier_contract,
         [&](domain::IssuedCourierContract& issued) { domain::add_pilot_courier(std::move(issued), pilot_ids, contracts); });
+    if (!walked && walked.error().esi_down) return std::unexpected(walked.error());
     if (walked) std::ranges::move(contracts, std::back_inserter(data.courier_contracts));
   }
+  return {};
 }
 
 }  // namespace
 
-domain::PilotIndustryData read_industry_pilots() {
+std::expected<domain::PilotIndustryData, core::EsiError> read_industry_pilots() {
   const int64_t hub_station = market_hub_from_db(core::app_db_path()).station_id;
   domain::PilotIndustryData data;
   auto store = core::load_character_store();
@@ -120,7 +124,9 @@ domain::PilotIndustryData read_industry_pilots() {
       pilot.notes.push_back(fmt::format("Couldn't use {}'s login.", character.name));
       continue;
     }
-    read_pilot(character, *client, hub_station, pilot_ids, pilot, data);
+    if (auto read = read_pilot(character, *client, hub_station, pilot_ids, pilot, data); !read) {
+      return std::unexpected(read.error());
+    }
   }
   return data;
 }

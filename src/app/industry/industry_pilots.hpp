@@ -4,12 +4,16 @@
 // read only when the pilot granted its scope; problems the player can act on become notes.
 #pragma once
 
+#include <expected>
+
+#include "core/esi/esi_error.hpp"
 #include "domain/industry/industry_pilot.hpp"
 
 namespace brelvix::app {
 
-// Never fails: an unreadable store gives no pilots, a pilot that can't be read is listed with
-// empty data. Sets the industry scan's status once per pilot.
-domain::PilotIndustryData read_industry_pilots();
+// Fails only when a read finds ESI down, with that read's failure, as a scan built on the
+// rest would show what wasn't read: an unreadable store gives no pilots, a pilot that can't be
+// read is listed with empty data. Sets the industry scan's status once per pilot.
+std::expected<domain::PilotIndustryData, core::EsiError> read_industry_pilots();
 
 }  // namespace brelvix::app

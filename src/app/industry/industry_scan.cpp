@@ -30,6 +30,7 @@
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "core/log.hpp"
 #include "domain/industry/esi_readers.hpp"
@@ -252,7 +253,9 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   laps.lap("loading");
   IndustryScanResult result;
   result.skill_ids = skill_ids_of(*types);
-  PilotIndustryData pilots = read_industry_pilots();
+  auto read_pilots = read_industry_pilots();
+  if (!read_pilots) return std::unexpected(read_pilots.error().display_text());
+  PilotIndustryData& pilots = *read_pilots;
   for (const IndustryPilot& pilot : pilots.pilots) result.notes.insert(result.notes.end(), pilot.notes.begin(), pilot.notes.end());
   result.hub = market_hub_from_db(core::app_db_path());
   const TradeHub& hub = result.hub;
@@ -269,10 +272,12 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   laps.lap("pilots");
 
   set_industry_scan_status("Reading prices…");
-  std::optional<nlohmann::json> adjusted_answer =
-      esi_get_cached_json(ADJUSTED_PRICES_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, ADJUSTED_PRICES_PATH);
-  const PriceMap adjusted_prices = adjusted_answer ? collect_adjusted_prices(*adjusted_answer) : PriceMap{};
-  if (auto systems = esi_get_cached_json(INDUSTRY_SYSTEMS_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, INDUSTRY_SYSTEMS_PATH)) {
+  auto adjusted = esi_get_cached_json(ADJUSTED_PRICES_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, ADJUSTED_PRICES_PATH);
+  if (!adjusted && adjusted.error().esi_down) return std::unexpected(adjusted.error().display_text());
+  const PriceMap adjusted_prices = adjusted ? collect_adjusted_prices(*adjusted) : PriceMap{};
+  auto systems = esi_get_cached_json(INDUSTRY_SYSTEMS_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, INDUSTRY_SYSTEMS_PATH);
+  if (!systems && systems.error().esi_down) return std::unexpected(systems.error().display_text());
+  if (systems) {
     result.cost_index = read_cost_index(*systems, home.system, "manufacturing", CostIndexEntry::first_of_activity)
                             .value_or(0);
   }
@@ -284,11 +289,14 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   const CandidateTypes candidate_ids = candidate_types(candidates);
 
   set_industry_scan_status("Reading materials-hub prices…");
-  const PriceMap materials_hub_prices = fetch_hub_sell_prices(
-      settings.buy_hub, ascending(united({&candidate_ids.materials, &candidate_ids.blueprints})));
+  const PriceMap materials_hub_prices =
+      fetch_hub_sell_prices(settings.buy_hub, ascending(united({&candidate_ids.materials, &candidate_ids.blueprints})))
+          .value_or(PriceMap{});
   set_industry_scan_status(fmt::format("Reading {} prices…", hub.name));
-  result.hub_prices = fetch_hub_sell_prices(
-      hub.station_id, ascending(united({&candidate_ids.materials, &candidate_ids.products, &candidate_ids.blueprints})));
+  result.hub_prices =
+      fetch_hub_sell_prices(hub.station_id, ascending(united({&candidate_ids.materials, &candidate_ids.products,
+                                                               &candidate_ids.blueprints})))
+          .value_or(PriceMap{});
   if (materials_hub_prices.empty() || result.hub_prices.empty()) return std::unexpected(std::string(HUB_PRICES_FAILED));
   result.material_prices = material_prices_of(candidate_ids.materials, materials_hub_prices, result.hub_prices);
   result.volumes = hauling_volumes(*types);
@@ -374,6 +382,10 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   result.home_to_materials_hub_jumps = jumps_between(home.system, materials_hub_system);
   remove_consecutive_repeats(result.notes);
   laps.lap("names");
+  // The sales history, the structure records and the names keep their failures to themselves:
+  // ESI still counting as down means one of them found it so (its pause outlasts the reads
+  // since), and a result built on them isn't kept.
+  if (std::optional<std::string> down = core::esi_down_sentence()) return std::unexpected(std::move(*down));
   result.research_times = read_research_times(**universe);
   laps.lap("research");
   result.finished_at = base::unix_seconds(base::clock().now());

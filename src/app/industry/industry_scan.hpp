@@ -18,7 +18,8 @@ inline constexpr std::string_view INDUSTRY_SCAN_STOPPED = "The industry scan sto
 inline constexpr std::string_view NO_COST_INDEX_NOTE =
     "No manufacturing cost index for the home system; job fees leave it out.";
 
-// The error is the text to show as the scan's error. Sets the scan status as it goes.
+// The error is the text to show as the scan's error. A read that found ESI down fails the scan
+// with its sentence, so that the last good result stays. Sets the scan status as it goes.
 std::expected<domain::IndustryScanResult, std::string> run_industry_scan();
 
 }  // namespace brelvix::app

@@ -80,9 +80,11 @@ PriceMap input_prices(const IndustryScanSnapshot& snapshot, const std::vector<in
   return prices;
 }
 
-double invention_cost_index(const IndustryScanSnapshot& snapshot) {
-  std::optional<nlohmann::json> systems =
-      esi_get_cached_json(INDUSTRY_SYSTEMS_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, INDUSTRY_SYSTEMS_PATH);
+// The industry scan's manufacturing index when the systems can't be read; their failure when
+// it found ESI down.
+std::expected<double, core::EsiError> invention_cost_index(const IndustryScanSnapshot& snapshot) {
+  auto systems = esi_get_cached_json(INDUSTRY_SYSTEMS_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, INDUSTRY_SYSTEMS_PATH);
+  if (!systems && systems.error().esi_down) return std::unexpected(systems.error());
   std::optional<double> index;
   if (systems) index = read_cost_index(*systems, snapshot.home_system, "invention", CostIndexEntry::first_with_number);
   return index.value_or(snapshot.cost_index);
@@ -148,9 +150,13 @@ std::expected<InventionScanResult, std::string> run_invention_scan() {
     auto price = inputs_priced.find(id);
     decryptor_prices.emplace_back(std::string(name), price == inputs_priced.end() ? 0 : price->second);
   }
-  std::optional<nlohmann::json> adjusted_answer =
-      esi_get_cached_json(ADJUSTED_PRICES_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, ADJUSTED_PRICES_PATH);
+  auto adjusted_answer = esi_get_cached_json(ADJUSTED_PRICES_KEY, INDUSTRY_PUBLIC_TTL_SECONDS, ADJUSTED_PRICES_PATH);
+  if (!adjusted_answer && adjusted_answer.error().esi_down) {
+    return std::unexpected(adjusted_answer.error().display_text());
+  }
   const PriceMap adjusted = adjusted_answer ? collect_adjusted_prices(*adjusted_answer) : PriceMap{};
+  const auto invention_index = invention_cost_index(*snapshot);
+  if (!invention_index) return std::unexpected(invention_index.error().display_text());
 
   const InventionTerms terms{.pilots = snapshot->pilots,
                              .type_names = names,
@@ -158,7 +164,7 @@ std::expected<InventionScanResult, std::string> run_invention_scan() {
                              .product_prices = products_priced,
                              .adjusted_prices = adjusted,
                              .decryptor_prices = decryptor_prices,
-                             .invention_cost_index = invention_cost_index(*snapshot),
+                             .invention_cost_index = *invention_index,
                              .cost_index = snapshot->cost_index,
                              .facility_tax = snapshot->facility_tax,
                              .sales_fee = snapshot->sales_fee,

@@ -27,7 +27,8 @@ inline constexpr std::string_view INVENTION_SCAN_NOT_STARTED = "Couldn't start t
 // none before the first good scan.
 std::optional<domain::IndustryScanSnapshot> snapshot_industry_scan();
 
-// The error is the text to show as the invention scan's error.
+// The error is the text to show as the invention scan's error; a public read that finds ESI
+// down is one, so that the last result stays.
 std::expected<domain::InventionScanResult, std::string> run_invention_scan();
 
 // Starts the invention thread unless one runs. Called by the industry scan thread after a

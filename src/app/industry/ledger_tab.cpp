@@ -187,10 +187,13 @@ std::string status_text(std::string_view status) {
 
 struct Couriers {
   std::string rows;
-  double total = 0;
+  std::optional<double> total = 0;  // none when the contracts weren't read
 };
 
-Couriers courier_rows(const IndustryScanResult* result) {
+Couriers courier_rows(const IndustryScanResult* result, std::string_view unread) {
+  if (!result && !unread.empty()) {
+    return {R"(<tr><td colspan="8" class="bad">)" + base::escape_html(unread) + "</td></tr>", std::nullopt};
+  }
   if (!result) return {R"(<tr><td colspan="8" class="muted">Shown after the first scan.</td></tr>)", 0};
   const double now = base::unix_now();
   const std::string cut_off = base::format_ymd_date(now - COURIER_DAYS_SECONDS);
@@ -198,7 +201,7 @@ Couriers courier_rows(const IndustryScanResult* result) {
   const size_t listed = std::min(result->courier_contracts.size(), CONTRACTS_LISTED);
   for (const domain::CourierContract& contract : std::span(result->courier_contracts).first(listed)) {
     const std::string_view status = domain::contract_status(contract.status, contract.date_expired, now);
-    if (contract.issued >= cut_off && counts_as_paid(status)) couriers.total += contract.reward;
+    if (contract.issued >= cut_off && counts_as_paid(status)) *couriers.total += contract.reward;
     const bool has_jumps = contract.jumps.has_value();
     fmt::format_to(std::back_inserter(couriers.rows),
                    R"(<tr><td>{}</td><td>{} → {}</td><td class="num">{}</td><td class="num">{}</td>)"
@@ -234,13 +237,15 @@ Totals totals_of(const std::map<int64_t, LedgerEntry>& ledger) {
   return totals;
 }
 
-std::string kpi(std::string_view big_class, double value, std::string_view label) {
-  return fmt::format(R"(<div class="kpi"><div class="big{}">{}</div><h3>{}</h3></div>)", big_class, compact(value), label);
+// A figure that wasn't read shows a dash.
+std::string kpi(std::string_view big_class, std::optional<double> value, std::string_view label) {
+  return fmt::format(R"(<div class="kpi"><div class="big{}">{}</div><h3>{}</h3></div>)", big_class,
+                     value ? compact(*value) : "-", label);
 }
 
 }  // namespace
 
-std::string render_ledger_tab(const IndustryScanResult* result) {
+std::string render_ledger_tab(const IndustryScanResult* result, std::string_view unread) {
   auto db = core::open_app_db(core::app_db_path());
   if (!db) return "<p>Couldn't open the database.</p>";
   const std::vector<IndustryJobRow> jobs =
@@ -253,7 +258,7 @@ std::string render_ledger_tab(const IndustryScanResult* result) {
   const auto ledger = domain::build_industry_ledger(jobs, domain::finance_match_lots(transactions),
                                                     (fees.broker_pct + fees.sales_tax_pct) / 100);
   const Totals totals = totals_of(ledger);
-  const Couriers couriers = courier_rows(result);
+  const Couriers couriers = courier_rows(result, unread);
   const std::string hub = base::escape_html(result ? result->hub.name : market_hub_from_db(core::app_db_path()).name);
   return fmt::format(
       R"(<div class="kpis">{}{}{}{}{}{}</div><section class="panel"><header><h2>By product</h2><span class="sub">)"

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 class CachedPublicReadsTest : public IndustryTest {
  protected:
-  std::optional<json> prices(double lifetime = INDUSTRY_PUBLIC_TTL_SECONDS) {
+  std::expected<json, core::EsiError> prices(double lifetime = INDUSTRY_PUBLIC_TTL_SECONDS) {
     return esi_get_cached_json(ADJUSTED_PRICES_KEY, lifetime, ADJUSTED_PRICES_PATH);
   }
   size_t asked() { return fake_.count("GET", "/markets/prices"); }
@@ -26,7 +26,9 @@ TEST_F(CachedPublicReadsTest, AnAnswerServesItsLifetimeAndAnExpiredOneIsNeverRet
 
   clock_.advance(2s);
   esi_json("/markets/prices", {{"error", "down"}}, 503);
-  EXPECT_EQ(prices(), std::nullopt) << "expired with ESI down: none, not the old body";
+  auto expired = prices();
+  ASSERT_FALSE(expired) << "expired with ESI down: its failure, not the old body";
+  EXPECT_TRUE(expired.error().esi_down);
   EXPECT_GT(asked(), 1u);
 }
 

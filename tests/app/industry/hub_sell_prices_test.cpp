@@ -30,7 +30,7 @@ TEST_F(IndustryTest, OnlyAWholeOrderCountOfOneOrMoreAndALowestSellAbove0Price) {
     types.push_back(type_id);
     fuzzwork_.set_aggregate(type_id, {{"sell", {{"orderCount", cases[i].order_count}, {"min", cases[i].min}}}});
   }
-  domain::PriceMap prices = fetch_hub_sell_prices(JITA_STATION, types);
+  domain::PriceMap prices = fetch_hub_sell_prices(JITA_STATION, types).value_or(domain::PriceMap{});
   for (size_t i = 0; i < std::size(cases); ++i) {
     auto found = prices.find(types[i]);
     EXPECT_EQ(found == prices.end() ? std::nullopt : std::optional<double>(found->second), cases[i].price)
@@ -42,7 +42,7 @@ TEST_F(IndustryTest, WithoutAnAnswerFromFuzzworkNoTypeHasAPrice) {
   fuzzwork_.set_aggregate(TRITANIUM, testing::fuzzwork_aggregate(5, 3, 4, 3));
   fuzzwork_.fail_station(AMARR_STATION);
   const int64_t types[] = {TRITANIUM};
-  EXPECT_TRUE(fetch_hub_sell_prices(AMARR_STATION, types).empty());
+  EXPECT_EQ(fetch_hub_sell_prices(AMARR_STATION, types), std::nullopt);
   EXPECT_EQ(fetch_hub_sell_prices(JITA_STATION, types), (domain::PriceMap{{TRITANIUM, 5}}));
 }
 

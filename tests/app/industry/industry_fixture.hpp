@@ -17,6 +17,8 @@
 #include "app/market/joined_scan_threads.hpp"
 #include "base/clock.hpp"
 #include "core/config.hpp"
+#include "core/esi/esi_client.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "core/settings.hpp"
 #include "core/sde/universe_db.hpp"
 #include "domain/industry/industry_scan_state.hpp"
@@ -49,16 +51,45 @@ inline void clear_scan_states() {
 
 using brelvix::testing::contains;
 
+// What ESI answers while it is down: a read that gets it on every attempt puts ESI down, and
+// fails with the sentence below.
+inline testing::FakeResponse esi_unavailable() {
+  return testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503);
+}
+inline constexpr std::string_view ESI_DOWN =
+    "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+    "temporarily unavailable).";
+inline constexpr std::string_view ESI_DOWN_HTML =
+    "ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+    "temporarily unavailable).";
+
 class IndustryTest : public ::testing::Test {
  protected:
   IndustryTest() {
     clear_scan_states();
+    core::esi_outage_forget();
     fake_.on("POST", "/universe/names", testing::json_answer("[]"));
     EXPECT_TRUE(core::pref_put("trader_fees", json{{"broker_pct", 1}, {"sales_tax_pct", 4}}));
   }
   ~IndustryTest() override {
     threads_.join();
     clear_scan_states();
+    core::esi_outage_forget();
+  }
+
+  // One read that finds ESI down, as a page's or a scan's would; `esi_answers` ends the wait.
+  void put_esi_down() {
+    fake_.on("GET", "/status", esi_unavailable());
+    auto client = core::EsiClient::anonymous();
+    ASSERT_TRUE(client);
+    ASSERT_FALSE(client->get_json("/status"));
+  }
+  void esi_answers() {
+    fake_.on("GET", "/status", testing::json_answer("{}"));
+    clock_.advance(std::chrono::seconds(31));
+    auto client = core::EsiClient::anonymous();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(client->get_json("/status"));
   }
 
   void universe() { ASSERT_TRUE(testing::install_fixture_universe(core::universe_db_path())); }

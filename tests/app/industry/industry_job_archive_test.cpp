@@ -126,6 +126,23 @@ TEST_F(IndustryJobArchiveTest, ALaterRunMovesOnlyWhatItsListingHolds) {
   EXPECT_TRUE(fuzzwork_.queries().empty()) << "no new job needs a price";
 }
 
+// A job's material cost is fixed when it is first stored: without Fuzzwork's answer a new
+// manufacturing job waits for a run that can price it, and the others are stored as usual.
+TEST_F(IndustryJobArchiveTest, WithoutFuzzworksAnswerANewManufacturingJobWaitsForALaterRun) {
+  universe();
+  esi_json(P1_JOBS, json::array({job(1, 1, 5), job(2, 5, 3)}));
+  fuzzwork_.fail_station(AMARR_STATION);
+  EXPECT_EQ(sync_industry_jobs(), (std::vector<std::string>{"P2 jobs: ESI 500 on /characters/90000002/industry/jobs: boom",
+                                                            std::string(ARCHIVE_PRICES_UNREAD)}));
+  EXPECT_FALSE(row(1));
+  EXPECT_TRUE(row(2)) << "copying needs no materials";
+
+  settings({{"buy_hub", JITA_STATION}});
+  EXPECT_EQ(sync_industry_jobs().size(), 1u) << "P2's failure";
+  ASSERT_TRUE(row(1));
+  EXPECT_DOUBLE_EQ(row(1)->material_cost, 2000 * 5 * 5.0 + 500 * 5 * 10.0);
+}
+
 TEST_F(IndustryJobArchiveTest, WithoutTheUniverseJobsAreStoredWithTheirRunsAndNoMaterialCost) {
   esi_json(P1_JOBS, json::array({job(1, 1, 5), job(2, 5, 2)}));
   sync_industry_jobs();

@@ -2,6 +2,10 @@
 // and the first-scan panel.
 #include "app/industry/industry_page.hpp"
 
+#include <fmt/format.h>
+
+#include "app/industry/industry_scan.hpp"
+#include "core/esi/esi_client.hpp"
 #include "industry_page_fixture.hpp"
 
 namespace brelvix::app {
@@ -86,6 +90,66 @@ TEST_F(IndustryPageTest, TheStatusLineShowsTheLastScanOrTheErrorOverTheOlderResu
 
   plant(scan_of({costed(587, "Rifter", 5000)}), true, "Costing 3 / 9", "old error");
   EXPECT_TRUE(contains(page(), R"(<span class="muted">Costing 3 / 9</span>)"));
+}
+
+struct Shown {
+  std::string_view tab;
+  std::optional<int64_t> type_id;
+};
+constexpr Shown EVERY_TAB[] = {{"make", {}},   {"build", {}},    {"build", 587}, {"slots", {}},   {"supply", {}},
+                               {"research", {}}, {"invent", {}}, {"ledger", {}}, {"settings", {}}};
+
+TEST_F(IndustryPageTest, WhileEsiIsDownEveryTabShowsTheStoredScanAsBefore) {
+  plant(scan_of({costed(587, "Rifter", 5000)}));
+  std::vector<std::string> before;
+  for (const Shown& shown : EVERY_TAB) before.push_back(page(shown.tab, shown.type_id));
+  put_esi_down();
+  for (size_t i = 0; i < std::size(EVERY_TAB); ++i) {
+    EXPECT_EQ(page(EVERY_TAB[i].tab, EVERY_TAB[i].type_id), before[i]) << EVERY_TAB[i].tab;
+  }
+}
+
+// Without a good scan yet, the tabs built on it name the service that keeps them empty where
+// their content would be, as the status line does when the last scan failed on it: ESI while it
+// is down, else the hub prices the last scan couldn't read. The Ledger says it in place of the
+// courier contracts and their total.
+TEST_F(IndustryPageTest, BeforeAGoodScanTheTabsNameTheServiceThatCouldntBeRead) {
+  const std::string fuzzwork = "Couldn&#39;t read hub prices from Fuzzwork. Try Rescan in a minute.";
+  const std::string earlier_down = "ESI can't be reached right now and will be asked again in 8 s (HTTP 503: gone).";
+  struct Case {
+    const char* what;
+    bool esi_down;
+    std::string error;
+    std::string said;  // empty: the first-scan panel
+  };
+  const Case cases[] = {
+      {"ESI down", true, "", std::string(ESI_DOWN_HTML)},
+      {"ESI down, the last scan failed on it", true, earlier_down,
+       "ESI can&#39;t be reached right now and will be asked again in 8 s (HTTP 503: gone)."},
+      {"ESI down, the last scan failed on Fuzzwork", true, std::string(HUB_PRICES_FAILED), fuzzwork},
+      {"Fuzzwork", false, std::string(HUB_PRICES_FAILED), fuzzwork},
+      {"no service", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    if (c.esi_down) {
+      put_esi_down();
+    } else if (core::esi_down_sentence()) {
+      esi_answers();
+    }
+    domain::lock_industry_scan_state()->error = c.error;
+    const std::string panel =
+        c.said.empty() ? std::string("Rescan starts one now.</p></div></section>")
+                       : fmt::format(R"(<section class="panel"><div class="body"><p class="bad">{}</p></div></section>)", c.said);
+    for (const Shown& shown : EVERY_TAB) {
+      if (shown.tab == "ledger" || shown.tab == "settings") continue;
+      EXPECT_TRUE(page(shown.tab, shown.type_id).ends_with(panel)) << c.what << ", " << shown.tab;
+    }
+    const std::string ledger = page("ledger");
+    const std::string couriers = c.said.empty() ? std::string(R"(<td colspan="8" class="muted">Shown after the first scan.)")
+                                                : fmt::format(R"(<td colspan="8" class="bad">{}</td>)", c.said);
+    EXPECT_TRUE(contains(ledger, couriers)) << c.what;
+    EXPECT_EQ(contains(ledger, R"(<div class="big">-</div><h3>Couriers, 30 days</h3>)"), !c.said.empty()) << c.what;
+  }
 }
 
 TEST_F(IndustryPageTest, TheNoteFollowsTheBarEscaped) {

@@ -38,6 +38,12 @@ class IndustryPilotsTest : public IndustryTest {
                                   pilot(CY, "Cy", "C", "", true)});
   }
 
+  static domain::PilotIndustryData read() {
+    auto data = read_industry_pilots();
+    EXPECT_TRUE(data) << (data ? "" : data.error().display_text());
+    return data ? std::move(*data) : domain::PilotIndustryData{};
+  }
+
   size_t requests_naming(int64_t character_id) {
     size_t count = 0;
     for (const testing::ReceivedRequest& request : fake_.requests()) {
@@ -91,7 +97,7 @@ TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
   esi_json("/characters/90000002/blueprints", {{"error", "boom"}}, 500);
   esi_json("/characters/90000002/assets", json::array());
 
-  domain::PilotIndustryData data = read_industry_pilots();
+  domain::PilotIndustryData data = read();
 
   ASSERT_EQ(data.pilots.size(), 3u);
   const domain::IndustryPilot& ava = data.pilots[0];
@@ -163,7 +169,7 @@ TEST_F(IndustryPilotsTest, StreamedPagesReadAsTheJoinedAnswersAndAFailingListGiv
     fake_.on_query("GET", path, {{"page", "2"}}, testing::json_answer(R"({"error":"boom"})", 500));
   }
 
-  domain::PilotIndustryData data = read_industry_pilots();
+  domain::PilotIndustryData data = read();
 
   ASSERT_EQ(data.pilots.size(), 3u);
   const domain::IndustryPilot& ava = data.pilots[0];
@@ -200,17 +206,30 @@ TEST_F(IndustryPilotsTest, StreamedPagesReadAsTheJoinedAnswersAndAFailingListGiv
   EXPECT_EQ(data.courier_contracts, contracts);
 }
 
+// What follows a read that finds ESI down would be refused alike, and a scan built on the rest
+// would show what wasn't read: the reads end with its failure, sending nothing more.
+TEST_F(IndustryPilotsTest, AReadThatFindsEsiDownEndsThemWithItsFailure) {
+  fake_.on("GET", "/characters/90000001/blueprints", esi_unavailable());
+  auto data = read_industry_pilots();
+  ASSERT_FALSE(data);
+  EXPECT_TRUE(data.error().esi_down);
+  EXPECT_EQ(data.error().display_text(), ESI_DOWN);
+  EXPECT_EQ(fake_.count("GET", "/characters/90000001/blueprints"), 4u) << "the read's own attempts";
+  EXPECT_EQ(requests_naming(AVA), 6u) << "the skills and standings before it, nothing after";
+  EXPECT_EQ(requests_naming(BO), 0u);
+}
+
 TEST_F(IndustryPilotsTest, AMissingScopeSkipsItsReadAndAnUnreadableStoreGivesNoPilots) {
   core::Character bare = testing::signed_in_pilot(AVA, "Ava", {});
   testing::write_pilots(home_, {bare});
-  domain::PilotIndustryData data = read_industry_pilots();
+  domain::PilotIndustryData data = read();
   ASSERT_EQ(data.pilots.size(), 1u);
   EXPECT_TRUE(data.pilots[0].notes.empty());
   EXPECT_TRUE(data.pilots[0].skills.empty());
   EXPECT_EQ(requests_naming(AVA), 0u);
 
   std::ofstream(core::config_read()->characters_path) << "{ not json";
-  EXPECT_TRUE(read_industry_pilots().pilots.empty());
+  EXPECT_TRUE(read().pilots.empty());
 }
 
 }  // namespace

@@ -294,6 +294,37 @@ TEST_F(IndustryScanTest, FuzzworkDownFailsTheScan) {
   EXPECT_EQ(result.error(), HUB_PRICES_FAILED);
 }
 
+// A result built on what ESI wouldn't answer must not replace a good one: any read that finds
+// ESI down fails the scan with ESI's sentence, before Fuzzwork is asked when it is one of the
+// pilots' reads or the public prices.
+TEST_F(IndustryScanTest, AReadThatFindsEsiDownFailsTheScanWithEsisSentence) {
+  struct Case {
+    const char* path;
+    testing::FakeResponse answered;  // the route's answer once ESI is back
+    bool fuzzwork_asked;
+  };
+  const Case cases[] = {
+      {"/characters/90000001/skills", testing::json_answer(R"({"skills":[]})"), false},
+      {"/characters/90000001/contracts", testing::json_answer("[]"), false},
+      {"/markets/prices", testing::json_answer("[]"), false},
+      {"/industry/systems", testing::json_answer("[]"), false},
+      {"/markets/10000002/history", testing::json_answer("[]"), true},
+  };
+  for (const Case& c : cases) {
+    fake_.clear_requests();
+    fake_.on("GET", c.path, esi_unavailable());
+    auto result = run_industry_scan();
+    ASSERT_FALSE(result) << c.path;
+    // The history's six readers sleep through their retries together: the seconds left vary.
+    EXPECT_TRUE(result.error().starts_with("ESI can't be reached right now and will be asked again in ")) << c.path;
+    EXPECT_TRUE(result.error().ends_with(" s (HTTP 503: The datasource tranquility is temporarily unavailable)."))
+        << c.path << ": " << result.error();
+    EXPECT_EQ(fuzzwork_.queries().empty(), !c.fuzzwork_asked) << c.path;
+    fake_.on("GET", c.path, c.answered);
+    core::esi_outage_forget();
+  }
+}
+
 TEST_F(IndustryScanTest, WithoutAnInstalledStarMapTheScanSaysWhereTheDataComesFrom) {
   std::filesystem::remove(core::universe_db_path());
   auto result = run_industry_scan();

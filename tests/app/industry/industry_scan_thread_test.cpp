@@ -77,6 +77,40 @@ TEST_F(IndustryScanThreadTest, AFailedScanKeepsTheEarlierResultAndEmptiesTheStat
   EXPECT_EQ(after.last, earlier);
 }
 
+// The scan that meets ESI down asks Fuzzwork nothing, starts no invention scan and leaves the
+// earlier result with ESI's sentence as the scan's error; the first scan once ESI answers
+// again replaces the result as usual.
+TEST_F(IndustryScanThreadTest, AScanThatFindsEsiDownKeepsTheEarlierResultUntilEsiAnswers) {
+  market();
+  testing::write_pilots(home_, {testing::signed_in_pilot(90000001, "Ava", testing::all_sso_scopes())});
+  fake_.on("GET", "/characters/90000001/skills", esi_unavailable());
+  auto earlier = earlier_result(AMARR);
+  domain::lock_industry_scan_state()->last = earlier;
+  std::atomic<size_t> threads{0};
+  threads_.on_start([&] { ++threads; });
+  start_industry_scan();
+  threads_.join();
+  domain::IndustryScanState after = state();
+  EXPECT_FALSE(after.running);
+  EXPECT_EQ(after.error, ESI_DOWN);
+  EXPECT_EQ(after.status, "");
+  EXPECT_EQ(after.last, earlier);
+  EXPECT_EQ(fake_.count("GET", "/characters/90000001/skills"), 4u);
+  EXPECT_EQ(fake_.count("GET", "/characters/90000001/standings"), 0u);
+  EXPECT_TRUE(fuzzwork_.queries().empty());
+  EXPECT_EQ(threads.load(), 1u) << "no invention scan";
+
+  fake_.on("GET", "/characters/90000001/skills", testing::json_answer(R"({"skills":[]})"));
+  clock_.advance(31s);
+  start_industry_scan();
+  threads_.join();
+  after = state();
+  EXPECT_EQ(after.error, "");
+  ASSERT_TRUE(after.last);
+  EXPECT_NE(after.last, earlier);
+  EXPECT_EQ(after.last->home_system, JITA);
+}
+
 TEST_F(IndustryScanThreadTest, AnEngineThatThrowsStopsTheScanUnexpectedlyAndALaterStartWorks) {
   domain::lock_industry_scan_state()->running = true;
   run_industry_scan_thread([]() -> std::expected<IndustryScanResult, std::string> {

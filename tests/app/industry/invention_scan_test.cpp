@@ -205,6 +205,22 @@ TEST_F(InventionScanTest, EachMissingPieceFailsWithItsOwnText) {
   EXPECT_FALSE(std::filesystem::exists(core::universe_db_path())) << "nothing is created";
 }
 
+// Without the adjusted prices the job fees would read 0, without the index the industry's
+// would stand in: a public read that finds ESI down fails the run, keeping the last result.
+TEST_F(InventionScanTest, APublicReadThatFindsEsiDownKeepsTheLastResultWithEsisSentence) {
+  for (const char* path : {"/markets/prices", "/industry/systems"}) {
+    auto earlier = std::make_shared<const InventionScanResult>();
+    domain::lock_invention_scan_state()->last = earlier;
+    fake_.on("GET", path, esi_unavailable());
+    invention_scan_thread_main();
+    auto state = domain::lock_invention_scan_state();
+    EXPECT_EQ(state->error, ESI_DOWN) << path;
+    EXPECT_EQ(state->last, earlier) << path;
+    esi_json(path, json::array());
+    core::esi_outage_forget();
+  }
+}
+
 TEST_F(InventionScanTest, AGoodIndustryScanStartsItAndARefusedThreadLeavesItIdleWithItsError) {
   auto good_scan = [] { return std::expected<domain::IndustryScanResult, std::string>(domain::IndustryScanResult{}); };
   threads_.refuse_next(1);

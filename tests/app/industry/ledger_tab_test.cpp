@@ -72,6 +72,17 @@ TEST_F(LedgerTabTest, WithoutJobsOrAScanTheTablesSayWhy) {
   EXPECT_TRUE(contains(shown, "each Jita sale is matched to the batch that made it"));
 }
 
+// Without a scan, the service that kept its contracts away is said in their place and their
+// total is a dash, never a 0; the archive shows as before.
+TEST_F(LedgerTabTest, WithoutAScanTheUnreadServiceStandsInForTheCouriers) {
+  std::string shown = render_ledger_tab(nullptr, "ESI & co. can't be reached.");
+  EXPECT_TRUE(contains(shown, R"(<div class="kpi"><div class="big">-</div><h3>Couriers, 30 days</h3></div>)")) << shown;
+  EXPECT_TRUE(contains(
+      shown, R"(<tbody><tr><td colspan="8" class="bad">ESI &amp; co. can&#39;t be reached.</td></tr></tbody>)"));
+  EXPECT_FALSE(contains(shown, "Shown after the first scan."));
+  EXPECT_TRUE(contains(shown, "No finished manufacturing jobs archived yet."));
+}
+
 TEST_F(LedgerTabTest, ProductsShowTheirFiguresBestProfitFirst) {
   universe();
   // The Rifter: 10 built for 1,000 + 4,000, 4 of them sold at 2,000 (5% fees) after 2 bought and resold.
