@@ -13,6 +13,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/fit_upgrades.hpp"
 #include "domain/fitting/fitting_aids.hpp"
@@ -45,6 +46,13 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   uint64_t index = start->rank == 0 ? 0 : start->rank - 1;
   const std::string_view activity =
       looks_like_text({start->kind == "pve" ? FitActivity::pve : FitActivity::pvp});
+  const uint64_t unread = start->kind == "pve" ? losses->pve_missing : losses->missing - losses->pve_missing;
+  // Too few fits while ESI is down says nothing of zKillboard: the rest couldn't be read.
+  if (unread > 0 && index >= fits.size()) {
+    if (auto down = core::esi_down_sentence()) {
+      return std::unexpected(fmt::format("Couldn't read this hull's recent {} losses: {}", activity, *down));
+    }
+  }
   if (fits.empty()) {
     return std::unexpected(
         fmt::format("zKillboard has no recent {} losses for this hull. Pick another starting setup.", activity));
