@@ -68,13 +68,15 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   return *eft;
 }
 
-// None of these failures is shown: the fit is then rated without implants.
-std::vector<int64_t> pilot_implants(std::string_view pilot) {
+// The fit is then rated without implants. Only ESI being down is shown: the skills were read
+// just before, so it went down in between or answered them from memory.
+std::expected<std::vector<int64_t>, std::string> pilot_implants(std::string_view pilot) {
   auto character_id = base::parse_i64(pilot);
   if (!character_id) return {};
   auto client = core::esi_client_for_character(*character_id);
   if (!client) return {};
   auto answer = client->get_json(fmt::format("/characters/{}/implants", *character_id));
+  if (!answer && answer.error().esi_down) return std::unexpected(answer.error().display_text());
   if (!answer) return {};
   return domain::read_implants_answer(*answer);
 }
@@ -251,7 +253,19 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   Fit start = std::move(resolved->fit);
   start.skills = pilot->skills;
   // Implants "None" rates the fit bare, whatever implants the pasted text carries.
-  start.implants = form.implants == "pilot" ? pilot_implants(form.pilot) : std::vector<int64_t>{};
+  start.implants.clear();
+  std::string implants_unread;
+  if (form.implants == "pilot") {
+    auto implants = pilot_implants(form.pilot);
+    if (implants) {
+      start.implants = std::move(*implants);
+    } else {
+      implants_unread = fmt::format(
+          R"(<p class="warnc">{}</p>)",
+          escape_html(fmt::format("Couldn't read {}'s implants, so the fit is rated without them: {}", pilot->label,
+                                  implants.error())));
+    }
+  }
   const AidCandidates aids = aid_candidates(tables);
   if (tables.variants.empty()) {
     return std::unexpected(std::string(
@@ -273,10 +287,11 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   plain_row.score = domain::score_fit_change(activity, plain_stats, plain_stats);
 
   const std::string warning =
-      resolved->unknown_names.empty()
-          ? std::string()
-          : fmt::format(R"(<p class="warnc">{}</p>)",
-                        escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)));
+      (resolved->unknown_names.empty()
+           ? std::string()
+           : fmt::format(R"(<p class="warnc">{}</p>)",
+                         escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)))) +
+      implants_unread;
 
   std::vector<int64_t> rigs;
   for (const auto& [type, group] : tables.type_groups) {

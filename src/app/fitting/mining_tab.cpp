@@ -144,7 +144,7 @@ HullReading read_hulls(const domain::DogmaTables& tables, std::span<const Hull> 
       // The list comes from zKillboard, the killmails from ESI.
       std::vector<std::string_view>* names = &out.to_read_names;
       if (!losses && outages.zkillboard) names = &out.zkillboard_unread_names;
-      else if (outages.esi) names = &out.esi_unread_names;
+      else if (losses && outages.esi) names = &out.esi_unread_names;
       names->push_back(hull.name);
       unread = names != &out.to_read_names;
       if (!losses) continue;

@@ -43,18 +43,17 @@ std::string unread_ships(const core::Character& pilot, std::string_view why) {
   return fmt::format("Couldn't read {}'s ships: {}", pilot.name, why);
 }
 
-// Adds the pilot's fitted ships, else the sentence why they weren't read; true when that was
-// ESI being down.
-bool add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& tables, OwnShips& out) {
+// Adds the pilot's fitted ships, else the sentence why they weren't read.
+void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& tables, OwnShips& out) {
   auto client = core::esi_client_for_character(pilot.character_id);
   if (!client) {
     out.unread.push_back(unread_ships(pilot, client.error()));
-    return false;
+    return;
   }
   auto assets = read_pilot_ship_assets(*client, pilot.character_id);
   if (!assets) {
     out.unread.push_back(unread_ships(pilot, assets.error().display_text()));
-    return assets.error().esi_down;
+    return;
   }
   auto ships = domain::list_assembled_ships(*assets, tables);
   auto names = fetch_ship_names(*client, pilot.character_id, ships);
@@ -65,7 +64,6 @@ bool add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& ta
     auto eft = domain::esi_fitting_to_eft_text(tables, assembled_ship_fitting(ship, ship_name));
     if (eft) out.ships.push_back({pilot.name, std::move(ship_name), std::move(*eft), ship.item_id, ship.type_id});
   }
-  return false;
 }
 
 }  // namespace
@@ -114,15 +112,15 @@ OwnShips list_own_ships() {
   }
   // Rebuilt without the lock: the requests take long, and a second caller builds its own.
   OwnShips ships;
-  bool met_esi_down = false;
   auto tables = dogma_tables(core::universe_db_path());
   auto store = core::load_character_store();
   if (tables && store) {
     for (const core::Character& pilot : store->list()) {
-      if (!pilot.needs_relogin) met_esi_down |= add_pilot_ships(pilot, **tables, ships);
+      if (!pilot.needs_relogin) add_pilot_ships(pilot, **tables, ships);
     }
   }
-  if (met_esi_down) return ships;
+  // ESI down by now may have cost any of the reads (the names and the ship in space fail quietly).
+  if (core::esi_down_sentence()) return ships;
   std::lock_guard hold(cache.lock);
   cache.filled.emplace(base::clock().monotonic_now(), ships);
   return ships;

@@ -33,8 +33,8 @@ struct OwnShips {
 };
 
 // Every signed-in pilot's ships with a module fitted, pilots in store order; rebuilt when the
-// kept list is 600 seconds old. A list that met ESI down isn't kept, so that it fills in as soon
-// as ESI answers again.
+// kept list is 600 seconds old. A list finished while ESI is down isn't kept, so that it fills
+// in as soon as ESI answers again.
 OwnShips list_own_ships();
 
 // Every page of the pilot's assets, with the ship the pilot flies in space, which ESI leaves out.

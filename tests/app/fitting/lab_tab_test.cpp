@@ -320,5 +320,31 @@ TEST_F(LabTabTest, APopularStartEsiCouldntReadSaysSoRatherThanThatZkillboardHasN
   }
 }
 
+TEST_F(LabTabTest, ThePilotsImplantsAreSaidToBeLeftOutOnlyWhenEsiWasDown) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  skills_of(AVA, json::array());
+  domain::LabForm with_implants = form("pasted");
+  with_implants.pilot = std::to_string(AVA);
+  with_implants.implants = "pilot";
+  struct Case {
+    FakeResponse answer;
+    std::string leads;
+  };
+  // ESI's own refusal first: being down would refuse the other.
+  const Case cases[] = {
+      {FakeResponse{.status = 403, .body = R"({"error":"token not valid for scope"})"}, R"(<p class="small">Rifter from)"},
+      {json_answer(ESI_DOWN_BODY, 503),
+       R"(<p class="warnc">Couldn&#39;t read Ava&#39;s implants, so the fit is rated without them: )" +
+           base::escape_html(ESI_DOWN) + "</p>"},
+  };
+  for (const Case& c : cases) {
+    fake_.on("GET", "/characters/90000001/implants", c.answer);
+    auto html = lab(with_implants, pasted(RIFTER_FIT));
+    ASSERT_TRUE(html) << c.answer.status << ": " << html.error();
+    EXPECT_TRUE(html->starts_with(c.leads)) << c.answer.status << ": " << *html;
+    EXPECT_TRUE(has(*html, R"(<table class="lab">)"));
+  }
+}
+
 }  // namespace
 }  // namespace brelvix::app::testing

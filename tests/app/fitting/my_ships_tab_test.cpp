@@ -143,6 +143,23 @@ TEST_F(MyShipsTest, WhileEsiIsDownNoCountStandsForShipsNotReadAndNothingIsKept) 
   EXPECT_TRUE(lab.unread.empty());
 }
 
+TEST_F(MyShipsTest, AListWhoseNamesMetEsiDownIsntKept) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  assets_of(AVA, json::array({asset(SHIP, fx::RIFTER, fx::JITA_STATION, "Hangar"), asset(11, fx::AUTOCANNON, SHIP, "HiSlot0")}));
+  fake_.on("POST", "/characters/90000001/assets/names",
+           json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  OwnShips first = list_own_ships();
+  ASSERT_EQ(first.ships.size(), 1u);
+  EXPECT_EQ(first.ships[0].ship_name, "");
+  EXPECT_TRUE(first.unread.empty()) << "the ships were read";
+
+  names_of(AVA, json::array({{{"item_id", SHIP}, {"name", "Tackle"}}}));
+  clock_.advance(std::chrono::seconds(31));
+  OwnShips again = list_own_ships();
+  ASSERT_EQ(again.ships.size(), 1u);
+  EXPECT_EQ(again.ships[0].ship_name, "Tackle");
+}
+
 TEST_F(MyShipsTest, OwnShipsAreKeptTenMinutesAndNamedThousandAtATime) {
   core::Character cy = brelvix::testing::signed_in_pilot(CY, "Cy", brelvix::testing::all_sso_scopes());
   cy.needs_relogin = true;
