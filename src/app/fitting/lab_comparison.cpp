@@ -68,8 +68,8 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   return *eft;
 }
 
-// The fit is then rated without implants. Only ESI being down is shown: the skills were read
-// just before, so it went down in between or answered them from memory.
+// Without them the fit is rated bare. Only ESI being down comes back as a sentence (the skills
+// just read may have come from memory); a pilot that can't be asked or a refused route is unsaid.
 std::expected<std::vector<int64_t>, std::string> pilot_implants(std::string_view pilot) {
   auto character_id = base::parse_i64(pilot);
   if (!character_id) return {};
@@ -286,12 +286,12 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   plain_row.stats = plain_stats;
   plain_row.score = domain::score_fit_change(activity, plain_stats, plain_stats);
 
-  const std::string warning =
-      (resolved->unknown_names.empty()
-           ? std::string()
-           : fmt::format(R"(<p class="warnc">{}</p>)",
-                         escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)))) +
-      implants_unread;
+  std::string warning;
+  if (!resolved->unknown_names.empty()) {
+    warning = fmt::format(R"(<p class="warnc">{}</p>)",
+                          escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)));
+  }
+  warning += implants_unread;
 
   std::vector<int64_t> rigs;
   for (const auto& [type, group] : tables.type_groups) {

@@ -1,6 +1,7 @@
 // The Lab tab against the fixture universe (a Rifter, Republic Fleet and Federation Navy module
 // versions, both factions' Synchronizers in two sizes, fitting implants and modules): the form
-// with its remembered choices and starting setups, and the comparison table under it.
+// with its remembered choices and starting setups, and the comparison table under it; what ESI
+// being down leaves unread is said in place of another start.
 #include "app/fitting/lab_tab.hpp"
 
 #include <fmt/format.h>

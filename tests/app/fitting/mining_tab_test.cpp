@@ -1,5 +1,6 @@
 // The Mining tab against the fake zKillboard and ESI: cached losses only while rendering, the one
-// reader for the rest, the stored choices and the rows of mining fits.
+// reader for the rest, the stored choices, the rows of mining fits, and what can't be read while
+// zKillboard is waited for or ESI is down.
 #include "app/fitting/mining_tab.hpp"
 
 #include <mutex>

@@ -1,5 +1,6 @@
 // The My ships tab and the kept list of own ships against the fake ESI: each pilot's assembled
-// ships with their names, places and figures, and each pilot's failure in its own row.
+// ships with their names, places and figures, each pilot's failure in its own row, and no count
+// or kept list for what ESI being down left unread.
 #include "app/fitting/my_ships_tab.hpp"
 
 #include "app/fitting/own_ships.hpp"

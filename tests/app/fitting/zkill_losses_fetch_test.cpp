@@ -1,5 +1,6 @@
 // A hull's recent losses against the fake zKillboard and ESI: the list kept an hour, the newest
-// 50 of each kind read, the time budget, the cache-only reading and zKillboard's refusals.
+// 50 of each kind read, the time budget, the cache-only reading, ESI being down and zKillboard's
+// refusals.
 #include "app/fitting/zkill_losses_fetch.hpp"
 
 #include <fmt/format.h>
