@@ -55,11 +55,14 @@ FitFigures figures_of(const domain::DogmaTables& tables, std::string_view eft, c
 }  // namespace
 
 std::string render_fit_listing(const domain::DogmaTables& tables, std::string_view label, std::string_view subtitle,
-                               std::span<const domain::ZkillLoss> losses) {
+                               std::span<const domain::ZkillLoss> losses, std::string_view unread) {
   std::vector<domain::PopularFit> fits = domain::group_popular_fits(losses);
+  const std::string unread_note = unread.empty() ? "" : fmt::format(R"(<p class="bad">{}</p>)", escape_html(unread));
   if (fits.empty()) {
-    return fmt::format(R"(<h3>{} <span class="muted small">{}</span></h3><p class="muted small">No recent {} losses with modules.</p>)",
-                       label, subtitle, label);
+    std::string none = unread.empty()
+                           ? fmt::format(R"(<p class="muted small">No recent {} losses with modules.</p>)", label)
+                           : unread_note;
+    return fmt::format(R"(<h3>{} <span class="muted small">{}</span></h3>{})", label, subtitle, none);
   }
   domain::PilotSkills skills = all_skills_at_level_five();
   std::string kill_site = core::service_base_url(core::Service::ZkbSite);
@@ -77,8 +80,9 @@ std::string render_fit_listing(const domain::DogmaTables& tables, std::string_vi
         kill_site, fit.example.killmail_id);
   }
   return fmt::format(
-      R"(<h3>{} <span class="muted small">{} &middot; {} read</span></h3>{}<table><thead><tr><th class="num">#</th><th class="num">Losses</th><th class="num">Loss value</th><th class="num">DPS</th><th class="num">EHP</th><th>Looks like</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
-      label, subtitle, base::format_count(static_cast<int64_t>(losses.size()), "loss", "losses"), "\n        ", rows);
+      R"(<h3>{} <span class="muted small">{} &middot; {} read</span></h3>{}{}<table><thead><tr><th class="num">#</th><th class="num">Losses</th><th class="num">Loss value</th><th class="num">DPS</th><th class="num">EHP</th><th>Looks like</th><th>Fit</th><th></th></tr></thead><tbody>{}</tbody></table>)",
+      label, subtitle, base::format_count(static_cast<int64_t>(losses.size()), "loss", "losses"), unread_note,
+      "\n        ", rows);
 }
 
 }  // namespace brelvix::app

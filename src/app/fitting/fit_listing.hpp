@@ -14,7 +14,9 @@ namespace brelvix::app {
 
 inline constexpr size_t POPULAR_FITS_LISTED = 6;
 
+// `unread`, when given, says why some of the kind's losses weren't read; it stands before the
+// table, and in place of the sentence that there are no fits when none came.
 std::string render_fit_listing(const domain::DogmaTables& tables, std::string_view label, std::string_view subtitle,
-                               std::span<const domain::ZkillLoss> losses);
+                               std::span<const domain::ZkillLoss> losses, std::string_view unread = {});
 
 }  // namespace brelvix::app

@@ -16,6 +16,7 @@
 #include "app/fitting/zkill_losses_fetch.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/sde/universe_db.hpp"
 #include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/form_choices.hpp"
@@ -124,6 +125,12 @@ std::string hull_options(const domain::DogmaTables& tables) {
   return options;
 }
 
+// Why `missing` losses of a kind weren't read, when it is ESI being down; empty otherwise.
+std::string unread_losses_text(uint64_t missing, const std::optional<std::string>& esi_down) {
+  if (missing == 0 || !esi_down) return "";
+  return fmt::format("Couldn't read {} of these losses: {}", missing, *esi_down);
+}
+
 std::string popular_content(const domain::DogmaTables& tables, std::string_view ship) {
   std::string_view hull_text = base::trim_ascii(ship);
   if (hull_text.empty()) {
@@ -139,16 +146,22 @@ std::string popular_content(const domain::DogmaTables& tables, std::string_view 
   std::string shown(name ? *name : hull_text);
   auto losses = fetch_zkill_losses(tables, *found, true);
   if (!losses) return fmt::format(R"(<p class="bad">{}</p>)", escape_html(losses.error()));
+  // While ESI is down a reload brings nothing more: each kind says what it is short of, and why.
+  const std::optional<std::string> esi_down = losses->missing > 0 ? core::esi_down_sentence() : std::nullopt;
   std::string note;
-  if (losses->missing > 0) {
+  if (losses->missing > 0 && !esi_down) {
     note = fmt::format(
         R"(<p class="warnc small">{} more losses are still being read from CCP; reload in a moment to include them (each is kept, so it gets quicker).</p>)",
         losses->missing);
   }
   return fmt::format(
       R"(<h3>{} <span class="muted small">{} recent losses on zKillboard</span></h3>{}{}{}{}<p class="muted small">Grouped by identical modules (slot order, ammo, and drone counts ignored). DPS, EHP and "looks like" use All skills V and the ammo in the example loss. Loss value is the median of the group (ship, fit and cargo). These are fits people <i>died</i> in: popular, not proven. Data: zKillboard (losses list) and CCP's killmails. Open in Lab compares a fit with every faction's Synchronizer set.</p>)",
-      escape_html(shown), losses->listed, note, render_fit_listing(tables, "PvP", "killed by players", losses->pvp),
-      render_fit_listing(tables, "PvE", "killed by NPCs only: missions, ratting, sites", losses->pve), "\n        ");
+      escape_html(shown), losses->listed, note,
+      render_fit_listing(tables, "PvP", "killed by players", losses->pvp,
+                         unread_losses_text(losses->missing - losses->pve_missing, esi_down)),
+      render_fit_listing(tables, "PvE", "killed by NPCs only: missions, ratting, sites", losses->pve,
+                         unread_losses_text(losses->pve_missing, esi_down)),
+      "\n        ");
 }
 
 std::string render_popular_tab_body(std::string_view ship) {

@@ -13,6 +13,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "domain/fitting/eft_text.hpp"
 #include "domain/fitting/fit_upgrades.hpp"
 #include "domain/fitting/fitting_aids.hpp"
@@ -45,6 +46,13 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   uint64_t index = start->rank == 0 ? 0 : start->rank - 1;
   const std::string_view activity =
       looks_like_text({start->kind == "pve" ? FitActivity::pve : FitActivity::pvp});
+  const uint64_t unread = start->kind == "pve" ? losses->pve_missing : losses->missing - losses->pve_missing;
+  // Too few fits while ESI is down says nothing of zKillboard: the rest couldn't be read.
+  if (unread > 0 && index >= fits.size()) {
+    if (auto down = core::esi_down_sentence()) {
+      return std::unexpected(fmt::format("Couldn't read this hull's recent {} losses: {}", activity, *down));
+    }
+  }
   if (fits.empty()) {
     return std::unexpected(
         fmt::format("zKillboard has no recent {} losses for this hull. Pick another starting setup.", activity));
@@ -60,13 +68,15 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   return *eft;
 }
 
-// None of these failures is shown: the fit is then rated without implants.
-std::vector<int64_t> pilot_implants(std::string_view pilot) {
+// Without them the fit is rated bare. Only ESI being down comes back as a sentence (the skills
+// just read may have come from memory); a pilot that can't be asked or a refused route is unsaid.
+std::expected<std::vector<int64_t>, std::string> pilot_implants(std::string_view pilot) {
   auto character_id = base::parse_i64(pilot);
   if (!character_id) return {};
   auto client = core::esi_client_for_character(*character_id);
   if (!client) return {};
   auto answer = client->get_json(fmt::format("/characters/{}/implants", *character_id));
+  if (!answer && answer.error().esi_down) return std::unexpected(answer.error().display_text());
   if (!answer) return {};
   return domain::read_implants_answer(*answer);
 }
@@ -243,7 +253,19 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   Fit start = std::move(resolved->fit);
   start.skills = pilot->skills;
   // Implants "None" rates the fit bare, whatever implants the pasted text carries.
-  start.implants = form.implants == "pilot" ? pilot_implants(form.pilot) : std::vector<int64_t>{};
+  start.implants.clear();
+  std::string implants_unread;
+  if (form.implants == "pilot") {
+    auto implants = pilot_implants(form.pilot);
+    if (implants) {
+      start.implants = std::move(*implants);
+    } else {
+      implants_unread = fmt::format(
+          R"(<p class="warnc">{}</p>)",
+          escape_html(fmt::format("Couldn't read {}'s implants, so the fit is rated without them: {}", pilot->label,
+                                  implants.error())));
+    }
+  }
   const AidCandidates aids = aid_candidates(tables);
   if (tables.variants.empty()) {
     return std::unexpected(std::string(
@@ -264,11 +286,12 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   plain_row.stats = plain_stats;
   plain_row.score = domain::score_fit_change(activity, plain_stats, plain_stats);
 
-  const std::string warning =
-      resolved->unknown_names.empty()
-          ? std::string()
-          : fmt::format(R"(<p class="warnc">{}</p>)",
-                        escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)));
+  std::string warning;
+  if (!resolved->unknown_names.empty()) {
+    warning = fmt::format(R"(<p class="warnc">{}</p>)",
+                          escape_html(domain::format_unknown_fit_names_error(resolved->unknown_names)));
+  }
+  warning += implants_unread;
 
   std::vector<int64_t> rigs;
   for (const auto& [type, group] : tables.type_groups) {

@@ -86,8 +86,12 @@ std::vector<LabSetup> starting_setups(const domain::DogmaTables& tables, int64_t
   return setups;
 }
 
+bool offers(const std::vector<LabSetup>& setups, std::string_view key) {
+  return std::ranges::find(setups, key, &LabSetup::key) != setups.end();
+}
+
 std::string settle_start(std::string start, const std::vector<LabSetup>& setups) {
-  if (std::ranges::find(setups, start, &LabSetup::key) != setups.end()) return start;
+  if (offers(setups, start)) return start;
   auto with_fit = std::ranges::find_if(setups, [](const LabSetup& setup) { return setup.eft.has_value(); });
   return with_fit != setups.end() ? with_fit->key : "pve:1";
 }
@@ -151,10 +155,15 @@ std::string render_lab_form(const QueryMap& query) {
   if (!loaded) return fmt::format(R"(<p class="bad">{}</p>)", escape_html(loaded.error()));
   const domain::DogmaTables& tables = **loaded;
   domain::LabForm form = read_and_store_form(query);
-  const std::vector<OwnShip> ships = list_own_ships();
+  const OwnShips own = list_own_ships();
+  const std::vector<OwnShip>& ships = own.ships;
   if (form.hull == 0 && !ships.empty()) form.hull = ships.front().type_id;
   const std::vector<LabSetup> setups = starting_setups(tables, form.hull, ships, form.start);
-  form.start = settle_start(std::move(form.start), setups);
+  // A ship of a pilot whose ships weren't read is no reason to compare another setup instead.
+  const bool start_unread = !own.unread.empty() && form.start.starts_with("ship:") && !offers(setups, form.start);
+  if (!start_unread) form.start = settle_start(std::move(form.start), setups);
+  std::string unread;
+  for (const std::string& line : own.unread) unread += fmt::format(R"(<p class="bad">{}</p>)", escape_html(line));
 
   std::vector<SelectOption> start_options;
   for (const LabSetup& setup : setups) start_options.push_back({setup.key, setup.label});
@@ -171,12 +180,12 @@ std::string render_lab_form(const QueryMap& query) {
   std::string body;
   if (form.hull == 0) {
     body = PICK_A_HULL;
-  } else {
+  } else if (!start_unread) {
     auto lab = render_fitting_lab(tables, form, setups);
     body = lab ? *lab : fmt::format(R"(<p class="bad">{}</p>)", escape_html(lab.error()));
   }
   return R"(<section class="panel"><header><h2>Fitting lab</h2><span class="sub">plain Tech II vs Synchronizer sets</span></header><div class="scroll body">)" +
-         html_form + body + "</div></section>";
+         html_form + unread + body + "</div></section>";
 }
 
 }  // namespace brelvix::app

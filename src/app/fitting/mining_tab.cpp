@@ -16,6 +16,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/build_settings.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/sde/universe_db.hpp"
 #include "core/settings.hpp"
 #include "domain/fitting/dogma_fit.hpp"
@@ -119,20 +120,33 @@ std::optional<MiningFitRow> evaluate_fit(const domain::DogmaTables& tables, cons
                       domain::collect_required_skills(tables, ids, skills).size(), stats.fits};
 }
 
+// The sentences of the services the reader can't get through to right now.
+struct Outages {
+  std::optional<std::string> zkillboard, esi;
+};
+
 struct HullReading {
   std::vector<MiningFitRow> rows;
   std::vector<int64_t> to_read;
   std::vector<std::string_view> to_read_names, no_fitted_names;
+  // Of those to read, the ones that can't be read now: zKillboard's list, or ESI's killmails.
+  std::vector<std::string_view> zkillboard_unread_names, esi_unread_names;
 };
 
 HullReading read_hulls(const domain::DogmaTables& tables, std::span<const Hull> hulls, domain::MiningKind kind,
-                       const domain::PilotSkills& skills) {
+                       const domain::PilotSkills& skills, const Outages& outages) {
   HullReading out;
   for (const Hull& hull : hulls) {
     auto losses = fetch_zkill_losses(tables, hull.type_id, false);
+    bool unread = false;
     if (!losses || losses->missing > 0) {
       out.to_read.push_back(hull.type_id);
-      out.to_read_names.push_back(hull.name);
+      // The list comes from zKillboard, the killmails from ESI.
+      std::vector<std::string_view>* names = &out.to_read_names;
+      if (!losses && outages.zkillboard) names = &out.zkillboard_unread_names;
+      else if (losses && outages.esi) names = &out.esi_unread_names;
+      names->push_back(hull.name);
+      unread = names != &out.to_read_names;
       if (!losses) continue;
     }
     std::vector<domain::ZkillLoss> kept;
@@ -142,7 +156,8 @@ HullReading read_hulls(const domain::DogmaTables& tables, std::span<const Hull> 
       }
     }
     std::vector<domain::PopularFit> groups = domain::group_popular_fits(kept);
-    if (groups.empty()) out.no_fitted_names.push_back(hull.name);
+    // Losses that can't be read now may well be fitted for it.
+    if (groups.empty() && !unread) out.no_fitted_names.push_back(hull.name);
     for (size_t i = 0; i < std::min(groups.size(), FITS_PER_HULL); ++i) {
       if (auto row = evaluate_fit(tables, groups[i], kind, skills)) out.rows.push_back(std::move(*row));
     }
@@ -204,11 +219,24 @@ std::string names_joined(std::span<const std::string_view> names) {
   return fmt::format("{}", fmt::join(escaped, ", "));
 }
 
-std::string reading_note(const HullReading& reading) {
+// What is still being read and what can't be read now, with the reload that fills the page in
+// once the readers get through.
+std::string reading_note(const HullReading& reading, const Outages& outages) {
   if (reading.to_read.empty()) return "";
-  return fmt::format(
-      R"(<p class="warnc small">Reading recent losses for {} from zKillboard and CCP; this page refreshes by itself as they arrive (the first time takes a few minutes, after that it's quick).</p>{}<script>setTimeout(() => location.reload(), 15000);</script>)",
-      names_joined(reading.to_read_names), "\n            ");
+  std::string notes;
+  if (!reading.to_read_names.empty()) {
+    notes += fmt::format(
+        R"(<p class="warnc small">Reading recent losses for {} from zKillboard and CCP; this page refreshes by itself as they arrive (the first time takes a few minutes, after that it's quick).</p>)",
+        names_joined(reading.to_read_names));
+  }
+  auto unread = [&notes](std::span<const std::string_view> names, std::string_view from, std::string_view why) {
+    if (names.empty()) return;
+    notes += fmt::format(R"(<p class="bad">{}</p>)",
+                         escape_html(fmt::format("Couldn't read recent losses for {}{}: {}", fmt::join(names, ", "), from, why)));
+  };
+  if (outages.zkillboard) unread(reading.zkillboard_unread_names, " from zKillboard", *outages.zkillboard + ".");
+  if (outages.esi) unread(reading.esi_unread_names, "", *outages.esi);
+  return notes + "\n            <script>setTimeout(() => location.reload(), 15000);</script>";
 }
 
 }  // namespace
@@ -223,9 +251,11 @@ std::string render_mining_tab(const QueryMap& query) {
   if (!skills) return fmt::format(R"({}<p class="bad">{}</p>)", form, escape_html(skills.error()));
 
   std::vector<Hull> hulls = mining_hulls(tables, choices.ship_class);
-  HullReading reading = read_hulls(tables, hulls, choices.kind, skills->skills);
+  const Outages outages{zkill_losses_wait_sentence(), core::esi_down_sentence()};
+  HullReading reading = read_hulls(tables, hulls, choices.kind, skills->skills, outages);
+  // Also while a service is down: the reader's first request after its wait is what finds it back.
   if (!reading.to_read.empty()) start_zkill_losses_reader(reading.to_read);
-  std::string note = reading_note(reading);
+  std::string note = reading_note(reading, outages);
   std::string kill_site = core::service_base_url(core::Service::ZkbSite);
   std::string rows;
   for (const MiningFitRow& row : reading.rows) rows += fit_row(tables, row, choices.pilot, kill_site);

@@ -58,12 +58,20 @@ struct PilotPart {
   size_t ships = 0;
 };
 
-std::expected<PilotPart, std::string> pilot_part(const core::Character& pilot, const domain::DogmaTables& tables,
-                                                 const core::StaticCacheDb& cache) {
+struct PilotPartFailure {
+  std::string sentence;
+  bool assets_unread = false;  // the pilot's ships are not in the count
+};
+
+std::expected<PilotPart, PilotPartFailure> pilot_part(const core::Character& pilot, const domain::DogmaTables& tables,
+                                                      const core::StaticCacheDb& cache) {
   auto client = core::esi_client_for_character(pilot.character_id);
-  if (!client) return std::unexpected(client.error());
+  if (!client) return std::unexpected(PilotPartFailure{client.error()});
   auto assets = read_pilot_ship_assets(*client, pilot.character_id);
-  if (!assets) return std::unexpected(fmt::format("Couldn't read assets: {}", assets.error().display_text()));
+  if (!assets) {
+    return std::unexpected(
+        PilotPartFailure{fmt::format("Couldn't read assets: {}", assets.error().display_text()), true});
+  }
   auto ships = domain::list_assembled_ships(*assets, tables);
   if (ships.empty()) return PilotPart{R"(<tr><td colspan="10" class="muted">No assembled ships.</td></tr>)", 0};
   auto names = fetch_ship_names(*client, pilot.character_id, ships);
@@ -72,7 +80,7 @@ std::expected<PilotPart, std::string> pilot_part(const core::Character& pilot, c
   core::NameMap location_names = core::names_for_ids(*client, locations);
   std::string id = std::to_string(pilot.character_id);
   auto skills = load_pilot_fit_skills(id);
-  if (!skills) return std::unexpected(skills.error());
+  if (!skills) return std::unexpected(PilotPartFailure{skills.error()});
 
   PilotPart part{"", ships.size()};
   for (const domain::AssembledShip& ship : ships) {
@@ -93,6 +101,12 @@ std::expected<PilotPart, std::string> pilot_part(const core::Character& pilot, c
   return part;
 }
 
+// The count covers only the pilots whose assets were read; with none of theirs there is no count.
+std::string ship_count_text(size_t total, bool assets_unread) {
+  if (!assets_unread) return fmt::format("{} assembled ships", total);
+  return total > 0 ? fmt::format("{} assembled ships of the pilots whose assets were read", total) : "assembled ships";
+}
+
 }  // namespace
 
 std::string render_my_ships_tab() {
@@ -103,12 +117,14 @@ std::string render_my_ships_tab() {
   std::vector<core::Character> pilots = store ? store->list() : std::vector<core::Character>{};
   const core::StaticCacheDb cache = core::open_static_cache();
   size_t total = 0;
+  bool assets_unread = false;
   std::string body;
   for (const core::Character& pilot : pilots) {
     auto part = pilot_part(pilot, tables, cache);
     body += fmt::format(R"(<tr class="group"><td colspan="10"><b>{}</b></td></tr>)", escape_html(pilot.name));
     if (!part) {
-      body += error_row(part.error());
+      body += error_row(part.error().sentence);
+      assets_unread |= part.error().assets_unread;
       continue;
     }
     body += part->rows;
@@ -116,8 +132,8 @@ std::string render_my_ships_tab() {
   }
   if (pilots.empty()) body = R"(<tr><td colspan="10" class="muted">Add a character on EVE access first.</td></tr>)";
   return fmt::format(
-      R"(<section class="panel"><header><h2>My ships</h2><span class="sub">{} assembled ships, each computed with its own pilot's skills</span></header><div class="scroll">{}<table><thead><tr><th>Ship</th><th>Where</th><th class="num">Modules</th><th>Looks like</th><th class="num">DPS</th><th class="num">EHP</th><th class="num">Cap</th><th>Fits</th><th>Skills</th><th></th></tr></thead><tbody>{}</tbody></table>{}<p class="muted small">From your assets (ESI refreshes them about once an hour). Loaded ammo counts; ships in a carrier or Orca ship hangar are listed where that ship is. Looks like = a guess from the modules (mining, tackle, repairs). Open in Fittings for the full numbers and upgrades for the work it does.</p></div></section>)",
-      total, "\n        ", body, "\n        ");
+      R"(<section class="panel"><header><h2>My ships</h2><span class="sub">{}, each computed with its own pilot's skills</span></header><div class="scroll">{}<table><thead><tr><th>Ship</th><th>Where</th><th class="num">Modules</th><th>Looks like</th><th class="num">DPS</th><th class="num">EHP</th><th class="num">Cap</th><th>Fits</th><th>Skills</th><th></th></tr></thead><tbody>{}</tbody></table>{}<p class="muted small">From your assets (ESI refreshes them about once an hour). Loaded ammo counts; ships in a carrier or Orca ship hangar are listed where that ship is. Looks like = a guess from the modules (mining, tackle, repairs). Open in Fittings for the full numbers and upgrades for the work it does.</p></div></section>)",
+      ship_count_text(total, assets_unread), "\n        ", body, "\n        ");
 }
 
 }  // namespace brelvix::app

@@ -26,7 +26,7 @@ constexpr std::chrono::seconds OWN_SHIPS_LIFETIME{600};
 
 struct OwnShipsCache {
   std::mutex lock;
-  std::optional<std::pair<std::chrono::steady_clock::time_point, std::vector<OwnShip>>> filled;
+  std::optional<std::pair<std::chrono::steady_clock::time_point, OwnShips>> filled;
 };
 
 OwnShipsCache& own_ships_cache() {
@@ -39,11 +39,22 @@ bool has_module(const domain::AssembledShip& ship) {
                              [](const domain::ShipItem& item) { return item.flag.find("Slot") != std::string::npos; });
 }
 
-void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& tables, std::vector<OwnShip>& out) {
+std::string unread_ships(const core::Character& pilot, std::string_view why) {
+  return fmt::format("Couldn't read {}'s ships: {}", pilot.name, why);
+}
+
+// Adds the pilot's fitted ships, else the sentence why they weren't read.
+void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& tables, OwnShips& out) {
   auto client = core::esi_client_for_character(pilot.character_id);
-  if (!client) return;
+  if (!client) {
+    out.unread.push_back(unread_ships(pilot, client.error()));
+    return;
+  }
   auto assets = read_pilot_ship_assets(*client, pilot.character_id);
-  if (!assets) return;
+  if (!assets) {
+    out.unread.push_back(unread_ships(pilot, assets.error().display_text()));
+    return;
+  }
   auto ships = domain::list_assembled_ships(*assets, tables);
   auto names = fetch_ship_names(*client, pilot.character_id, ships);
   for (const domain::AssembledShip& ship : ships) {
@@ -51,7 +62,7 @@ void add_pilot_ships(const core::Character& pilot, const domain::DogmaTables& ta
     auto name = names.find(ship.item_id);
     std::string ship_name = name == names.end() ? "" : name->second;
     auto eft = domain::esi_fitting_to_eft_text(tables, assembled_ship_fitting(ship, ship_name));
-    if (eft) out.push_back({pilot.name, std::move(ship_name), std::move(*eft), ship.item_id, ship.type_id});
+    if (eft) out.ships.push_back({pilot.name, std::move(ship_name), std::move(*eft), ship.item_id, ship.type_id});
   }
 }
 
@@ -91,7 +102,7 @@ std::map<int64_t, std::string> fetch_ship_names(const core::EsiClient& client, i
   return names;
 }
 
-std::vector<OwnShip> list_own_ships() {
+OwnShips list_own_ships() {
   OwnShipsCache& cache = own_ships_cache();
   {
     std::lock_guard hold(cache.lock);
@@ -100,7 +111,7 @@ std::vector<OwnShip> list_own_ships() {
     }
   }
   // Rebuilt without the lock: the requests take long, and a second caller builds its own.
-  std::vector<OwnShip> ships;
+  OwnShips ships;
   auto tables = dogma_tables(core::universe_db_path());
   auto store = core::load_character_store();
   if (tables && store) {
@@ -108,6 +119,8 @@ std::vector<OwnShip> list_own_ships() {
       if (!pilot.needs_relogin) add_pilot_ships(pilot, **tables, ships);
     }
   }
+  // ESI down by now may have cost any of the reads (the names and the ship in space fail quietly).
+  if (core::esi_down_sentence()) return ships;
   std::lock_guard hold(cache.lock);
   cache.filled.emplace(base::clock().monotonic_now(), ships);
   return ships;

@@ -25,9 +25,17 @@ struct OwnShip {
   friend bool operator==(const OwnShip&, const OwnShip&) = default;
 };
 
+struct OwnShips {
+  std::vector<OwnShip> ships;
+  // "Couldn't read {pilot}'s ships: {why}" for each pilot whose ships weren't read, in store order.
+  std::vector<std::string> unread;
+  friend bool operator==(const OwnShips&, const OwnShips&) = default;
+};
+
 // Every signed-in pilot's ships with a module fitted, pilots in store order; rebuilt when the
-// kept list is 600 seconds old. Failures only shorten the list.
-std::vector<OwnShip> list_own_ships();
+// kept list is 600 seconds old. A list finished while ESI is down isn't kept, so that it fills
+// in as soon as ESI answers again.
+OwnShips list_own_ships();
 
 // Every page of the pilot's assets, with the ship the pilot flies in space, which ESI leaves out.
 std::expected<std::vector<domain::EsiAsset>, core::EsiError> read_pilot_ship_assets(const core::EsiClient& client,

@@ -51,7 +51,11 @@ std::optional<domain::ZkillLoss> read_loss(KillmailReading& reading, const nlohm
     return std::nullopt;
   }
   auto killmail = reading.fetch->read(ref.killmail_id, ref.hash);
-  if (!killmail) return std::nullopt;
+  if (!killmail) {
+    // One that met ESI down is still to read; one whose own request failed is left out.
+    if (killmail.error().esi_down) ++reading.missing;
+    return std::nullopt;
+  }
   return domain::read_zkill_killmail(entry, *killmail, reading.tables);
 }
 
@@ -80,13 +84,15 @@ KeptKillmails kept_killmails(const core::StaticCacheDb& cache,
   return core::static_get_many(cache, keys);
 }
 
+std::string losses_base_url() { return core::service_base_url(core::Service::ZkbApi); }
+
 // The kept list, else zKillboard's (a 404 is an empty list), kept for an hour.
 std::expected<nlohmann::json, std::string> losses_list(const core::StaticCacheDb& cache, int64_t hull,
                                                        bool allow_fetch) {
   std::string key = fmt::format("zkill:losses:{}", hull);
   if (auto kept = core::ttl_get(cache, key); kept && *kept) return **kept;
   if (!allow_fetch) return std::unexpected(std::string(LOSSES_NOT_LOADED));
-  auto answer = zkb_get_json(fmt::format("{}/losses/shipTypeID/{}/", core::service_base_url(core::Service::ZkbApi), hull));
+  auto answer = zkb_get_json(fmt::format("{}/losses/shipTypeID/{}/", losses_base_url(), hull));
   if (!answer) return std::unexpected(fmt::format("zKillboard: {}", answer.error()));
   nlohmann::json list = answer->value_or(nlohmann::json::array());
   (void)core::ttl_put(cache, key, list, LIST_LIFETIME);
@@ -94,6 +100,10 @@ std::expected<nlohmann::json, std::string> losses_list(const core::StaticCacheDb
 }
 
 }  // namespace
+
+std::optional<std::string> zkill_losses_wait_sentence() {
+  return zkb_wait_sentence(zkb_backoff_key(losses_base_url()));
+}
 
 std::expected<domain::ZkillLosses, std::string> fetch_zkill_losses(const domain::DogmaTables& tables, int64_t hull,
                                                                    bool allow_fetch) {
@@ -119,8 +129,10 @@ std::expected<domain::ZkillLosses, std::string> fetch_zkill_losses(const domain:
   domain::ZkillLosses losses;
   losses.listed = entries.size();
   losses.pvp = fetch_zkill_killmails(reading, pvp);
+  const uint64_t pvp_missing = reading.missing;
   losses.pve = fetch_zkill_killmails(reading, pve);
   losses.missing = reading.missing;
+  losses.pve_missing = reading.missing - pvp_missing;
   return losses;
 }
 

@@ -113,6 +113,12 @@ double gank_backoff_remaining(std::string_view key) {
   return std::max(0.0, entry->second.until - base::unix_now());
 }
 
+std::optional<std::string> zkb_wait_sentence(std::string_view key) {
+  double wait = gank_backoff_remaining(key);
+  if (wait <= 0) return std::nullopt;
+  return fmt::format("waiting {:.0f} s before asking again (it was slow or refused)", std::ceil(wait));
+}
+
 void zkb_backoff_forget() {
   BackoffTable& table = backoff_table();
   std::lock_guard hold(table.lock);
@@ -131,10 +137,7 @@ namespace {
 // The answer to a GET through the key's back-off, asked once more after a dropped connection;
 // the error when none came, which counts against the key.
 std::expected<core::http::Response, std::string> zkb_send(const std::string& url, std::string_view key) {
-  if (double wait = gank_backoff_remaining(key); wait > 0) {
-    return std::unexpected(
-        fmt::format("waiting {:.0f} s before asking again (it was slow or refused)", std::ceil(wait)));
-  }
+  if (auto waiting = zkb_wait_sentence(key)) return std::unexpected(std::move(*waiting));
   auto answer = send_get(url);
   if (no_answer(answer)) {
     core::log("brelvix::gankers")->debug("zKillboard retry after: {}", zkb_error_text(answer.error()));

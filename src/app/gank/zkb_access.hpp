@@ -40,6 +40,10 @@ void gank_record_outcome(std::string_view key, const ZkbOutcome& outcome);
 // Seconds still to wait before asking for the key; 0 when a request may go now.
 double gank_backoff_remaining(std::string_view key);
 
+// While the key's wait runs, the sentence a request for it fails with ("waiting 60 s before
+// asking again (it was slow or refused)"); none when a request may go now.
+std::optional<std::string> zkb_wait_sentence(std::string_view key);
+
 // Drops the waits held in memory, so that the next use reads them from `State` again, as a
 // new process does.
 void zkb_backoff_forget();

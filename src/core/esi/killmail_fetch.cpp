@@ -60,7 +60,9 @@ std::expected<simdjson::dom::element, KillmailError> KillmailFetch::read(int64_t
         return false;
       },
       EsiMemoryCache::Skip);
-  if (!answered) return std::unexpected(KillmailError{false, answered.error().display_text()});
+  if (!answered) {
+    return std::unexpected(KillmailError{false, answered.error().display_text(), answered.error().esi_down});
+  }
   auto element = reader_->json.parse(reader_->fetched);
   if (!element) return std::unexpected(KillmailError{false, fmt::format("killmail {}: {}", killmail_id, element.error())});
   if (!is_object(*element)) {

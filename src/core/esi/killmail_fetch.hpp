@@ -31,6 +31,8 @@ struct KillmailError {
   // Nothing was asked: an id below 1 or a hash of the wrong form.
   bool refused = false;
   std::string message;
+  // The request found ESI down (core/esi/esi_outage.hpp): the killmail is there to read later.
+  bool esi_down = false;
 };
 
 // Reads one killmail after another on one cache connection and one JSON reader.

@@ -43,6 +43,7 @@ struct ZkillLosses {
   std::vector<ZkillLoss> pvp;  // newest first
   std::vector<ZkillLoss> pve;
   uint64_t missing = 0;  // listed losses whose killmail wasn't read this time
+  uint64_t pve_missing = 0;  // of those, the losses to NPCs only
   uint64_t listed = 0;
 };
 

@@ -1,6 +1,6 @@
 // What the fittings screen's tests share: a loopback home (every outside service on one fake)
 // with the fixture universe (its Rifter, the afterburner and its Tech II version, the skills),
-// and a manual clock.
+// a manual clock, and neither ESI nor zKillboard waited for.
 #pragma once
 
 #include <chrono>
@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/gank/zkb_access.hpp"
 #include "base/clock.hpp"
 #include "core/config.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "core/sde/universe_db.hpp"
 #include "support/fake_fuzzwork.hpp"
 #include "support/fake_service.hpp"
@@ -42,6 +44,9 @@ class FittingTest : public ::testing::Test {
  protected:
   FittingTest() {
     EXPECT_TRUE(brelvix::testing::install_fixture_universe(core::universe_db_path()));
+    // A test program run by hand runs every test in one process.
+    core::esi_outage_forget();
+    zkb_backoff_forget();
   }
 
   void add_pilots(const std::vector<core::Character>& pilots) { brelvix::testing::write_pilots(home_, pilots); }

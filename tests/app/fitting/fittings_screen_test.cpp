@@ -1,5 +1,7 @@
-// The Fittings page: its tab bar and the Fit tab's form from the stored fit.
+// The Fittings page: its tab bar, the Fit tab's form from the stored fit and the Popular fits tab.
 #include "app/fitting/fittings_screen.hpp"
+
+#include <fmt/format.h>
 
 #include "core/settings.hpp"
 #include "fitting_fixture.hpp"
@@ -73,6 +75,43 @@ TEST_F(FittingsScreenTest, PopularFitsFindTheHullAsTypedAmongTheShips) {
 
   EXPECT_TRUE(has(render_fittings_screen("popular", "Damage Control I", {}),
                   R"(<p class="bad">No ship called &quot;Damage Control I&quot;. Pick one from the list as you type.</p>)"));
+}
+
+TEST_F(FittingsScreenTest, PopularFitsNameTheLossesEsiCouldntGiveAndFillInWhenItAnswers) {
+  // A Rifter lost to players, whose killmail ESI gives, and one lost to NPCs while ESI is down.
+  auto hash = [](int64_t id) { return fmt::format("{:040x}", id); };
+  nlohmann::json list = nlohmann::json::array();
+  for (int64_t id : {2, 1}) {
+    list.push_back({{"killmail_id", id}, {"zkb", {{"hash", hash(id)}, {"npc", id == 1}, {"totalValue", 1e6}}}});
+  }
+  fake_.on("GET", "/losses/shipTypeID/587/", json_answer(list.dump()));
+  auto killmail = [&](int64_t id) {
+    fake_.on("GET", fmt::format("/killmails/{}/{}", id, hash(id)),
+             json_answer(nlohmann::json{{"killmail_id", id},
+                                        {"killmail_time", "2026-12-01T10:00:00Z"},
+                                        {"victim", {{"ship_type_id", fx::RIFTER},
+                                                    {"items", nlohmann::json::array({{{"item_type_id", fx::AUTOCANNON}, {"flag", 27}}})}}}}
+                             .dump()));
+  };
+  killmail(2);
+  fake_.on("GET", fmt::format("/killmails/1/{}", hash(1)),
+           json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+
+  std::string html = render_fittings_screen("popular", "Rifter", {});
+  EXPECT_TRUE(has(html, R"(<h3>PvE <span class="muted small">killed by NPCs only: missions, ratting, sites</span></h3><p class="bad">Couldn&#39;t read 1 of these losses: ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is temporarily unavailable).</p>)"))
+      << html;
+  EXPECT_FALSE(has(html, "No recent PvE losses")) << "none were read, which says nothing of what there is";
+  EXPECT_FALSE(has(html, "still being read")) << "a reload brings nothing while ESI is down";
+  EXPECT_TRUE(has(html, "<h3>PvP <span class=\"muted small\">killed by players &middot; 1 loss read</span></h3>\n        <table>"));
+  EXPECT_EQ(html.find("class=\"bad\""), html.rfind("class=\"bad\"")) << "only the PvE losses are short";
+
+  killmail(1);
+  clock_.advance(std::chrono::seconds(31));
+  html = render_fittings_screen("popular", "Rifter", {});
+  EXPECT_TRUE(has(html, R"(<h3>PvE <span class="muted small">killed by NPCs only: missions, ratting, sites &middot; 1 loss read</span></h3>)"))
+      << html;
+  EXPECT_FALSE(has(html, "class=\"bad\""));
+  EXPECT_EQ(fake_.count("GET", "/losses/shipTypeID/587/"), 1u);
 }
 
 }  // namespace

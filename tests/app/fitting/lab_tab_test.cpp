@@ -1,6 +1,7 @@
 // The Lab tab against the fixture universe (a Rifter, Republic Fleet and Federation Navy module
 // versions, both factions' Synchronizers in two sizes, fitting implants and modules): the form
-// with its remembered choices and starting setups, and the comparison table under it.
+// with its remembered choices and starting setups, and the comparison table under it; what ESI
+// being down leaves unread is said in place of another start.
 #include "app/fitting/lab_tab.hpp"
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 
 #include "app/fitting/dogma_load.hpp"
 #include "app/fitting/lab_comparison.hpp"
+#include "base/format.hpp"
 #include "core/settings.hpp"
 #include "fitting_fixture.hpp"
 
@@ -260,6 +262,89 @@ TEST_F(LabTabTest, OwnFittedShipsGiveTheFirstHullAndItsShipAtOnce) {
   EXPECT_TRUE(has(html, R"(<option value="90000002">Bo</option>)"));
   EXPECT_TRUE(has(html, R"(<table class="lab">)"));
   EXPECT_TRUE(core::pref_get("fitting_lab").is_null());
+}
+
+constexpr const char* ESI_DOWN_BODY = R"({"error":"The datasource tranquility is temporarily unavailable"})";
+constexpr std::string_view ESI_DOWN =
+    "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+    "temporarily unavailable).";
+
+TEST_F(LabTabTest, AnOwnShipNotReadWhileEsiIsDownIsWaitedForRatherThanSwappedForAnotherStart) {
+  constexpr int64_t SHIP = 1000000001;
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  fake_.on("GET", "/characters/90000001/assets", json_answer(ESI_DOWN_BODY, 503));
+  std::string html = render_lab_form({{"hull", "587"}, {"start", fmt::format("ship:{}", SHIP)}});
+  EXPECT_TRUE(html.ends_with(fmt::format(R"(</form><p class="bad">Couldn&#39;t read Ava&#39;s ships: {}</p></div></section>)",
+                                         base::escape_html(ESI_DOWN))))
+      << html;
+  EXPECT_FALSE(has(html, "zKillboard has no")) << "no other start is compared instead";
+  EXPECT_EQ(fake_.count("GET", "/losses/shipTypeID/587/"), 0u);
+  EXPECT_EQ(core::pref_get("fitting_lab").value("start", ""), fmt::format("ship:{}", SHIP));
+
+  // ESI answers again within the ten minutes a good list is kept.
+  auto asset = [](int64_t item, int64_t type, int64_t location, const char* flag) {
+    return json{{"item_id", item},         {"type_id", type},     {"location_id", location}, {"location_flag", flag},
+                {"location_type", "item"}, {"is_singleton", true}, {"quantity", 1}};
+  };
+  fake_.on_pages("GET", "/characters/90000001/assets",
+                 {json::array({asset(SHIP, fx::RIFTER, fx::JITA_STATION, "Hangar"), asset(11, fx::DAMAGE_CONTROL, SHIP, "LoSlot0")})
+                      .dump()});
+  fake_.on("POST", "/characters/90000001/assets/names", json_answer("[]"));
+  clock_.advance(std::chrono::seconds(31));
+  html = render_lab_form({});
+  EXPECT_TRUE(has(html, R"(<option value="ship:1000000001" selected>Your Rifter (Ava)</option>)")) << html;
+  EXPECT_TRUE(has(html, R"(<table class="lab">)"));
+  EXPECT_FALSE(has(html, R"(<p class="bad">)")) << html;
+}
+
+TEST_F(LabTabTest, APopularStartEsiCouldntReadSaysSoRatherThanThatZkillboardHasNone) {
+  // Two Rifters lost to players, none to NPCs, and ESI down for the killmails.
+  json list = json::array();
+  for (int64_t id = 1; id <= 2; ++id) {
+    const std::string hash = fmt::format("{:040x}", id);
+    list.push_back({{"killmail_id", id}, {"zkb", {{"hash", hash}, {"npc", false}, {"totalValue", 1e6}}}});
+    fake_.on("GET", fmt::format("/killmails/{}/{}", id, hash), json_answer(ESI_DOWN_BODY, 503));
+  }
+  fake_.on("GET", "/losses/shipTypeID/587/", json_answer(list.dump()));
+  struct Case {
+    const char* start;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"pvp:1", "Couldn't read this hull's recent PvP losses: " + std::string(ESI_DOWN)},
+      {"pve:1", "zKillboard has no recent PvE losses for this hull. Pick another starting setup."},
+  };
+  for (const Case& c : cases) {
+    auto html = lab(form(c.start), {{c.start, "x", std::nullopt}});
+    ASSERT_FALSE(html) << c.start << ": " << *html;
+    EXPECT_EQ(html.error(), c.want) << c.start;
+  }
+}
+
+TEST_F(LabTabTest, ThePilotsImplantsAreSaidToBeLeftOutOnlyWhenEsiWasDown) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  skills_of(AVA, json::array());
+  domain::LabForm with_implants = form("pasted");
+  with_implants.pilot = std::to_string(AVA);
+  with_implants.implants = "pilot";
+  struct Case {
+    FakeResponse answer;
+    std::string leads;
+  };
+  // ESI's own refusal first: being down would refuse the other.
+  const Case cases[] = {
+      {FakeResponse{.status = 403, .body = R"({"error":"token not valid for scope"})"}, R"(<p class="small">Rifter from)"},
+      {json_answer(ESI_DOWN_BODY, 503),
+       R"(<p class="warnc">Couldn&#39;t read Ava&#39;s implants, so the fit is rated without them: )" +
+           base::escape_html(ESI_DOWN) + "</p>"},
+  };
+  for (const Case& c : cases) {
+    fake_.on("GET", "/characters/90000001/implants", c.answer);
+    auto html = lab(with_implants, pasted(RIFTER_FIT));
+    ASSERT_TRUE(html) << c.answer.status << ": " << html.error();
+    EXPECT_TRUE(html->starts_with(c.leads)) << c.answer.status << ": " << *html;
+    EXPECT_TRUE(has(*html, R"(<table class="lab">)"));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Mining tab against the fake zKillboard and ESI: cached losses only while rendering, the one
-// reader for the rest, the stored choices and the rows of mining fits.
+// reader for the rest, the stored choices, the rows of mining fits, and what can't be read while
+// zKillboard is waited for or ESI is down.
 #include "app/fitting/mining_tab.hpp"
 
 #include <mutex>
@@ -201,6 +202,60 @@ TEST_F(MiningTabTest, ReadLossesGiveTheMostCommonFitsWithTheirFigures) {
   std::string moon = mining({{"kind", "moon"}, {"class", "barges"}});
   EXPECT_TRUE(has(moon, "No recent losses of these ships were fitted for moon ore.")) << moon;
   EXPECT_EQ(readers_started(), 0u);
+}
+
+TEST_F(MiningTabTest, WhileEsiIsDownTheHullsItsKillmailsWouldFillAreNamedWithItsSentence) {
+  nothing_lost_but(fx::RETRIEVER);
+  const std::vector<json> strip_fit = {item(fx::STRIP_MINER, 27), item(fx::STRIP_MINER, 28)};
+  lost(fx::RETRIEVER, {strip_fit});
+  const int64_t loss = fx::RETRIEVER * 100 + 1;
+  const std::string killmail = fmt::format("/killmails/{}/{}", loss, hash_of(loss));
+  fake_.on("GET", killmail, json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  mining();
+  run_readers();
+  const size_t asked = fake_.count("GET", killmail);
+  std::string html = mining();
+  EXPECT_TRUE(has(html, "<p class=\"bad\">Couldn&#39;t read recent losses for Retriever: ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is temporarily unavailable).</p>\n            <script>setTimeout(() => location.reload(), 15000);</script>"))
+      << html;
+  EXPECT_FALSE(has(html, "Reading recent losses"));
+  EXPECT_FALSE(has(html, "No recent losses of these ships were fitted"));
+  EXPECT_TRUE(has(html, "No recent losses fitted for this kind of mining: Hulk, Orca, Porpoise, Prospect, Venture."))
+      << "the Retriever's loss may well be an ore fit";
+  ASSERT_EQ(readers_started(), 1u) << "the reading goes on, to find ESI back";
+  run_readers();
+  EXPECT_EQ(fake_.count("GET", killmail), asked) << "nothing is sent while ESI is down";
+
+  lost(fx::RETRIEVER, {strip_fit});
+  clock_.advance(std::chrono::seconds(31));
+  mining();
+  run_readers();
+  html = mining();
+  EXPECT_TRUE(has(html, "<tr><td><b>Retriever</b>")) << html;
+  EXPECT_FALSE(has(html, "Couldn&#39;t read")) << html;
+}
+
+TEST_F(MiningTabTest, WhileZkillboardIsWaitedForTheUnreadHullsNameItInPlaceOfTheReadingNote) {
+  // The live feed elsewhere, as it is: the lists have zKillboard's API wait.
+  brelvix::testing::ScopedEnv feed("BRELVIX_ZKB_FEED_URL", "https://feed.example");
+  for (const auto& [hull, name] : MINING_HULLS) {
+    fake_.on("GET", fmt::format("/losses/shipTypeID/{}/", hull), FakeResponse{.status = 503, .body = "down"});
+  }
+  EXPECT_TRUE(has(mining(), "Reading recent losses")) << "zKillboard hasn't been asked yet";
+  run_readers();
+  EXPECT_EQ(zkillboard_asked().size(), 1u) << "its first refusal starts the wait";
+  std::string html = mining();
+  EXPECT_TRUE(has(html, "<p class=\"bad\">Couldn&#39;t read recent losses for Hulk, Orca, Porpoise, Prospect, Retriever, Venture from zKillboard: waiting 60 s before asking again (it was slow or refused).</p>\n            <script>setTimeout(() => location.reload(), 15000);</script>"))
+      << html;
+  EXPECT_FALSE(has(html, "Reading recent losses"));
+  EXPECT_TRUE(has(html, "<tbody></tbody>")) << "no row saying there are none";
+  run_readers();
+  EXPECT_EQ(zkillboard_asked().size(), 1u);
+
+  nothing_lost_but(0);
+  clock_.advance(std::chrono::seconds(61));
+  EXPECT_TRUE(has(mining(), "Reading recent losses")) << "asked again once the wait is over";
+  run_readers();
+  EXPECT_TRUE(has(mining(), "No recent losses of these ships were fitted for ore"));
 }
 
 }  // namespace

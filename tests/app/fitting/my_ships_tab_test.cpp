@@ -1,10 +1,12 @@
 // The My ships tab and the kept list of own ships against the fake ESI: each pilot's assembled
-// ships with their names, places and figures, and each pilot's failure in its own row.
+// ships with their names, places and figures, each pilot's failure in its own row, and no count
+// or kept list for what ESI being down left unread.
 #include "app/fitting/my_ships_tab.hpp"
 
 #include "app/fitting/own_ships.hpp"
 #include <fmt/format.h>
 
+#include "base/format.hpp"
 #include "fitting_fixture.hpp"
 #include "support/text_checks.hpp"
 
@@ -57,8 +59,8 @@ TEST_F(MyShipsTest, EveryPilotsShipsWithTheirOwnSkillsAndEachFailureInItsRow) {
   fake_.on("GET", "/characters/90000002/skills", FakeResponse{.status = 403, .body = R"({"error":"no"})"});
 
   std::string html = render_my_ships_tab();
-  EXPECT_TRUE(has(html, R"(<span class="sub">1 assembled ships, each computed with its own pilot's skills</span>)"))
-      << html;
+  EXPECT_TRUE(has(html, R"(<span class="sub">1 assembled ships of the pilots whose assets were read, each computed with its own pilot's skills</span>)"))
+      << "Cy's assets weren't read: " << html;
   EXPECT_TRUE(has(html, R"(<tr class="group"><td colspan="10"><b>Ava</b></td></tr><tr><td>Rifter<div class="muted small">Tackle &lt;1&gt;</div></td><td>Jita IV - Moon 4</td><td class="num">2</td><td>)"))
       << html;
   EXPECT_TRUE(has(html, R"(<td class="bad">1 missing</td><td class="acts"><form method="post" action="/fittings/calc" class="inline"><input type="hidden" name="eft" value="[Rifter, Tackle &lt;1&gt;])"))
@@ -96,7 +98,7 @@ TEST_F(MyShipsTest, TheShipFlownInSpaceIsListedWithItsFitInTheSystemOfTheLocatio
       << html;
   EXPECT_EQ(brelvix::testing::occurrences(html, "<td>Rifter<div"), 2u) << "the docked ship is listed once";
   EXPECT_EQ(fake_.count("GET", "/characters/90000002/location"), 0u);
-  std::vector<OwnShip> lab = list_own_ships();
+  std::vector<OwnShip> lab = list_own_ships().ships;
   ASSERT_EQ(lab.size(), 1u) << "the lab's starting setups hold the fitted one";
   EXPECT_EQ(lab[0].item_id, IN_SPACE);
 }
@@ -110,6 +112,55 @@ TEST_F(MyShipsTest, WithoutPilotsOrShipsTheTabSaysSo) {
   EXPECT_TRUE(fake_.requests("GET", "/characters/90000001/skills").empty());
 }
 
+TEST_F(MyShipsTest, WhileEsiIsDownNoCountStandsForShipsNotReadAndNothingIsKept) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes()),
+              brelvix::testing::signed_in_pilot(BO, "Bo", brelvix::testing::all_sso_scopes())});
+  fake_.on("GET", "/characters/90000001/assets",
+           json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  const std::string down =
+      "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+      "temporarily unavailable).";
+  std::string html = render_my_ships_tab();
+  EXPECT_TRUE(has(html, R"(<span class="sub">assembled ships, each computed with its own pilot's skills</span>)")) << html;
+  EXPECT_EQ(brelvix::testing::occurrences(html, R"(<td colspan="10" class="bad">Couldn&#39;t read assets: )" +
+                                                    base::escape_html(down) + "</td>"),
+            2u)
+      << html;
+  EXPECT_EQ(fake_.count("GET", "/characters/90000002/assets"), 0u) << "nothing is sent while ESI is down";
+  OwnShips lab = list_own_ships();
+  EXPECT_TRUE(lab.ships.empty());
+  EXPECT_EQ(lab.unread, (std::vector<std::string>{"Couldn't read Ava's ships: " + down, "Couldn't read Bo's ships: " + down}));
+
+  for (int64_t pilot : {AVA, BO}) {
+    assets_of(pilot, json::array({asset(SHIP + pilot, fx::RIFTER, fx::JITA_STATION, "Hangar"),
+                                  asset(pilot, fx::DAMAGE_CONTROL, SHIP + pilot, "LoSlot0")}));
+    names_of(pilot, json::array());
+    skills_of(pilot, json::array());
+  }
+  clock_.advance(std::chrono::seconds(31));
+  EXPECT_TRUE(has(render_my_ships_tab(), R"(<span class="sub">2 assembled ships, each computed with its own pilot's skills</span>)"));
+  lab = list_own_ships();
+  EXPECT_EQ(lab.ships.size(), 2u) << "the list that met ESI down wasn't kept";
+  EXPECT_TRUE(lab.unread.empty());
+}
+
+TEST_F(MyShipsTest, AListWhoseNamesMetEsiDownIsntKept) {
+  add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava", brelvix::testing::all_sso_scopes())});
+  assets_of(AVA, json::array({asset(SHIP, fx::RIFTER, fx::JITA_STATION, "Hangar"), asset(11, fx::AUTOCANNON, SHIP, "HiSlot0")}));
+  fake_.on("POST", "/characters/90000001/assets/names",
+           json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  OwnShips first = list_own_ships();
+  ASSERT_EQ(first.ships.size(), 1u);
+  EXPECT_EQ(first.ships[0].ship_name, "");
+  EXPECT_TRUE(first.unread.empty()) << "the ships were read";
+
+  names_of(AVA, json::array({{{"item_id", SHIP}, {"name", "Tackle"}}}));
+  clock_.advance(std::chrono::seconds(31));
+  OwnShips again = list_own_ships();
+  ASSERT_EQ(again.ships.size(), 1u);
+  EXPECT_EQ(again.ships[0].ship_name, "Tackle");
+}
+
 TEST_F(MyShipsTest, OwnShipsAreKeptTenMinutesAndNamedThousandAtATime) {
   core::Character cy = brelvix::testing::signed_in_pilot(CY, "Cy", brelvix::testing::all_sso_scopes());
   cy.needs_relogin = true;
@@ -120,7 +171,7 @@ TEST_F(MyShipsTest, OwnShipsAreKeptTenMinutesAndNamedThousandAtATime) {
   assets.push_back(asset(6, fx::AUTOCANNON, SHIP + 1, "DroneBay"));  // no module
   assets_of(AVA, assets);
   names_of(AVA, json::array({{{"item_id", SHIP}, {"name", "None"}}}));
-  auto ships = list_own_ships();
+  auto ships = list_own_ships().ships;
   ASSERT_EQ(ships.size(), 1u);
   EXPECT_EQ(ships[0].pilot_name, "Ava");
   EXPECT_EQ(ships[0].ship_name, "");
@@ -133,7 +184,7 @@ TEST_F(MyShipsTest, OwnShipsAreKeptTenMinutesAndNamedThousandAtATime) {
 
   fake_.clear_requests();
   clock_.advance(std::chrono::seconds(599));
-  EXPECT_EQ(list_own_ships(), ships);
+  EXPECT_EQ(list_own_ships().ships, ships);
   EXPECT_TRUE(fake_.requests().empty());
   clock_.advance(std::chrono::seconds(1));
   list_own_ships();

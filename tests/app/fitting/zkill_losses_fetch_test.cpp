@@ -1,5 +1,6 @@
 // A hull's recent losses against the fake zKillboard and ESI: the list kept an hour, the newest
-// 50 of each kind read, the time budget, the cache-only reading and zKillboard's refusals.
+// 50 of each kind read, the time budget, the cache-only reading, ESI being down and zKillboard's
+// refusals.
 #include "app/fitting/zkill_losses_fetch.hpp"
 
 #include <fmt/format.h>
@@ -129,6 +130,31 @@ TEST_F(ZkillLossesTest, AHashOfTheWrongFormIsNeverSent) {
   EXPECT_TRUE(fake_.requests("GET", "/characters/1/assets").empty());
   const core::StaticCacheDb cache = core::open_static_cache();
   EXPECT_FALSE(core::static_get(cache, "/killmails/2/ab?c"));
+}
+
+TEST_F(ZkillLossesTest, KillmailsThatMetEsiDownAreMissingUntilItAnswers) {
+  list(json::array({entry(4, false), entry(3, false), entry(2, true), entry(1, true)}));
+  killmails(3, 3);
+  const char* down = R"({"error":"The datasource tranquility is temporarily unavailable"})";
+  fake_.on("GET", fmt::format("/killmails/4/{}", hash_of(4)), json_answer(R"({"error":"Invalid killmail_id"})", 422));
+  for (int64_t id : {1, 2}) fake_.on("GET", fmt::format("/killmails/{}/{}", id, hash_of(id)), json_answer(down, 503));
+  auto read = losses();
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(ids(read->pvp), (std::vector<int64_t>{3})) << "a killmail ESI refuses is left out";
+  EXPECT_TRUE(read->pve.empty());
+  EXPECT_EQ(read->missing, 2u) << "the two ESI couldn't be asked for";
+  EXPECT_EQ(read->pve_missing, 2u);
+  EXPECT_EQ(fake_.count("GET", fmt::format("/killmails/1/{}", hash_of(1))), 0u) << "nothing is sent while ESI is down";
+
+  killmails(1, 2);
+  clock_.advance(std::chrono::seconds(31));
+  fake_.clear_requests();
+  auto again = losses();
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(ids(again->pve), (std::vector<int64_t>{2, 1}));
+  EXPECT_EQ(again->missing, 0u);
+  EXPECT_EQ(again->pve_missing, 0u);
+  EXPECT_EQ(killmail_requests(), 3u) << "the two, and the one ESI refused; the kept one isn't asked again";
 }
 
 TEST_F(ZkillLossesTest, ARefusingZkillboardIsWaitedFor) {
