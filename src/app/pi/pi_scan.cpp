@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/market/hub_sales_velocity.hpp"
 #include "app/pi/pi_prefs.hpp"
 #include "app/pi/pi_prices.hpp"
@@ -11,6 +13,7 @@
 #include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/pi/pi_universe.hpp"
+#include "app/prefs/core_prefs.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/clock.hpp"
@@ -82,7 +85,13 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
       build_pi_chain_catalogue(scan.type_ids, by_output, tiers, result.schematic_tiers, levels, rates);
 
   report_pi_scan_progress("Reading trade hub prices…");
-  const HubPriceMap prices = fetch_pi_hub_prices(catalogue.products);
+  const std::optional<HubPriceMap> hub_prices = fetch_pi_hub_prices(catalogue.products);
+  if (!hub_prices) {
+    result.notes.push_back(fmt::format("Couldn't read {} prices from Fuzzwork, so chains are priced at their 30-day "
+                                       "average.",
+                                       market_hub_from_db(core::app_db_path()).name));
+  }
+  const HubPriceMap prices = hub_prices.value_or(HubPriceMap{});
   auto velocity = fetch_hub_sales_velocity(catalogue.products, report_pi_scan_progress);
   if (!velocity) {
     core::log("brelvix::pi")->warn("PI scan: {}", velocity.error());

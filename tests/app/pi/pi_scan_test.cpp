@@ -250,6 +250,17 @@ TEST_F(PiScanTest, NotesForAFailedColonyListATypoAndASystemWithoutARouteToTheHub
   EXPECT_TRUE(result.type_chains.at({0, "Temperate"}).empty());
 }
 
+TEST_F(PiScanTest, WithFuzzworkDownChainsArePricedAtTheirHistoryAndTheNotesSaySo) {
+  testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  fuzzwork_.fail_station(60003760);
+  domain::PiScanResult result = scan();
+  EXPECT_EQ(result.notes,
+            std::vector<std::string>{"Couldn't read Jita prices from Fuzzwork, so chains are priced at their 30-day average."});
+  ASSERT_FALSE(result.systems.empty()) << "the chains still stand on their history";
+  EXPECT_EQ(fuzzwork_.queries().size(), 1u);
+}
+
 TEST_F(PiScanTest, TheJumpLimitCountsFromTheIndustryHome) {
   testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
   esi_json("/characters/9101/skills", skills(5, 5, 0));
