@@ -9,7 +9,10 @@
 #include <fmt/ranges.h>
 
 #include "app/lp/lp_page_parts.hpp"
+#include "app/lp/lp_scan.hpp"
 #include "app/lp/lp_scan_state.hpp"
+#include "app/lp/lp_scan_thread.hpp"
+#include "app/market/scan_runner.hpp"
 #include "app/number_texts.hpp"
 #include "base/format.hpp"
 #include "base/numeric.hpp"
@@ -305,13 +308,9 @@ std::string_view lp_tab_word(std::string_view tab) {
 
 std::string render_lp_page(std::string_view tab, std::optional<int64_t> offer) {
   const std::string_view current = lp_tab_word(tab);
-  // The four fields under the lock; the result is never changed in place, so the render
-  // needs no lock and never holds up the scan's status.
-  LpScanState state;
-  {
-    LockedLpScanState locked = lock_lp_scan_state();
-    state = *locked;
-  }
+  // A copy: the result is never changed in place, so the render needs no lock and never holds
+  // up the scan's status.
+  const LpScanState state = scan_state_after_esi_outage(lock_lp_scan_state, LP_SCAN_ESI_DOWN, start_lp_scan);
   std::string links;
   for (const TabEntry& entry : TABS) {
     links += fmt::format(R"(<a class="tab{}" href="/lp?tab={}">{}</a>)", entry.word == current ? " on" : "", entry.word,

@@ -21,6 +21,7 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/pilots/character_store.hpp"
 
 namespace brelvix::app {
@@ -104,8 +105,14 @@ void name_stations(std::map<int64_t, domain::LpCorporation>& corporations) {
   }
 }
 
-domain::LpScanResult finished(domain::LpScanResult result, std::chrono::steady_clock::time_point started) {
+// Asked after the balances and again at the end: ESI stays down for a while once found down,
+// so between them they see every read of the scan that met it.
+bool esi_found_down() { return core::esi_down_sentence().has_value(); }
+
+std::expected<domain::LpScanResult, std::string> finished(domain::LpScanResult result,
+                                                          std::chrono::steady_clock::time_point started) {
   name_stations(result.corporations);
+  if (esi_found_down()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
   result.scanned_at = base::unix_now();
   result.elapsed_secs = std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
   return result;
@@ -119,10 +126,9 @@ std::expected<domain::LpScanResult, std::string> run_lp_scan() {
   result.hub = market_hub_from_db(core::app_db_path());
 
   read_pilots(result);
-  if (result.balances.empty()) {
-    if (result.notes.empty()) return std::unexpected(std::string(LP_NO_BALANCES));
-    return std::unexpected(fmt::format("{}", fmt::join(result.notes, " ")));
-  }
+  if (result.balances.empty() && result.notes.empty()) return std::unexpected(std::string(LP_NO_BALANCES));
+  if (esi_found_down()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
+  if (result.balances.empty()) return std::unexpected(fmt::format("{}", fmt::join(result.notes, " ")));
 
   set_lp_scan_status("Reading LP stores…");
   const std::optional<int64_t> home = industry_home_system();

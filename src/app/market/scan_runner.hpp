@@ -1,5 +1,5 @@
 // The life of a long scan in its process-wide state: a start that runs at most one scan
-// thread (a start while one runs changes nothing, not even the status), and the end of the
+// thread (a start while one runs changes nothing, not even the status), the end of the
 // thread, which always leaves the state idle with a new result or an error, whatever the
 // scan did, and asks for the scan's job to run again when it ended with ESI down. The industry,
 // invention, PI and LP scans all run through it.
@@ -14,6 +14,7 @@
 
 #include "app/jobs/esi_reruns.hpp"
 #include "app/market/scan_thread.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/log.hpp"
 #include "domain/industry/locked_state.hpp"
 
@@ -87,6 +88,22 @@ void finish_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, const 
     }
   }
   if (!texts.job.empty()) rerun_if_esi_is_down(texts.job);
+}
+
+// The state as a page shows it. After a scan that failed with `esi_down_error`, while ESI's
+// wait lasts the error reads as ESI's own sentence of the moment; once the wait is over the
+// scan starts again, so that the page fills in when ESI answers rather than at its job's next
+// run.
+template <class State>
+State scan_state_after_esi_outage(ScanStateLock<State> lock, std::string_view esi_down_error, void (*start)()) {
+  State state = *lock();
+  if (state.running || state.error != esi_down_error) return state;
+  if (core::esi_down_waiting()) {
+    state.error = core::esi_down_sentence().value_or(std::string(esi_down_error));
+    return state;
+  }
+  start();
+  return *lock();
 }
 
 }  // namespace brelvix::app

@@ -6,9 +6,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/market/scan_runner.hpp"
 #include "app/pi/pi_planner.hpp"
 #include "app/pi/pi_prefs.hpp"
+#include "app/pi/pi_scan.hpp"
 #include "app/pi/pi_scan_state.hpp"
+#include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_texts.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -20,21 +23,7 @@ namespace {
 
 using domain::PiSettings;
 
-// What the page shows of the scan, copied under the lock; the result is never changed in
-// place, so holding its pointer is holding the state the lock saw.
-struct ScanView {
-  bool running = false;
-  std::string status;
-  std::string error;
-  std::shared_ptr<const domain::PiScanResult> last;
-};
-
-ScanView view_scan() {
-  LockedPiScanState state = lock_pi_scan_state();
-  return {state->running, state->status, state->error, state->last};
-}
-
-std::string status_text(const ScanView& scan) {
+std::string status_text(const PiScanState& scan) {
   if (scan.running) {
     return "<span class=\"muted\">" + base::escape_html(scan.status) +
            "</span><script>setTimeout(function () { location.reload(); }, 4000);</script>";
@@ -153,7 +142,9 @@ constexpr std::string_view OPEN_SECTIONS_SCRIPT =
 
 std::string render_pi_page(std::string_view note) {
   const PiSettings settings = load_pi_settings();
-  const ScanView scan = view_scan();
+  // A copy: the result is never changed in place, so holding its pointer is holding the state
+  // the lock saw.
+  const PiScanState scan = scan_state_after_esi_outage(lock_pi_scan_state, PI_SCAN_ESI_DOWN, start_pi_scan);
   std::string page = "<div class=\"ind-bar\"><form method=\"post\" action=\"/pi/rescan\" class=\"inline\"><button "
                      "class=\"btn sm\">Rescan</button></form>" +
                      status_text(scan) + "</div>";

@@ -24,11 +24,11 @@ uint32_t ring_count(int32_t jumps) { return jumps > 0 ? static_cast<uint32_t>(ju
 
 }  // namespace
 
-HubPriceMap fetch_pi_hub_prices(std::span<const int64_t> type_ids) {
-  HubPriceMap prices;
+std::optional<HubPriceMap> fetch_pi_hub_prices(std::span<const int64_t> type_ids) {
   const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
   auto aggregates = fuzzwork_aggregates(hub.station_id, type_ids);
-  if (!aggregates) return prices;
+  if (!aggregates) return std::nullopt;
+  HubPriceMap prices;
   for (const auto& [type_id, aggregate] : *aggregates) {
     if (auto price = lowest_sell(aggregate)) prices[type_id] = *price;
   }

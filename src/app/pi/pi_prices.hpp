@@ -21,8 +21,9 @@ namespace brelvix::app {
 // Type id to the lowest sell price at the hub station; only prices above 0 with sell orders.
 using HubPriceMap = std::unordered_map<int64_t, double>;
 
-// At the station of the chosen market hub; empty when Fuzzwork gave nothing.
-HubPriceMap fetch_pi_hub_prices(std::span<const int64_t> type_ids);
+// At the station of the chosen market hub; none when Fuzzwork gave nothing, which is no lack
+// of sellers.
+std::optional<HubPriceMap> fetch_pi_hub_prices(std::span<const int64_t> type_ids);
 
 using SalesHistory = std::unordered_map<int64_t, domain::HistoryStats>;
 using TypeNamesById = std::unordered_map<int64_t, std::string>;

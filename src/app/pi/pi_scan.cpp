@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/market/hub_sales_velocity.hpp"
 #include "app/pi/pi_prefs.hpp"
 #include "app/pi/pi_prices.hpp"
@@ -11,10 +13,12 @@
 #include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/pi/pi_universe.hpp"
+#include "app/prefs/core_prefs.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/readmodel/trader_fees_for_db.hpp"
 #include "base/clock.hpp"
 #include "core/app_db.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/log.hpp"
 #include "domain/pi/chain_catalogue.hpp"
 
@@ -45,6 +49,10 @@ PricedChainMap price_catalogue(PiChainCatalogue catalogue, const SalesVelocity& 
   return chains;
 }
 
+// Asked after the pilots' reads and again at the end: ESI stays down for a while once found
+// down, so between them they see every read of the scan that met it.
+bool esi_found_down() { return core::esi_down_sentence().has_value(); }
+
 }  // namespace
 
 std::expected<PiScanResult, std::string> run_pi_scan() {
@@ -71,12 +79,19 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
   result.max_cc_level = levels.back();
   report_pi_scan_progress("Reading your extractors…");
   scan.measured = measure_pi_extraction(result.notes);
+  if (esi_found_down()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
   const std::vector<double> rates = pi_rates_in_play(scan.settings, scan.measured);
   PiChainCatalogueRun catalogue =
       build_pi_chain_catalogue(scan.type_ids, by_output, tiers, result.schematic_tiers, levels, rates);
 
   report_pi_scan_progress("Reading trade hub prices…");
-  const HubPriceMap prices = fetch_pi_hub_prices(catalogue.products);
+  const std::optional<HubPriceMap> hub_prices = fetch_pi_hub_prices(catalogue.products);
+  if (!hub_prices) {
+    result.notes.push_back(fmt::format("Couldn't read {} prices from Fuzzwork, so chains are priced at their 30-day "
+                                       "average.",
+                                       market_hub_from_db(core::app_db_path()).name));
+  }
+  const HubPriceMap prices = hub_prices.value_or(HubPriceMap{});
   auto velocity = fetch_hub_sales_velocity(catalogue.products, report_pi_scan_progress);
   if (!velocity) {
     core::log("brelvix::pi")->warn("PI scan: {}", velocity.error());
@@ -86,6 +101,7 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
   result.trade_fee = (fees.broker_pct + fees.sales_tax_pct) / 100;
   scan.chains = price_catalogue(std::move(catalogue.catalogue), *velocity, prices, result, tiers, **universe);
   for (PiSchematic& schematic : *recipes) result.recipes.emplace(schematic.id, std::move(schematic));
+  if (esi_found_down()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
   return rank_and_plan_pi_scan(std::move(scan), **universe);
 }
 

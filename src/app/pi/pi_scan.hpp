@@ -13,9 +13,12 @@
 namespace brelvix::app {
 
 inline constexpr std::string_view PI_SCAN_STOPPED = "The PI scan stopped unexpectedly.";
+// The error of a scan that found ESI down: the page shows ESI's own sentence in its place.
+inline constexpr std::string_view PI_SCAN_ESI_DOWN = "The PI scan couldn't reach ESI.";
 
 // The result, or the player's sentence of what stopped it; reports its steps through
-// `report_pi_scan_progress`.
+// `report_pi_scan_progress`. A scan that finds ESI down fails with PI_SCAN_ESI_DOWN: its reads
+// left pilots untrained, colonies unread and sales unmeasured.
 std::expected<domain::PiScanResult, std::string> run_pi_scan();
 
 }  // namespace brelvix::app

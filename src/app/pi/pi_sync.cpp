@@ -20,6 +20,7 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/log.hpp"
 #include "core/pilots/character_store.hpp"
 #include "domain/industry/industry_settings.hpp"
@@ -131,9 +132,10 @@ void gather_pilot(const core::Character& pilot, const RunInputs& run, Gathered& 
 }
 
 // Each colony's day valued at the hub's sell price (0 without one), after fees, export tax and
-// hauling; a system the hub has no route to is hauled 0 jumps.
-std::vector<DailyRow> value_colonies(const std::vector<ColonyOutput>& outputs,
-                                     const RunInputs& run, SQLite::Database& universe) {
+// hauling; a system the hub has no route to is hauled 0 jumps. Fails when Fuzzwork gave no
+// price at all: every colony would be worth 0.
+std::expected<std::vector<DailyRow>, std::string> value_colonies(const std::vector<ColonyOutput>& outputs,
+                                                                 const RunInputs& run, SQLite::Database& universe) {
   std::vector<DailyRow> rows;
   // Nothing to price: the hub and the fees (which may ask ESI for a trader's skills) can wait.
   if (outputs.empty()) return rows;
@@ -143,7 +145,12 @@ std::vector<DailyRow> value_colonies(const std::vector<ColonyOutput>& outputs,
       products.push_back(output.product_id);
     }
   }
-  HubPriceMap prices = fetch_pi_hub_prices(products);
+  std::optional<HubPriceMap> hub_prices = fetch_pi_hub_prices(products);
+  if (!hub_prices) {
+    return std::unexpected(fmt::format("Couldn't read {} prices from Fuzzwork, so today's colony record stays as it was.",
+                                       market_hub_from_db(core::app_db_path()).name));
+  }
+  const HubPriceMap& prices = *hub_prices;
   FeePercents fees = trader_fees_for_db(core::app_db_path());
   double fee = (fees.broker_pct + fees.sales_tax_pct) / 100;
   domain::HubRings rings = pi_hub_rings(market_hub_from_db(core::app_db_path()).system_id);
@@ -232,11 +239,21 @@ std::vector<std::string> run_pi_sync() {
   Gathered gathered;
   for (const core::Character& pilot : store->list()) gather_pilot(pilot, run, gathered);
 
-  std::vector<DailyRow> rows = value_colonies(gathered.outputs, run, **universe);
+  auto rows = value_colonies(gathered.outputs, run, **universe);
+  if (!rows) {
+    gathered.notes.push_back(std::move(rows.error()));
+    return gathered.notes;
+  }
+  // A colony or skill read that met ESI down would record a smaller or dearer day than the one
+  // it replaces.
+  if (auto down = core::esi_down_sentence()) {
+    gathered.notes.push_back(fmt::format("Today's colony record stays as it was: {}", *down));
+    return gathered.notes;
+  }
   std::string today = domain::today_utc_date();
   auto db = core::open_app_db(core::app_db_path());
   if (!db) return gathered.notes;
-  if (auto saved = replace_todays_rows(*db, today, gathered.read_pilots, rows); !saved) {
+  if (auto saved = replace_todays_rows(*db, today, gathered.read_pilots, *rows); !saved) {
     gathered.notes.push_back(fmt::format("Couldn't save today's colony record: {}", saved.error()));
   }
   return gathered.notes;

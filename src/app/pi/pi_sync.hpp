@@ -9,7 +9,8 @@
 
 namespace brelvix::app {
 
-// One run; the notes of what went wrong, in the order it happened.
+// One run; the notes of what went wrong, in the order it happened. A run that finds ESI down or
+// gets no price from Fuzzwork replaces no row.
 std::vector<std::string> run_pi_sync();
 
 // The job's work: a run, its notes logged as warnings.

@@ -2,9 +2,12 @@
 
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/fuzzwork_aggregates.hpp"
 #include "core/app_db.hpp"
+#include "core/esi/esi_client.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -24,9 +27,10 @@ std::optional<double> hub_price(const FuzzworkAggregate& aggregate, HubPrice kin
   return std::nullopt;
 }
 
-// `from_hub`, when given, receives the types priced at the hub itself.
+// `from_hub`, when given, receives the types priced at the hub itself; `unread` a sentence
+// per source that couldn't be read.
 PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback,
-                    std::unordered_set<int64_t>* from_hub = nullptr) {
+                    std::unordered_set<int64_t>* from_hub = nullptr, std::vector<std::string>* unread = nullptr) {
   if (type_ids.empty()) return {};
   const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
   PriceMap prices;
@@ -35,13 +39,19 @@ PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRu
     for (const auto& [type_id, aggregate] : *aggregates) {
       if (auto price = hub_price(aggregate, kind)) prices.emplace(type_id, *price);
     }
+  } else if (unread) {
+    unread->push_back(fmt::format("Couldn't read {} prices from Fuzzwork.", hub.name));
   }
   if (from_hub) {
     for (const auto& [type_id, price] : prices) from_hub->insert(type_id);
   }
   // Repeated ids count, so a list with a repeat always asks ESI.
   if (prices.size() != type_ids.size()) {
-    if (auto market_prices = fetch_esi_market_prices()) add_esi_prices(*market_prices, type_ids, fallback, prices);
+    if (auto market_prices = fetch_esi_market_prices()) {
+      add_esi_prices(*market_prices, type_ids, fallback, prices);
+    } else if (unread) {
+      unread->push_back(core::esi_down_sentence().value_or("Couldn't read ESI's average prices."));
+    }
   }
   return prices;
 }
@@ -61,8 +71,8 @@ MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids) {
   return marked;
 }
 
-PriceMap hub_buy_prices(std::span<const int64_t> type_ids) {
-  return hub_prices(type_ids, HubPrice::Buy, EsiPriceRule::AverageElseAdjusted);
+PriceMap hub_buy_prices(std::span<const int64_t> type_ids, std::vector<std::string>* unread) {
+  return hub_prices(type_ids, HubPrice::Buy, EsiPriceRule::AverageElseAdjusted, nullptr, unread);
 }
 
 PriceMap hub_item_values(std::span<const int64_t> type_ids) {

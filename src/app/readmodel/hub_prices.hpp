@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/readmodel/esi_prices.hpp"
 
@@ -23,7 +25,9 @@ using MarkedPriceMap = std::unordered_map<int64_t, MarkedPrice>;
 MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids);
 
 // The highest buy price at the hub, else ESI's average price, else its adjusted price.
-PriceMap hub_buy_prices(std::span<const int64_t> type_ids);
+// `unread`, when given, receives a sentence for each source that was asked and couldn't be
+// read (Fuzzwork, then ESI), so that a type left without a price isn't taken for worthless.
+PriceMap hub_buy_prices(std::span<const int64_t> type_ids, std::vector<std::string>* unread = nullptr);
 
 // The lowest sell price at the hub, else its highest buy price, else ESI's average price,
 // else its adjusted price.

@@ -1,6 +1,7 @@
 #include "app/readmodel/trader_fees_cache.hpp"
 
 #include "app/readmodel/trader_pilot_fees.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/esi/static_cache.hpp"
 
 namespace brelvix::app {
@@ -30,7 +31,11 @@ std::optional<domain::TraderFees> read_trader_fees(const domain::TradeHub& hub) 
     return domain::TraderFees{.broker_pct = *broker, .sales_tax_pct = *tax};
   }
   TraderFeesReport report = work_out_trader_fees(hub);
-  store_trader_fees(hub, report.fees.broker_pct, report.fees.sales_tax_pct, report.skills_read);
+  // Skills unread because ESI is down are no "none known": kept, they would hold the default
+  // fees for minutes after ESI answers again.
+  if (report.skills_read || !core::esi_down_sentence()) {
+    store_trader_fees(hub, report.fees.broker_pct, report.fees.sales_tax_pct, report.skills_read);
+  }
   if (!report.skills_read) return std::nullopt;
   return report.fees;
 }

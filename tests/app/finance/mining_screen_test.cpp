@@ -3,6 +3,7 @@
 #include "app/finance/mining_screen.hpp"
 
 #include "app/finance/sync_notes.hpp"
+#include "base/format.hpp"
 #include "money_fixture.hpp"
 
 namespace brelvix::app {
@@ -74,6 +75,80 @@ TEST_F(MiningScreenTest, OreIsValuedAtTheHubsBuyPriceAndTheTopThirtyListed) {
   EXPECT_EQ(listed, 30u);
   EXPECT_FALSE(contains(ores, "<tr><td>Type 3</td>")) << "the least valuable of 31 is left out";
   EXPECT_TRUE(contains(html, R"(class="cols")")) << "the days draw columns";
+}
+
+// A price that couldn't be read is no price of 0: the figures that would sum it say which source
+// failed where the chart would be, and the ore without a price has no ISK. Each case runs in a
+// test of its own, as the price caches and ESI's pause last for the process.
+struct UnreadPriceCase {
+  bool fuzzwork_down;
+  bool esi_down;
+  std::string sentence;
+  size_t esi_price_requests;
+};
+
+constexpr const char* ESI_DOWN_SENTENCE =
+    "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
+    "temporarily unavailable).";
+
+class MiningUnreadPriceTest : public MiningScreenTest {
+ protected:
+  void expect_unvalued(const UnreadPriceCase& c) {
+    sign_in({pilot(ANN, "Ann")});
+    mined(ANN, MONEY_TODAY, 1230, 5000);
+    mined(ANN, MONEY_TODAY, 1228, 100);
+    fuzzwork_.set_aggregate(1228, testing::fuzzwork_aggregate(12, 1, 10, 1));
+    fuzzwork_.set_aggregate(1230, testing::fuzzwork_aggregate(20, 1, 0, 0));  // nobody buys it
+    if (c.fuzzwork_down) fuzzwork_.fail_station(60003760);
+    if (c.esi_down) {
+      fake_.on("GET", "/markets/prices",
+               testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+    } else {
+      serve("/markets/prices", nlohmann::json::array({{{"type_id", 34}, {"average_price", 5.0}}}));
+    }
+    std::string html = mining();
+    EXPECT_TRUE(contains(html, R"(<h3>Today</h3><div class="big">-</div>)")) << html;
+    EXPECT_TRUE(contains(html, R"(<h3>30 days</h3><div class="big">-</div>)"));
+    EXPECT_TRUE(contains(
+        html, fmt::format(R"(<h2>ISK mined by day</h2></header><div class="scroll"><p class="bad">{} The ISK figures )"
+                          R"(come back once the prices can be read.</p>)",
+                          base::escape_html(c.sentence))))
+        << html;
+    EXPECT_FALSE(contains(html, "No daily figures yet."));
+    EXPECT_EQ(pilot_row(html, "Ann"),
+              R"(<tr><td>Ann</td><td>Unassigned</td><td class="num">-</td><td class="num">-</td><td class="num">-</td></tr>)");
+    EXPECT_TRUE(contains(html, R"(<tr><td>Type 1230</td><td class="num">5,000</td><td class="num">-</td></tr>)"));
+    EXPECT_TRUE(contains(html, c.fuzzwork_down
+                                   ? R"(<tr><td>Type 1228</td><td class="num">100</td><td class="num">-</td></tr>)"
+                                   : R"(<tr><td>Type 1228</td><td class="num">100</td><td class="num">1.00K</td></tr>)"))
+        << "an ore the hub priced keeps its ISK";
+    EXPECT_EQ(fuzzwork_.queries().size(), 1u);
+    EXPECT_EQ(fake_.count("GET", "/markets/prices"), c.esi_price_requests);
+  }
+};
+
+TEST_F(MiningUnreadPriceTest, FuzzworkDownAndNoEsiPrice) {
+  expect_unvalued({true, false, "Couldn't read Jita prices from Fuzzwork.", 1});
+}
+
+TEST_F(MiningUnreadPriceTest, FuzzworkAndEsiDown) {
+  expect_unvalued({true, true, fmt::format("Couldn't read Jita prices from Fuzzwork. {}", ESI_DOWN_SENTENCE), 4});
+}
+
+TEST_F(MiningUnreadPriceTest, NoBuyOrderAtTheHubAndEsiDown) { expect_unvalued({false, true, ESI_DOWN_SENTENCE, 4}); }
+
+TEST_F(MiningScreenTest, WithFuzzworkDownOreIsValuedAtEsisAverageAndThePageSaysSo) {
+  sign_in({pilot(ANN, "Ann")});
+  mined(ANN, MONEY_TODAY, 1230, 5000);
+  fuzzwork_.fail_station(60003760);
+  serve("/markets/prices", nlohmann::json::array({{{"type_id", 1230}, {"average_price", 20.0}}}));
+  std::string html = mining();
+  EXPECT_TRUE(contains(html, R"(<h3>Today</h3><div class="big">100.00K</div>)")) << html;
+  EXPECT_TRUE(contains(html, R"(<p class="bad">Couldn&#39;t read Jita prices from Fuzzwork. Ore is valued at ESI&#39;s )"
+                             R"(average prices meanwhile.</p>)"))
+      << html;
+  EXPECT_TRUE(contains(html, R"(class="cols")")) << "the chart stands";
+  EXPECT_TRUE(contains(html, R"(<tr><td>Type 1230</td><td class="num">5,000</td><td class="num">100.00K</td></tr>)"));
 }
 
 TEST_F(MiningScreenTest, TheLastSyncsProblemsFollowTheSyncLine) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/lp/lp_fixture.hpp"
+#include "app/lp/lp_page.hpp"
 #include "app/lp/lp_scan_thread.hpp"
 #include "app/lp/lp_store_reads.hpp"
 #include "support/fake_sso.hpp"
@@ -132,6 +133,59 @@ TEST_F(LpScanTest, WithoutFuzzworkPricesTheScanFailsAndTheLastResultStays) {
   EXPECT_EQ(state->result, first);
   EXPECT_FALSE(state->running);
   EXPECT_TRUE(state->status.empty());
+}
+
+TEST_F(LpScanTest, AScanThatFindsEsiDownKeepsTheLastResultAndTheTabsSayWhy) {
+  run_lp_scan_thread(run_lp_scan);
+  const std::shared_ptr<const domain::LpScanResult> first = lock_lp_scan_state()->result;
+  ASSERT_TRUE(first);
+  clock_.advance(1h);
+  // Ava's points read, then ESI goes down: a result of Ava's alone would replace the good one.
+  fake_.on("GET", "/characters/90000002/loyalty/points",
+           testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  fake_.clear_requests();
+  run_lp_scan_thread(run_lp_scan);
+  {
+    LockedLpScanState state = lock_lp_scan_state();
+    EXPECT_EQ(state->error, LP_SCAN_ESI_DOWN);
+    EXPECT_EQ(state->result, first);
+  }
+  EXPECT_EQ(asked("/characters/90000002/loyalty/points"), 4u);
+  EXPECT_EQ(fake_.requests().size(), 5u) << "Ava's points and Bo's four tries, then nothing";
+
+  const std::string down =
+      R"(<span class="bad">ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The )"
+      R"(datasource tranquility is temporarily unavailable).</span>)";
+  for (std::string_view tab : {"buy", "offers", "points"}) {
+    const std::string html = render_lp_page(tab, std::nullopt);
+    EXPECT_TRUE(contains(html, down)) << tab << html;
+    EXPECT_TRUE(contains(html, "Caldari Navy")) << tab << ": the last result still shows";
+  }
+  EXPECT_TRUE(contains(render_lp_page("points", std::nullopt), "13,500</b> LP across"));
+}
+
+TEST_F(LpScanTest, AScanThatFoundEsiDownRunsAgainOnceEsisWaitIsOver) {
+  fake_.on("GET", "/characters/90000001/loyalty/points",
+           testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  run_lp_scan_thread(run_lp_scan);
+  ASSERT_EQ(lock_lp_scan_state()->error, LP_SCAN_ESI_DOWN);
+  EXPECT_EQ(asked("/characters/90000002/loyalty/points"), 0u) << "Bo's read fails at once";
+  const std::string html = render_lp_page("buy", std::nullopt);
+  EXPECT_TRUE(contains(html, "ESI can&#39;t be reached right now and will be asked again in 30 s")) << html;
+
+  clock_.advance(29s);
+  render_lp_page("buy", std::nullopt);
+  EXPECT_EQ(threads_.started(), 0u) << "inside ESI's wait the page starts nothing";
+  points(AVA, json::parse(R"([{"corporation_id":1000035,"loyalty_points":10000}])"));
+  clock_.advance(2s);
+  render_lp_page("buy", std::nullopt);
+  EXPECT_EQ(threads_.started(), 1u);
+  threads_.join();
+  LockedLpScanState state = lock_lp_scan_state();
+  EXPECT_TRUE(state->error.empty()) << state->error;
+  ASSERT_TRUE(state->result);
+  EXPECT_EQ(state->result->balances.size(), 3u);
+  EXPECT_EQ(asked("/characters/90000001/loyalty/points"), 5u);
 }
 
 TEST_F(LpScanTest, StoresWithoutAnOfferToValueKeepTheBalancesAndAskNoPrices) {

@@ -25,7 +25,7 @@ TEST_F(PiLookupsTest, HubPricesAreLowestSellsWithOrdersAtTheHubStation) {
   fuzzwork_.set_aggregate(6, json{{"sell", {{"orderCount", 12}}}});
   fuzzwork_.set_aggregate(7, fuzzwork_aggregate(0, 0, 9, 3));  // buy orders only
 
-  EXPECT_TRUE(fetch_pi_hub_prices({}).empty());
+  EXPECT_EQ(fetch_pi_hub_prices({}), HubPriceMap{});
   EXPECT_TRUE(fuzzwork_.queries().empty()) << "no ids, no request";
 
   ASSERT_TRUE(core::pref_put("market_hub", json{{"station_id", 60008494}}));
@@ -33,6 +33,10 @@ TEST_F(PiLookupsTest, HubPricesAreLowestSellsWithOrdersAtTheHubStation) {
   EXPECT_EQ(fetch_pi_hub_prices(ids), (HubPriceMap{{1, 4.5}, {2, 4.5}}));
   ASSERT_EQ(fuzzwork_.queries().size(), 1u);
   EXPECT_EQ(fuzzwork_.queries().front().station, "60008494");
+
+  fuzzwork_.fail_station(60008494);
+  EXPECT_EQ(fetch_pi_hub_prices(std::vector<int64_t>{9}), std::nullopt) << "Fuzzwork down is no lack of sellers";
+  EXPECT_EQ(fuzzwork_.queries().size(), 2u);
 }
 
 struct PricingCase {

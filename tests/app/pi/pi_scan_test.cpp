@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/market/joined_scan_threads.hpp"
+#include "app/pi/pi_page.hpp"
 #include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/pi/pi_scan_thread.hpp"
@@ -249,6 +250,17 @@ TEST_F(PiScanTest, NotesForAFailedColonyListATypoAndASystemWithoutARouteToTheHub
   EXPECT_TRUE(result.type_chains.at({0, "Temperate"}).empty());
 }
 
+TEST_F(PiScanTest, WithFuzzworkDownChainsArePricedAtTheirHistoryAndTheNotesSaySo) {
+  testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  fuzzwork_.fail_station(60003760);
+  domain::PiScanResult result = scan();
+  EXPECT_EQ(result.notes,
+            std::vector<std::string>{"Couldn't read Jita prices from Fuzzwork, so chains are priced at their 30-day average."});
+  ASSERT_FALSE(result.systems.empty()) << "the chains still stand on their history";
+  EXPECT_EQ(fuzzwork_.queries().size(), 1u);
+}
+
 TEST_F(PiScanTest, TheJumpLimitCountsFromTheIndustryHome) {
   testing::save_pilots({pilot(AVA, "Ava", {SKILLS}, true)});
   esi_json("/characters/9101/skills", skills(5, 5, 0));
@@ -386,6 +398,75 @@ TEST_F(PiScanThreadTest, APlanTheScanMadeOnItsOwnWritesNothing) {
   EXPECT_FALSE(state().last->templates.empty()) << "planned all the same";
   EXPECT_TRUE(state().last->templates_written.empty());
   EXPECT_FALSE(std::filesystem::exists(home_.root() / "Documents"));
+}
+
+// ESI answering 503 to the pilot's skills, as it does to every route while it is down.
+class PiScanEsiDownTest : public PiScanThreadTest {
+ protected:
+  PiScanEsiDownTest() {
+    testing::save_pilots({pilot(AVA, "Ava", {PLANETS, SKILLS}, true)});
+    esi_json("/characters/9101/planets", json::array());
+    pi({{"systems", {"Jita"}}});
+  }
+  void esi_down() {
+    esi_.on("GET", "/characters/9101/skills",
+            testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  }
+  void scan_now() {
+    start_pi_scan();
+    threads_.join();
+  }
+  static constexpr const char* ESI_DOWN_STATUS =
+      "<span class=\"bad\">ESI can&#39;t be reached right now and will be asked again in 30 s (HTTP 503: The "
+      "datasource tranquility is temporarily unavailable).</span>";
+};
+
+TEST_F(PiScanEsiDownTest, AScanThatFindsEsiDownKeepsTheEarlierResultAndSaysWhy) {
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  scan_now();
+  const auto good = state().last;
+  ASSERT_TRUE(good) << state().error;
+
+  esi_down();
+  esi_.clear_requests();
+  scan_now();
+  EXPECT_EQ(state().error, PI_SCAN_ESI_DOWN);
+  EXPECT_EQ(state().last, good) << "a result built on failed reads replaces nothing";
+  EXPECT_EQ(esi_.count("GET", "/characters/9101/skills"), 4u);
+  EXPECT_EQ(esi_.requests().size(), 4u) << "every read after it fails at once";
+
+  const std::string page = render_pi_page("");
+  EXPECT_TRUE(holds(page, ESI_DOWN_STATUS)) << page;
+  EXPECT_TRUE(holds(page, "Best move in Jita")) << "the earlier result still shows";
+  EXPECT_FALSE(holds(page, "No system passes"));
+}
+
+TEST_F(PiScanEsiDownTest, WithoutAnEarlierResultThePageSaysSoAndScansAgainOnceEsisWaitIsOver) {
+  esi_down();
+  scan_now();
+  ASSERT_EQ(state().error, PI_SCAN_ESI_DOWN);
+  size_t starts = 0;
+  threads_.on_start([&starts] { ++starts; });
+
+  std::string page = render_pi_page("");
+  EXPECT_TRUE(holds(page, ESI_DOWN_STATUS)) << page;
+  EXPECT_FALSE(holds(page, "No system passes"));
+  EXPECT_FALSE(holds(page, "No scan yet"));
+  clock_.advance(std::chrono::seconds(29));
+  render_pi_page("");
+  EXPECT_EQ(starts, 0u) << "inside ESI's wait the page starts nothing";
+
+  esi_json("/characters/9101/skills", skills(4, 0, 0));
+  clock_.advance(std::chrono::seconds(2));
+  render_pi_page("");
+  threads_.join();
+  EXPECT_EQ(starts, 1u);
+  EXPECT_EQ(state().error, "");
+  ASSERT_TRUE(state().last);
+  EXPECT_EQ(esi_.count("GET", "/characters/9101/skills"), 5u);
+  page = render_pi_page("");
+  EXPECT_TRUE(holds(page, "Best move in Jita")) << page;
+  EXPECT_EQ(starts, 1u) << "a good scan starts no other";
 }
 
 }  // namespace

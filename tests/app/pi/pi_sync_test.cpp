@@ -190,6 +190,37 @@ TEST_F(PiSyncTest, ARunReplacesTodaysRowsOfThePilotsItCouldRead) {
   EXPECT_EQ(std::get<0>(got[3]), today());
 }
 
+TEST_F(PiSyncTest, WithoutAnyPriceFromFuzzworkTodaysRowsStay) {
+  two_pilots();
+  run_pi_sync();
+  const std::vector<Row> before = rows();
+  ASSERT_EQ(before.size(), 3u);
+  fuzzwork_.fail_station(60003760);
+  clock_.advance(std::chrono::seconds(301));  // past the aggregates the first run kept
+  auto notes = run_pi_sync();
+  EXPECT_EQ(rows(), before) << "no colony is worth 0 for a price that wasn't read";
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back(), "Couldn't read Jita prices from Fuzzwork, so today's colony record stays as it was.");
+  EXPECT_EQ(fuzzwork_.queries().size(), 2u);
+}
+
+TEST_F(PiSyncTest, ARunThatFindsEsiDownReplacesNoRow) {
+  two_pilots();
+  run_pi_sync();
+  const std::vector<Row> before = rows();
+  // Borin's list reads, then his colony finds ESI down: his day would lose the colony.
+  esi_json("/characters/9002/planets/40000003", {{"error", "The datasource tranquility is temporarily unavailable"}},
+           503);
+  esi_.clear_requests();
+  auto notes = run_pi_sync();
+  EXPECT_EQ(rows(), before);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back(),
+            "Today's colony record stays as it was: ESI can't be reached right now and will be asked again in 30 s "
+            "(HTTP 503: The datasource tranquility is temporarily unavailable).");
+  EXPECT_EQ(esi_.count("GET", "/characters/9002/planets/40000003"), 4u);
+}
+
 TEST_F(PiSyncTest, ChosenSystemsThatDontExistSkipEveryColonyButClearTheDay) {
   two_pilots();
   run_pi_sync();

@@ -187,6 +187,23 @@ TEST_F(TraderPilotTest, WorkedOutFeesAreCachedForAnHour) {
   EXPECT_TRUE(core::ttl_get(core::open_static_cache(), "trader_fees:60003760").value());
 }
 
+TEST_F(TraderPilotTest, SkillsUnreadWhileEsiIsDownAreAskedAgainOnceItAnswers) {
+  pilots({{2, "Trader", "trader", false}});
+  esi_json("GET", "/characters/2/skills", {{"error", "The datasource tranquility is temporarily unavailable"}}, 503);
+  EXPECT_FALSE(read_trader_fees(JITA));
+  EXPECT_FALSE(core::ttl_get(core::open_static_cache(), "trader_fees:60003760").value()) << "no \"none known\" kept";
+  EXPECT_EQ(fake_.count("GET", "/characters/2/skills"), 4u);
+
+  trained(2);
+  EXPECT_FALSE(read_trader_fees(JITA)) << "inside ESI's wait nothing is sent";
+  EXPECT_EQ(fake_.count("GET", "/characters/2/skills"), 4u);
+  clock_.advance(std::chrono::seconds(31));
+  auto fees = read_trader_fees(JITA);
+  ASSERT_TRUE(fees);
+  EXPECT_NEAR(fees->broker_pct, 1.36, 1e-9);
+  EXPECT_EQ(fake_.count("GET", "/characters/2/skills"), 5u);
+}
+
 TEST_F(TraderPilotTest, WithoutATraderTheMainPilotsSkillsCountWithANote) {
   pilots({{1, "Ayla", "", true}});
   trained(1);
