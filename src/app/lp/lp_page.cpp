@@ -310,7 +310,7 @@ std::string render_lp_page(std::string_view tab, std::optional<int64_t> offer) {
   const std::string_view current = lp_tab_word(tab);
   // A copy: the result is never changed in place, so the render needs no lock and never holds
   // up the scan's status.
-  const LpScanState state = scan_state_after_esi_outage(lock_lp_scan_state, LP_SCAN_ESI_DOWN, start_lp_scan);
+  const LpScanState state = scan_state_for_page(lock_lp_scan_state, LP_SCAN_ESI_DOWN);
   std::string links;
   for (const TabEntry& entry : TABS) {
     links += fmt::format(R"(<a class="tab{}" href="/lp?tab={}">{}</a>)", entry.word == current ? " on" : "", entry.word,

@@ -90,20 +90,15 @@ void finish_scan(ScanStateLock<State> lock, const ScanRunnerTexts& texts, const 
   if (!texts.job.empty()) rerun_if_esi_is_down(texts.job);
 }
 
-// The state as a page shows it. After a scan that failed with `esi_down_error`, while ESI's
-// wait lasts the error reads as ESI's own sentence of the moment; once the wait is over the
-// scan starts again, so that the page fills in when ESI answers rather than at its job's next
-// run.
+// The state as a page shows it: after a scan that failed with `esi_down_error`, the error reads
+// as ESI's own sentence of the moment while ESI counts as down. Once ESI answers, the scan's
+// job runs it again (finish_scan asked for that).
 template <class State>
-State scan_state_after_esi_outage(ScanStateLock<State> lock, std::string_view esi_down_error, void (*start)()) {
+State scan_state_for_page(ScanStateLock<State> lock, std::string_view esi_down_error) {
   State state = *lock();
   if (state.running || state.error != esi_down_error) return state;
-  if (core::esi_down_waiting()) {
-    state.error = core::esi_down_sentence().value_or(std::string(esi_down_error));
-    return state;
-  }
-  start();
-  return *lock();
+  if (auto down = core::esi_down_sentence()) state.error = std::move(*down);
+  return state;
 }
 
 }  // namespace brelvix::app

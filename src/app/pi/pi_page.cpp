@@ -144,7 +144,7 @@ std::string render_pi_page(std::string_view note) {
   const PiSettings settings = load_pi_settings();
   // A copy: the result is never changed in place, so holding its pointer is holding the state
   // the lock saw.
-  const PiScanState scan = scan_state_after_esi_outage(lock_pi_scan_state, PI_SCAN_ESI_DOWN, start_pi_scan);
+  const PiScanState scan = scan_state_for_page(lock_pi_scan_state, PI_SCAN_ESI_DOWN);
   std::string page = "<div class=\"ind-bar\"><form method=\"post\" action=\"/pi/rescan\" class=\"inline\"><button "
                      "class=\"btn sm\">Rescan</button></form>" +
                      status_text(scan) + "</div>";

@@ -61,8 +61,6 @@ std::string down_reason(const http::Response& response) {
 
 std::optional<std::string> esi_down_sentence() { return esi_outage_sentence(service_base_url(Service::Esi)); }
 
-bool esi_down_waiting() { return esi_outage_waiting(service_base_url(Service::Esi)); }
-
 std::string EsiClient::asker() const { return token_source_ ? esi_cache_identity((*token_source_)()) : std::string(); }
 
 nlohmann::json esi_body_json(std::string_view body) {

@@ -126,10 +126,6 @@ class EsiClient {
 // otherwise. Asks nothing and changes nothing: for pages that show what background work read.
 std::optional<std::string> esi_down_sentence();
 
-// Whether an ESI call now would fail at once without asking (esi_outage_waiting). Work that
-// found ESI down tries again once it isn't; asks nothing and changes nothing.
-bool esi_down_waiting();
-
 // The body as JSON; null when it is not JSON.
 nlohmann::json esi_body_json(std::string_view body);
 

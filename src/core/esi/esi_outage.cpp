@@ -67,13 +67,6 @@ std::optional<std::string> esi_outage_sentence(std::string_view base_url) {
   return waiting_sentence(found->second, now);
 }
 
-bool esi_outage_waiting(std::string_view base_url) {
-  Outages& table = outages();
-  std::lock_guard hold(table.lock);
-  auto found = table.by_base.find(base_url);
-  return found != table.by_base.end() && (found->second.asking || base::clock().monotonic_now() < found->second.until);
-}
-
 void esi_outage_answered(std::string_view base_url) {
   Outages& table = outages();
   std::lock_guard hold(table.lock);

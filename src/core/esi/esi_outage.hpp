@@ -25,11 +25,6 @@ std::optional<std::string> esi_outage_refusal(std::string_view base_url);
 // nothing. For pages that show what background work read, to say why it is missing.
 std::optional<std::string> esi_outage_sentence(std::string_view base_url);
 
-// Whether a call now would fail at once: ESI is down and within its wait, or the call let
-// through after it is still asking. Changes nothing; work that found ESI down can try again
-// once it isn't.
-bool esi_outage_waiting(std::string_view base_url);
-
 // The call got an answer: the pause, if any, ends.
 void esi_outage_answered(std::string_view base_url);
 

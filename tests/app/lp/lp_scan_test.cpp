@@ -5,10 +5,12 @@
 
 #include <filesystem>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/lp/lp_fixture.hpp"
 #include "app/lp/lp_page.hpp"
 #include "app/lp/lp_scan_thread.hpp"
 #include "app/lp/lp_store_reads.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "support/fake_sso.hpp"
 
 namespace brelvix::app {
@@ -164,7 +166,7 @@ TEST_F(LpScanTest, AScanThatFindsEsiDownKeepsTheLastResultAndTheTabsSayWhy) {
   EXPECT_TRUE(contains(render_lp_page("points", std::nullopt), "13,500</b> LP across"));
 }
 
-TEST_F(LpScanTest, AScanThatFoundEsiDownRunsAgainOnceEsisWaitIsOver) {
+TEST_F(LpScanTest, AScanThatFoundEsiDownRunsAgainOnceEsiAnswers) {
   fake_.on("GET", "/characters/90000001/loyalty/points",
            testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
   run_lp_scan_thread(run_lp_scan);
@@ -172,14 +174,12 @@ TEST_F(LpScanTest, AScanThatFoundEsiDownRunsAgainOnceEsisWaitIsOver) {
   EXPECT_EQ(asked("/characters/90000002/loyalty/points"), 0u) << "Bo's read fails at once";
   const std::string html = render_lp_page("buy", std::nullopt);
   EXPECT_TRUE(contains(html, "ESI can&#39;t be reached right now and will be asked again in 30 s")) << html;
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "nothing runs again while ESI is down";
 
-  clock_.advance(29s);
-  render_lp_page("buy", std::nullopt);
-  EXPECT_EQ(threads_.started(), 0u) << "inside ESI's wait the page starts nothing";
   points(AVA, json::parse(R"([{"corporation_id":1000035,"loyalty_points":10000}])"));
-  clock_.advance(2s);
-  render_lp_page("buy", std::nullopt);
-  EXPECT_EQ(threads_.started(), 1u);
+  core::esi_outage_answered(fake_.base_url());
+  EXPECT_EQ(take_reruns_once_esi_answers(), std::vector<std::string>{"lp-scan"});
+  start_lp_scan();
   threads_.join();
   LockedLpScanState state = lock_lp_scan_state();
   EXPECT_TRUE(state->error.empty()) << state->error;

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/jobs/esi_reruns.hpp"
 #include "app/market/joined_scan_threads.hpp"
 #include "app/pi/pi_page.hpp"
 #include "app/pi/pi_scan_ranking.hpp"
 #include "app/pi/pi_scan_state.hpp"
 #include "app/pi/pi_scan_thread.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "core/settings.hpp"
 #include "domain/market/market_history.hpp"
 #include "domain/pi/extractor.hpp"
@@ -441,32 +443,26 @@ TEST_F(PiScanEsiDownTest, AScanThatFindsEsiDownKeepsTheEarlierResultAndSaysWhy) 
   EXPECT_FALSE(holds(page, "No system passes"));
 }
 
-TEST_F(PiScanEsiDownTest, WithoutAnEarlierResultThePageSaysSoAndScansAgainOnceEsisWaitIsOver) {
+TEST_F(PiScanEsiDownTest, WithoutAnEarlierResultThePageSaysSoAndTheScanRunsAgainOnceEsiAnswers) {
   esi_down();
   scan_now();
   ASSERT_EQ(state().error, PI_SCAN_ESI_DOWN);
-  size_t starts = 0;
-  threads_.on_start([&starts] { ++starts; });
 
   std::string page = render_pi_page("");
   EXPECT_TRUE(holds(page, ESI_DOWN_STATUS)) << page;
   EXPECT_FALSE(holds(page, "No system passes"));
   EXPECT_FALSE(holds(page, "No scan yet"));
-  clock_.advance(std::chrono::seconds(29));
-  render_pi_page("");
-  EXPECT_EQ(starts, 0u) << "inside ESI's wait the page starts nothing";
+  clock_.advance(std::chrono::seconds(12));
+  EXPECT_TRUE(holds(render_pi_page(""), "will be asked again in 18 s")) << "ESI's sentence of the moment";
+  EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "nothing runs again while ESI is down";
 
   esi_json("/characters/9101/skills", skills(4, 0, 0));
-  clock_.advance(std::chrono::seconds(2));
-  render_pi_page("");
-  threads_.join();
-  EXPECT_EQ(starts, 1u);
+  core::esi_outage_answered(esi_.base_url());
+  EXPECT_EQ(take_reruns_once_esi_answers(), std::vector<std::string>{"pi-scan"});
+  scan_now();
   EXPECT_EQ(state().error, "");
   ASSERT_TRUE(state().last);
-  EXPECT_EQ(esi_.count("GET", "/characters/9101/skills"), 5u);
-  page = render_pi_page("");
-  EXPECT_TRUE(holds(page, "Best move in Jita")) << page;
-  EXPECT_EQ(starts, 1u) << "a good scan starts no other";
+  EXPECT_TRUE(holds(render_pi_page(""), "Best move in Jita"));
 }
 
 }  // namespace

@@ -62,12 +62,10 @@ TEST_F(EsiOutageTest, AnswersOf503PauseEveryCallUntilAnAnswerComes) {
 
   // A page may ask what the pause is without taking the call that asks again.
   EXPECT_EQ(esi_down_sentence(), down_503(18));
-  EXPECT_TRUE(esi_down_waiting());
   clock_.advance(std::chrono::seconds(19));
   EXPECT_EQ(esi_down_sentence(),
             "ESI can't be reached right now and is being asked again (HTTP 503: The datasource tranquility is "
             "temporarily unavailable).");
-  EXPECT_FALSE(esi_down_waiting()) << "past the wait a call asks again";
 
   // After the wait one call asks again; ESI still down starts the pause again.
   EXPECT_EQ(esi.get("/characters/7/").error().display_text(), down_503(30));
@@ -114,7 +112,6 @@ TEST_F(EsiOutageTest, WhileOneCallAsksAgainTheOthersAreRefused) {
   fake_.hold_answers();
   auto asking = std::async(std::launch::async, [&esi] { return esi.get("/status/"); });
   ASSERT_TRUE(fake_.wait_for_in_flight(1));
-  EXPECT_TRUE(esi_down_waiting()) << "a call now would be refused";
   auto refused = esi.get("/other/");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().display_text(),
@@ -122,7 +119,6 @@ TEST_F(EsiOutageTest, WhileOneCallAsksAgainTheOthersAreRefused) {
             "temporarily unavailable).");
   fake_.release_answers();
   ASSERT_TRUE(asking.get());
-  EXPECT_FALSE(esi_down_waiting());
   fake_.on("GET", "/other/", FakeResponse{200, {}, "{}"});
   EXPECT_TRUE(esi.get("/other/"));
 }
