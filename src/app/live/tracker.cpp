@@ -67,7 +67,14 @@ struct PollResult {
   std::optional<LocationSample> location;
   // Empty when the poll failed nowhere.
   std::string error;
+  // The failure was ESI counting as down.
+  bool esi_down = false;
 };
+
+void fail_poll(PollResult& result, const core::EsiError& error) {
+  result.error = error.display_text();
+  result.esi_down = error.esi_down;
+}
 
 PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
   PollResult result;
@@ -84,7 +91,7 @@ PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
   if (now - start.online_checked >= ONLINE_CHECK_SECONDS) {
     auto answer = client.get_json(fmt::format("/characters/{}/online", pilot_id));
     if (!answer) {
-      result.error = answer.error().display_text();
+      fail_poll(result, answer.error());
       return result;
     }
     online = domain::read_pilot_online(*answer, now);
@@ -94,7 +101,7 @@ PollResult poll_pilot(int64_t pilot_id, const PollStart& start, double now) {
 
   auto location = client.get_json(fmt::format("/characters/{}/location", pilot_id));
   if (!location) {
-    result.error = location.error().display_text();
+    fail_poll(result, location.error());
     return result;
   }
   int64_t system_id = core::json_i64(*location, "solar_system_id");
@@ -183,9 +190,13 @@ void track_pilot(const ChainSources& sources, const core::Character& pilot, cons
   if (result.error.empty()) {
     state.backoff.erase(id);
   } else {
-    PollBackoff& backoff = state.backoff[id];
-    backoff.failures += 1;
-    backoff.next = now + backoff_seconds(backoff.failures);
+    // While ESI is down its calls send nothing and its pause spaces them: polling on keeps the
+    // first call after the pause's wait coming, and its answer is what ends the pause.
+    if (!result.esi_down) {
+      PollBackoff& backoff = state.backoff[id];
+      backoff.failures += 1;
+      backoff.next = now + backoff_seconds(backoff.failures);
+    }
     presence.error = result.error;
   }
   if (!result.location) return;

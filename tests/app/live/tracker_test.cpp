@@ -16,6 +16,7 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/config.hpp"
+#include "core/esi/esi_outage.hpp"
 #include "domain/chain/map_fixture.hpp"
 #include "support/fake_service.hpp"
 #include "support/pilot_fixtures.hpp"
@@ -224,6 +225,31 @@ TEST_F(TrackerTest, FailuresWaitLongerEachTimeAndOneGoodTickClearsThem) {
   EXPECT_TRUE(live_.lock().state->backoff.empty());
   EXPECT_FALSE(presence(1).online);
   EXPECT_EQ(presence(1).error, "ESI 500 on /characters/1/online: boom") << "kept until a location is stored";
+}
+
+// While ESI is down its calls fail at once and send nothing, so the pilot isn't backed off: the
+// first tick after the pause's wait asks again, and ESI's answer locates the pilot at once.
+TEST_F(TrackerTest, WhileEsiIsDownThePilotIsPolledOnAndTheFirstTickAfterTheWaitAsksAgain) {
+  core::esi_outage_forget();
+  add_pilot(1);
+  answer(1, "online", {json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503)});
+  tick();
+  EXPECT_EQ(asked(1, "online"), 4u);
+  EXPECT_TRUE(presence(1).error.starts_with("ESI can't be reached right now")) << presence(1).error;
+  EXPECT_TRUE(live_.lock().state->backoff.empty());
+  for (int i = 0; i < 5; ++i) {
+    advance(5);
+    tick();
+  }
+  EXPECT_EQ(asked(1, "online"), 4u) << "inside the wait nothing is sent";
+  answer(1, "online", {online(true)});
+  answer(1, "location", {in_space(HIGH_1)});
+  answer(1, "ship", {ship(587)});
+  advance(6);
+  tick();
+  EXPECT_EQ(asked(1, "online"), 5u);
+  ASSERT_TRUE(presence(1).location);
+  EXPECT_EQ(presence(1).location->system_id, HIGH_1);
 }
 
 TEST_F(TrackerTest, WithoutAClientThePilotWaitsWithTheLoginError) {
