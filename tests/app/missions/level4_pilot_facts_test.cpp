@@ -34,5 +34,18 @@ TEST_F(Level4PilotFactsTest, ComeFromThePilotsSnapshotAndItsMissionHulls) {
   EXPECT_EQ(level4_pilot_facts(BO), std::unexpected(std::string(PILOT_NOT_HERE)));
 }
 
+// With the skills unread while ESI is down there is no standing or hull to judge: the pilot's
+// row says why rather than counting every skill as untrained.
+TEST_F(Level4PilotFactsTest, SkillsUnreadWhileEsiIsDownAreThePilotsFailure) {
+  sign_in({pilot(AVA, "Ava")});
+  answer_full_pilot(AVA);
+  fake_.on("GET", pilot_path(AVA, "/skills"),
+           testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  auto facts = level4_pilot_facts(AVA);
+  ASSERT_FALSE(facts);
+  EXPECT_TRUE(facts.error().starts_with("ESI can't be reached right now and will be asked again in 30 s (HTTP 503:"))
+      << facts.error();
+}
+
 }  // namespace
 }  // namespace brelvix::app
