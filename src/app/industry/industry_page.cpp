@@ -91,8 +91,10 @@ const IndustryTab& chosen_tab(std::string_view requested, std::optional<int64_t>
   return INDUSTRY_TABS[type_id ? 1 : 0];
 }
 
-std::string status_line(const ScanSnapshot& scan) {
+// `shown_below`: the content says the scan's error already, so the line doesn't repeat it.
+std::string status_line(const ScanSnapshot& scan, bool shown_below) {
   if (scan.running) return R"(<span class="muted">)" + base::escape_html(scan.status) + "</span>";
+  if (shown_below) return {};
   if (!scan.error.empty()) return R"(<span class="bad">)" + base::escape_html(scan.error) + "</span>";
   if (!scan.last) {
     return R"(<span class="muted">No scan yet: Rescan reads prices and your pilots (about a minute).</span>)";
@@ -117,7 +119,7 @@ std::string no_result_panel(std::string_view unread) {
          "</p></div></section>";
 }
 
-std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::string_view note) {
+std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::string_view note, bool error_shown_below) {
   std::string links;
   for (const IndustryTab& tab : INDUSTRY_TABS) {
     fmt::format_to(std::back_inserter(links), R"(<a class="{}" href="/industry?tab={}">{}</a>)",
@@ -128,7 +130,7 @@ std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::stri
       R"(<div class="ind-bar"><nav class="tabs">{}</nav><form method="post" action="/industry/rescan" )"
       R"(class="inline"><input type="hidden" name="tab" value="{}"><button class="btn sm">Rescan</button></form>{})"
       R"(</div>{})",
-      links, chosen.id, status_line(scan), alert);
+      links, chosen.id, status_line(scan, error_shown_below), alert);
 }
 
 }  // namespace
@@ -136,8 +138,9 @@ std::string frame(const IndustryTab& chosen, const ScanSnapshot& scan, std::stri
 std::string render_industry_page(std::string_view tab, std::optional<int64_t> type_id, std::string_view note) {
   const IndustryTab& chosen = chosen_tab(tab, type_id);
   const ScanSnapshot scan = snapshot_scan_state();
-  std::string page = frame(chosen, scan, note);
   const std::string unread = unread_service(scan);
+  const bool panel_says_it = chosen.needs_scan && !scan.last && !unread.empty() && unread == scan.error;
+  std::string page = frame(chosen, scan, note, panel_says_it);
   if (chosen.needs_scan && !scan.last) return page + no_result_panel(unread);
   return page + chosen.body({scan.last.get(), type_id, unread});
 }

@@ -142,7 +142,11 @@ TEST_F(IndustryPageTest, BeforeAGoodScanTheTabsNameTheServiceThatCouldntBeRead) 
                        : fmt::format(R"(<section class="panel"><div class="body"><p class="bad">{}</p></div></section>)", c.said);
     for (const Shown& shown : EVERY_TAB) {
       if (shown.tab == "ledger" || shown.tab == "settings") continue;
-      EXPECT_TRUE(page(shown.tab, shown.type_id).ends_with(panel)) << c.what << ", " << shown.tab;
+      const std::string html = page(shown.tab, shown.type_id);
+      EXPECT_TRUE(html.ends_with(panel)) << c.what << ", " << shown.tab;
+      if (!c.said.empty()) {
+        EXPECT_EQ(occurrences(html, c.said), 1u) << c.what << ", " << shown.tab << ": said once";
+      }
     }
     const std::string ledger = page("ledger");
     const std::string couriers = c.said.empty() ? std::string(R"(<td colspan="8" class="muted">Shown after the first scan.)")
