@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/format.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/log.hpp"
 #include "core/settings.hpp"
 
@@ -32,7 +33,8 @@ std::string join_sync_notes(const std::vector<std::string>& notes) { return fmt:
 
 std::string render_sync_problems(const std::vector<std::string>& notes) {
   if (notes.empty()) return {};
-  return fmt::format(R"(<p class="bad">The last sync had problems: {}</p>)", base::escape_html(join_sync_notes(notes)));
+  return fmt::format(R"(<p class="bad">The last sync had problems: {}</p>)",
+                     base::escape_html(core::with_esi_down_sentence_of_now(join_sync_notes(notes))));
 }
 
 }  // namespace brelvix::app

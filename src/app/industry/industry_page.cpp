@@ -80,7 +80,7 @@ struct ScanSnapshot {
 
 ScanSnapshot snapshot_scan_state() {
   auto state = domain::lock_industry_scan_state();
-  return {state->running, state->status, state->error, state->last};
+  return {state->running, state->status, core::with_esi_down_sentence_of_now(state->error), state->last};
 }
 
 // Any id but a tab's other than "make" opens the Build list when an item is named, else What

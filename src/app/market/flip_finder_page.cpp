@@ -17,6 +17,7 @@
 #include "base/text.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/esi/name_resolution.hpp"
 #include "domain/chart/sparkline.hpp"
 
@@ -28,7 +29,9 @@ constexpr std::array<std::string_view, 4> OTHER_TAB_WORDS = {"deals", "orders", 
 
 std::string status_line(const FlipScanState& state, const domain::TradeHub& current) {
   if (state.running) return fmt::format("<p>{}</p>", base::escape_html(state.status));
-  if (!state.error.empty()) return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(state.error));
+  if (!state.error.empty()) {
+    return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(core::with_esi_down_sentence_of_now(state.error)));
+  }
   if (!state.result) {
     return fmt::format(
         "<p>No scan yet. Rescan downloads the {} order book. The background job also runs every 15 minutes.</p>",

@@ -9,6 +9,7 @@
 #include "app/prefs/industry_prefs.hpp"
 #include "base/format.hpp"
 #include "core/app_db.hpp"
+#include "core/esi/esi_client.hpp"
 
 namespace brelvix::app {
 namespace {
@@ -18,7 +19,9 @@ constexpr double MIN_RETURN_PCT = domain::HAUL_MIN_RETURN * 100;
 
 std::string status_line(const HaulScanState& state) {
   if (state.running) return fmt::format("<p>{}</p>", base::escape_html(state.status));
-  if (!state.error.empty()) return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(state.error));
+  if (!state.error.empty()) {
+    return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html(core::with_esi_down_sentence_of_now(state.error)));
+  }
   return {};
 }
 

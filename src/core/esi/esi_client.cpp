@@ -61,6 +61,22 @@ std::string down_reason(const http::Response& response) {
 
 std::optional<std::string> esi_down_sentence() { return esi_outage_sentence(service_base_url(Service::Esi)); }
 
+std::string with_esi_down_sentence_of_now(std::string_view text) {
+  std::optional<std::string> now = esi_down_sentence();
+  if (!now) return std::string(text);
+  std::string out;
+  size_t at = 0;
+  for (size_t start = text.find(ESI_DOWN_OPENING); start != std::string_view::npos;
+       start = text.find(ESI_DOWN_OPENING, at)) {
+    // A sentence of the pause ends with its reason in parentheses and a full stop.
+    size_t end = text.find(").", start);
+    if (end == std::string_view::npos) break;
+    out.append(text.substr(at, start - at)).append(*now);
+    at = end + 2;
+  }
+  return out.append(text.substr(at));
+}
+
 std::string EsiClient::asker() const { return token_source_ ? esi_cache_identity((*token_source_)()) : std::string(); }
 
 nlohmann::json esi_body_json(std::string_view body) {

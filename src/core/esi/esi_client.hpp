@@ -126,6 +126,11 @@ class EsiClient {
 // otherwise. Asks nothing and changes nothing: for pages that show what background work read.
 std::optional<std::string> esi_down_sentence();
 
+// `text` as it reads now: each sentence of the pause in it, kept from when ESI was found down
+// (a scan's error, a sync's note), becomes ESI's sentence of the moment while ESI counts as
+// down, so that the time to the next ask is never a stale one.
+std::string with_esi_down_sentence_of_now(std::string_view text);
+
 // The body as JSON; null when it is not JSON.
 nlohmann::json esi_body_json(std::string_view body);
 

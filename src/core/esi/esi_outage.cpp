@@ -33,12 +33,12 @@ Outages& outages() {
 
 std::string waiting_sentence(const Outage& outage, std::chrono::steady_clock::time_point now) {
   double left = std::chrono::duration<double>(outage.until - now).count();
-  return fmt::format("ESI can't be reached right now and will be asked again in {:.0f} s ({}).",
-                     std::max(1.0, std::ceil(left)), outage.reason);
+  return fmt::format("{}will be asked again in {:.0f} s ({}).", ESI_DOWN_OPENING, std::max(1.0, std::ceil(left)),
+                     outage.reason);
 }
 
 std::string asking_sentence(const Outage& outage) {
-  return fmt::format("ESI can't be reached right now and is being asked again ({}).", outage.reason);
+  return fmt::format("{}is being asked again ({}).", ESI_DOWN_OPENING, outage.reason);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace brelvix::core {
 // the pages fill in again within a minute of ESI's return.
 inline constexpr std::chrono::seconds ESI_OUTAGE_PAUSE{30};
 
+// How every sentence of the pause begins, so that a kept one can be told in a longer text.
+inline constexpr std::string_view ESI_DOWN_OPENING = "ESI can't be reached right now and ";
+
 // The sentence a call fails with while ESI is down, none when it may be sent. A call let through
 // after the wait is the one that asks ESI again; the others are refused until it ends.
 std::optional<std::string> esi_outage_refusal(std::string_view base_url);

@@ -124,8 +124,8 @@ TEST_F(IndustryPageTest, BeforeAGoodScanTheTabsNameTheServiceThatCouldntBeRead) 
   };
   const Case cases[] = {
       {"ESI down", true, "", std::string(ESI_DOWN_HTML)},
-      {"ESI down, the last scan failed on it", true, earlier_down,
-       "ESI can&#39;t be reached right now and will be asked again in 8 s (HTTP 503: gone)."},
+      {"ESI down, the last scan failed on it: its sentence reads as the one of the moment", true, earlier_down,
+       std::string(ESI_DOWN_HTML)},
       {"ESI down, the last scan failed on Fuzzwork", true, std::string(HUB_PRICES_FAILED), fuzzwork},
       {"Fuzzwork", false, std::string(HUB_PRICES_FAILED), fuzzwork},
       {"no service", false, "", ""},

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/jobs/esi_reruns.hpp"
+#include "app/market/flip_finder_page.hpp"
 #include "app/market/market_fetch.hpp"
 #include "core/esi/esi_outage.hpp"
 #include "domain/market/market_history.hpp"
@@ -150,6 +151,10 @@ TEST_F(FlipScanTest, ARunThatFindsEsiDownKeepsTheLastResultAndRunsAgainOnceItAns
             "ESI can't be reached right now and will be asked again in 30 s (HTTP 503: The datasource tranquility is "
             "temporarily unavailable).");
   ASSERT_TRUE(failed.result) << "the previous scan stays";
+  clock_.advance(12s);
+  EXPECT_TRUE(render_flip_finder_page("flips", std::nullopt, {}).contains(
+      R"(<p class="bad">ESI can&#39;t be reached right now and will be asked again in 18 s (HTTP 503:)"))
+      << "the kept error reads as ESI's sentence of the moment";
   EXPECT_TRUE(take_reruns_once_esi_answers().empty()) << "not while ESI is down";
   core::esi_outage_answered(fake_.base_url());
   EXPECT_EQ(take_reruns_once_esi_answers(), std::vector<std::string>{"flip-scan"});

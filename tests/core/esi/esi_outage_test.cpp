@@ -123,6 +123,24 @@ TEST_F(EsiOutageTest, WhileOneCallAsksAgainTheOthersAreRefused) {
   EXPECT_TRUE(esi.get("/other/"));
 }
 
+// A sentence kept from when ESI was found down reads as the sentence of the moment while ESI is
+// down; once it counts as up the text is left as it is.
+TEST_F(EsiOutageTest, KeptSentencesReadAsTheSentenceOfTheMoment) {
+  answer_down("/status/");
+  ASSERT_FALSE(client().get("/status/"));
+  const std::string kept = down_503(30);
+  clock_.advance(std::chrono::seconds(12));
+  const std::pair<std::string, std::string> cases[] = {
+      {kept, down_503(18)},
+      {"Ava: " + kept + " Bo: " + kept + " PLEX history: boom.", "Ava: " + down_503(18) + " Bo: " + down_503(18) + " PLEX history: boom."},
+      {"ESI 500 on /x: boom", "ESI 500 on /x: boom"},
+      {"ESI can't be reached right now and ", "ESI can't be reached right now and "},
+  };
+  for (const auto& [text, now] : cases) EXPECT_EQ(with_esi_down_sentence_of_now(text), now) << text;
+  esi_outage_answered(fake_.base_url());
+  EXPECT_EQ(with_esi_down_sentence_of_now(kept), kept);
+}
+
 TEST_F(EsiOutageTest, ARouteThatFailsAloneFindsESIUp) {
   struct Case {
     const char* name;
