@@ -158,7 +158,7 @@ std::string popular_content(const domain::DogmaTables& tables, std::string_view 
       R"(<h3>{} <span class="muted small">{} recent losses on zKillboard</span></h3>{}{}{}{}<p class="muted small">Grouped by identical modules (slot order, ammo, and drone counts ignored). DPS, EHP and "looks like" use All skills V and the ammo in the example loss. Loss value is the median of the group (ship, fit and cargo). These are fits people <i>died</i> in: popular, not proven. Data: zKillboard (losses list) and CCP's killmails. Open in Lab compares a fit with every faction's Synchronizer set.</p>)",
       escape_html(shown), losses->listed, note,
       render_fit_listing(tables, "PvP", "killed by players", losses->pvp,
-                         unread_losses_text(losses->missing - losses->pve_missing, esi_down)),
+                         unread_losses_text(losses->pvp_missing(), esi_down)),
       render_fit_listing(tables, "PvE", "killed by NPCs only: missions, ratting, sites", losses->pve,
                          unread_losses_text(losses->pve_missing, esi_down)),
       "\n        ");

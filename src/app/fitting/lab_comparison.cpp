@@ -46,7 +46,7 @@ std::expected<std::string, std::string> popular_eft(const DogmaTables& tables, c
   uint64_t index = start->rank == 0 ? 0 : start->rank - 1;
   const std::string_view activity =
       looks_like_text({start->kind == "pve" ? FitActivity::pve : FitActivity::pvp});
-  const uint64_t unread = start->kind == "pve" ? losses->pve_missing : losses->missing - losses->pve_missing;
+  const uint64_t unread = start->kind == "pve" ? losses->pve_missing : losses->pvp_missing();
   // Too few fits while ESI is down says nothing of zKillboard: the rest couldn't be read.
   if (unread > 0 && index >= fits.size()) {
     if (auto down = core::esi_down_sentence()) {

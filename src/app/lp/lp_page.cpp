@@ -11,7 +11,6 @@
 #include "app/lp/lp_page_parts.hpp"
 #include "app/lp/lp_scan.hpp"
 #include "app/lp/lp_scan_state.hpp"
-#include "app/lp/lp_scan_thread.hpp"
 #include "app/market/scan_runner.hpp"
 #include "app/number_texts.hpp"
 #include "base/format.hpp"

@@ -105,14 +105,11 @@ void name_stations(std::map<int64_t, domain::LpCorporation>& corporations) {
   }
 }
 
-// Asked after the balances and again at the end: ESI stays down for a while once found down,
-// so between them they see every read of the scan that met it.
-bool esi_found_down() { return core::esi_down_sentence().has_value(); }
 
 std::expected<domain::LpScanResult, std::string> finished(domain::LpScanResult result,
                                                           std::chrono::steady_clock::time_point started) {
   name_stations(result.corporations);
-  if (esi_found_down()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
+  if (core::esi_down_sentence()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
   result.scanned_at = base::unix_now();
   result.elapsed_secs = std::chrono::duration<double>(base::clock().monotonic_now() - started).count();
   return result;
@@ -127,7 +124,9 @@ std::expected<domain::LpScanResult, std::string> run_lp_scan() {
 
   read_pilots(result);
   if (result.balances.empty() && result.notes.empty()) return std::unexpected(std::string(LP_NO_BALANCES));
-  if (esi_found_down()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
+  // ESI stays down a while once found down: this check and the one at the end see every read of
+  // the scan that met it.
+  if (core::esi_down_sentence()) return std::unexpected(std::string(LP_SCAN_ESI_DOWN));
   if (result.balances.empty()) return std::unexpected(fmt::format("{}", fmt::join(result.notes, " ")));
 
   set_lp_scan_status("Reading LP stores…");

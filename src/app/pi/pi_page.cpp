@@ -11,7 +11,6 @@
 #include "app/pi/pi_prefs.hpp"
 #include "app/pi/pi_scan.hpp"
 #include "app/pi/pi_scan_state.hpp"
-#include "app/pi/pi_scan_thread.hpp"
 #include "app/pi/pi_texts.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"

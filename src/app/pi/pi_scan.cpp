@@ -49,9 +49,6 @@ PricedChainMap price_catalogue(PiChainCatalogue catalogue, const SalesVelocity& 
   return chains;
 }
 
-// Asked after the pilots' reads and again at the end: ESI stays down for a while once found
-// down, so between them they see every read of the scan that met it.
-bool esi_found_down() { return core::esi_down_sentence().has_value(); }
 
 }  // namespace
 
@@ -79,7 +76,9 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
   result.max_cc_level = levels.back();
   report_pi_scan_progress("Reading your extractors…");
   scan.measured = measure_pi_extraction(result.notes);
-  if (esi_found_down()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
+  // ESI stays down a while once found down: this check and the last one see every read of the
+  // scan that met it.
+  if (core::esi_down_sentence()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
   const std::vector<double> rates = pi_rates_in_play(scan.settings, scan.measured);
   PiChainCatalogueRun catalogue =
       build_pi_chain_catalogue(scan.type_ids, by_output, tiers, result.schematic_tiers, levels, rates);
@@ -101,7 +100,7 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
   result.trade_fee = (fees.broker_pct + fees.sales_tax_pct) / 100;
   scan.chains = price_catalogue(std::move(catalogue.catalogue), *velocity, prices, result, tiers, **universe);
   for (PiSchematic& schematic : *recipes) result.recipes.emplace(schematic.id, std::move(schematic));
-  if (esi_found_down()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
+  if (core::esi_down_sentence()) return std::unexpected(std::string(PI_SCAN_ESI_DOWN));
   return rank_and_plan_pi_scan(std::move(scan), **universe);
 }
 

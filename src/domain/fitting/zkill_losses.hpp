@@ -45,6 +45,8 @@ struct ZkillLosses {
   uint64_t missing = 0;  // listed losses whose killmail wasn't read this time
   uint64_t pve_missing = 0;  // of those, the losses to NPCs only
   uint64_t listed = 0;
+
+  uint64_t pvp_missing() const { return missing - pve_missing; }
 };
 
 // The list's entries by killmail id, newest first (stable; an id that doesn't read sorts as 0).
