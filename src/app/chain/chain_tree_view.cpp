@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/live/tracker.hpp"
 #include "base/format.hpp"
 #include "domain/chain/wh_link.hpp"
 #include "domain/system_security.hpp"
@@ -38,6 +39,12 @@ PilotsBySystem pilots_by_system(LiveStateHolder& live) {
   }
   for (auto& [system, names] : pilots) std::ranges::sort(names);
   return pilots;
+}
+
+std::string render_unlocated_pilots_note(LiveStateHolder& live) {
+  std::optional<std::string> reason = unlocated_pilots_reason(live);
+  if (!reason) return {};
+  return fmt::format(R"(<p class="bad">{}</p>)", base::escape_html("Couldn't read where your pilots are: " + *reason));
 }
 
 std::string render_system_chip(int64_t system_id, const ChipContext& context) {

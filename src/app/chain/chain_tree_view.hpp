@@ -20,6 +20,10 @@ using PilotsBySystem = std::unordered_map<int64_t, std::vector<std::string>>;
 // Empty while the tracker hasn't made the live state.
 PilotsBySystem pilots_by_system(LiveStateHolder& live);
 
+// Where the pilots would be shown, why some aren't (ESI is down and the tracker never located
+// them); empty otherwise.
+std::string render_unlocated_pilots_note(LiveStateHolder& live);
+
 struct ChipContext {
   const domain::StarMap* map = nullptr;
   const PilotsBySystem& pilots;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/chain/chain_tree_view.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "base/format.hpp"
 #include "core/build_settings.hpp"
@@ -103,12 +104,14 @@ std::string panel_body(const ChainSources& sources) {
   auto map = sources.star_map();
   if (!map) return "<p class=\"muted\">The star map isn't loaded yet.</p>";
   std::vector<Origin> origins = scout_origins(sources, *map);
-  if (origins.empty()) {
+  // While ESI is down the pilots' systems are missing for that reason, not for want of a login.
+  std::string unlocated = render_unlocated_pilots_note(*sources.live);
+  if (origins.empty() && unlocated.empty()) {
     return "<p class=\"muted\">Set an Industry home or log a pilot in to see the nearest connections.</p>";
   }
   std::string body;
   for (const Origin& origin : origins) body += origin_part(origin, *signatures, *map);
-  return body;
+  return body + unlocated;
 }
 
 }  // namespace

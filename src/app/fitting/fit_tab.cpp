@@ -168,7 +168,8 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
   }
   std::ranges::sort(candidates);
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  MarkedPriceMap prices = hub_sell_prices_marked(candidates);
+  bool hub_unread = false;
+  MarkedPriceMap prices = hub_sell_prices_marked(candidates, &hub_unread);
 
   domain::UpgradeOptions upgrade_options{
       options.max_each > 0 ? std::optional(options.max_each) : std::nullopt,
@@ -202,10 +203,12 @@ std::string upgrades_section(const domain::DogmaTables& tables, const domain::Fi
       fmt::format(R"(<tr><td>Capacitor</td><td class="num">{}</td><td class="num">{}</td><td></td></tr>)",
                   escape_html(capacitor_text(suggestions.base_stats)), escape_html(capacitor_text(plan.stats)));
   return fmt::format(
-      R"(<h3>Upgrades</h3>{}{}{}<table><thead><tr><th></th><th class="num">Now</th><th class="num">After</th><th class="num">Change</th></tr></thead><tbody>{}</tbody></table>{}{}{}<p class="muted small">Every other version of each fitted module (Tech II, faction, storyline, deadspace, officer) that {} has the skills for, that keeps CPU, power grid and calibration within the ship, and that the limits allow. Better by = the change in what matters for {}: {}. Plan: best value first within the total, identical modules swapped together where they fit. Prices: the lowest sell order at your trade hub; ~ = nobody sells it there, so CCP's average price is shown (usually a contract item); items with no price at all only show with No limit. Rigs are destroyed when removed. Speed is with the propulsion module running.</p>)",
+      R"(<h3>Upgrades</h3>{}{}{}<table><thead><tr><th></th><th class="num">Now</th><th class="num">After</th><th class="num">Change</th></tr></thead><tbody>{}</tbody></table>{}{}{}<p class="muted small">Every other version of each fitted module (Tech II, faction, storyline, deadspace, officer) that {} has the skills for, that keeps CPU, power grid and calibration within the ship, and that the limits allow. Better by = the change in what matters for {}: {}. Plan: best value first within the total, identical modules swapped together where they fit. Prices: the lowest sell order at your trade hub; ~ = {}; items with no price at all only show with No limit. Rigs are destroyed when removed. Speed is with the propulsion module running.</p>)",
       summary, render_plan_rows(tables, prices, plan.applied), BREAK, compare, BREAK,
       render_single_swap_rows(tables, prices, suggestions, options.max_each), BREAK, escape_html(pilot_label),
-      escape_html(texts.label), texts.weights);
+      escape_html(texts.label), texts.weights,
+      hub_unread ? "CCP's average price, as Fuzzwork's prices couldn't be read"
+                 : "nobody sells it there, so CCP's average price is shown (usually a contract item)");
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ void add_all_faction_columns(const ColumnContext& c, std::vector<domain::LabFact
   }
 }
 
-domain::LabPrices column_prices(std::span<const LabColumn> columns) {
+// `hub_unread` receives whether Fuzzwork couldn't be read, leaving only CCP's averages.
+domain::LabPrices column_prices(std::span<const LabColumn> columns, bool& hub_unread) {
   std::vector<int64_t> types;
   for (const LabColumn& column : columns) {
     for (const domain::FitModule& module : column.row.fit.modules) types.push_back(module.type_id);
@@ -196,7 +197,7 @@ domain::LabPrices column_prices(std::span<const LabColumn> columns) {
   std::ranges::sort(types);
   types.erase(std::unique(types.begin(), types.end()), types.end());
   domain::LabPrices prices;
-  for (const auto& [type, price] : hub_sell_prices_marked(types)) prices[type] = {price.price, price.average};
+  for (const auto& [type, price] : hub_sell_prices_marked(types, &hub_unread)) prices[type] = {price.price, price.average};
   return prices;
 }
 
@@ -316,7 +317,8 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   if (form.faction == "all") add_all_faction_columns(context, std::move(groups), columns);
   else add_one_faction_columns(context, groups.front(), form.faction, columns);
 
-  const domain::LabPrices prices = column_prices(columns);
+  bool hub_unread = false;
+  const domain::LabPrices prices = column_prices(columns, hub_unread);
   std::vector<int64_t> plain_rigs;
   for (const domain::FitModule& module : plain.modules) {
     if (domain::module_is_rig(tables, module.type_id)) plain_rigs.push_back(module.type_id);
@@ -328,11 +330,11 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
   auto hull_name = tables.type_name(form.hull);
   constexpr std::string_view B8 = "\n        ";
   return fmt::format(
-      R"({}<p class="small">{} from <b>{}</b>, rated for <b>{}</b> with <b>{}</b>'s skills.</p>{}<table class="lab"><thead><tr><th></th>{}</tr></thead><tbody>{}<tr><td></td>{}</tr></tbody></table>{}<p class="muted small"><b>Plain</b>: the starting setup with every module and rig on its Tech II version (or its base version when there's no Tech II) and no Synchronizer. <b>Maxed + rig</b>: the faction's Synchronizer in the best rig place (the fewest rigs out that keep calibration) and every module that has a version of that faction swapped to the best one; each matching module adds a point to every rig bonus. When that doesn't fit the ship, <b>most that fits</b> backs out the least useful swaps one module at a time. <b>Same modules, no rig</b> shows what the rig itself adds. Overall = the change in what matters for the activity: {}. Costs are the modules and rigs at your trade hub (~ = CCP's average where nobody sells; +? = no price), hull not included.</p>)",
+      R"({}<p class="small">{} from <b>{}</b>, rated for <b>{}</b> with <b>{}</b>'s skills.</p>{}<table class="lab"><thead><tr><th></th>{}</tr></thead><tbody>{}<tr><td></td>{}</tr></tbody></table>{}<p class="muted small"><b>Plain</b>: the starting setup with every module and rig on its Tech II version (or its base version when there's no Tech II) and no Synchronizer. <b>Maxed + rig</b>: the faction's Synchronizer in the best rig place (the fewest rigs out that keep calibration) and every module that has a version of that faction swapped to the best one; each matching module adds a point to every rig bonus. When that doesn't fit the ship, <b>most that fits</b> backs out the least useful swaps one module at a time. <b>Same modules, no rig</b> shows what the rig itself adds. Overall = the change in what matters for the activity: {}. Costs are the modules and rigs at your trade hub (~ = CCP's average{}; +? = no price), hull not included.</p>)",
       warning, escape_html(hull_name ? *hull_name : std::string_view()), escape_html(setup->label), escape_html(title),
       escape_html(pilot->label), B8, domain::join_lab_header_cells(columns), domain::join_lab_rows(rows),
       domain::join_num_cells(render_lab_variant_buttons(tables, form, columns)), B8,
-      LAB_ACTIVITY_WEIGHTS[activity.value]);
+      LAB_ACTIVITY_WEIGHTS[activity.value], hub_unread ? ", as Fuzzwork's prices couldn't be read" : " where nobody sells");
 }
 
 }  // namespace brelvix::app

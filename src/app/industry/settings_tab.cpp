@@ -52,10 +52,11 @@ std::string hub_options(int64_t buy_hub) {
   return html;
 }
 
-std::string home_station_name(const IndustryScanResult* result) {
+// " (name)" of the station the last scan built at; empty before a scan or without its name.
+std::string home_station_aside(const IndustryScanResult* result) {
   if (!result) return "";
   auto found = result->names.find(result->home_station);
-  return found == result->names.end() ? "" : base::escape_html(found->second);
+  return found == result->names.end() ? "" : " (" + base::escape_html(found->second) + ")";
 }
 
 std::string last_scan_remark(const IndustryScanResult* result) {
@@ -94,7 +95,7 @@ std::string render_industry_settings_tab(const IndustryScanResult* result) {
       R"(<label title="The structure owner's industry tax">Structure tax (%) <input type="number" )"
       R"(name="structure_tax_pct" value="{}" min="0" max="50" step="0.1"></label>)"
       R"(<button class="btn primary">Save and rescan</button></form>)"
-      R"(<p class="muted small">Build station: empty uses the NPC station of your newest manufacturing job ({}), )"
+      R"(<p class="muted small">Build station: empty uses the NPC station of your newest manufacturing job{}, )"
       R"(or the {} trade hub station when you have none. The courier rate is what you pay per high-sec jump from )"
       R"(the materials hub to {}; your contracts on the Ledger show what you've actually paid. Own hauler 0 means )"
       R"(you fly that leg yourself. Structure and rigs apply when the build station is a player structure: an )"
@@ -105,7 +106,7 @@ std::string render_industry_settings_tab(const IndustryScanResult* result) {
       whole(settings.load_m3), whole(settings.collateral_cap), fmt::format("{}", settings.own_per_m3), hub,
       whole(settings.share * 100), text_options(FACILITY_OPTIONS, settings.facility),
       text_options(RIG_OPTIONS, settings.me_rig), text_options(RIG_OPTIONS, settings.te_rig),
-      percent_text(settings.structure_tax), home_station_name(result), hub, hub,
+      percent_text(settings.structure_tax), home_station_aside(result), hub, hub,
       last_scan_remark(result));
 }
 

@@ -15,6 +15,7 @@
 #include "base/format.hpp"
 #include "core/app_db.hpp"
 #include "core/esi/client_builders.hpp"
+#include "core/esi/esi_client.hpp"
 #include "core/esi/json_helpers.hpp"
 #include "core/log.hpp"
 #include "core/pilots/character_store.hpp"
@@ -223,5 +224,20 @@ void run_tracker_tick(const ChainSources& sources) {
 }
 
 void run_tracker_tick() { run_tracker_tick(process_chain_sources()); }
+
+std::optional<std::string> unlocated_pilots_reason(LiveStateHolder& live) {
+  std::optional<std::string> down = core::esi_down_sentence();
+  if (!down) return std::nullopt;
+  auto store = core::load_character_store();
+  if (!store) return std::nullopt;
+  auto held = live.lock();
+  for (const core::Character& pilot : store->list()) {
+    if (!is_tracked(pilot)) continue;
+    if (!held.state) return down;
+    auto presence = held.state->presence.find(pilot.character_id);
+    if (presence == held.state->presence.end() || !presence->second.location) return down;
+  }
+  return std::nullopt;
+}
 
 }  // namespace brelvix::app

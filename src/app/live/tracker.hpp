@@ -5,6 +5,9 @@
 // are never logged; each pilot's last one shows on its presence.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/live/chain_sources.hpp"
 
 namespace brelvix::app {
@@ -12,5 +15,9 @@ namespace brelvix::app {
 void run_tracker_tick(const ChainSources& sources);
 // With the process's own sources: the job's work.
 void run_tracker_tick();
+
+// Why the tracker knows no system of a pilot it follows: ESI's sentence of the moment while ESI
+// is down. None while ESI is up (the tracker finds them then) or every such pilot was located.
+std::optional<std::string> unlocated_pilots_reason(LiveStateHolder& live);
 
 }  // namespace brelvix::app

@@ -74,6 +74,18 @@ std::string pilot_row_attributes(const domain::LpCorporation* corporation, std::
                      bars);
 }
 
+// A line for each store whose offers couldn't be read, with why: its points buy nothing here.
+std::string unread_stores_note(const LpScanResult& result) {
+  std::string lines;
+  for (const auto& [id, corporation] : result.corporations) {
+    if (corporation.offers_error.empty()) continue;
+    const std::string name = corporation.name.empty() ? std::to_string(id) : corporation.name;
+    lines += fmt::format(R"(<p class="summary warnc">{}</p>)",
+                         escape_html(fmt::format("Couldn't read the LP store of {}: {}", name, corporation.offers_error)));
+  }
+  return lines;
+}
+
 // ---- What to buy ----------------------------------------------------------------------------
 
 struct BuyLine {
@@ -150,13 +162,13 @@ std::string buy_view(const LpScanResult& result) {
   const std::string share = lp_whole(result.share * 100);
   return fmt::format(
       R"(<section class="panel"><header><h2>What to buy</h2><span class="sub">the purchases worth making with the points you hold now, biggest profit first</span></header>)"
-      R"({}<div class="lp-best"><span class="muted small">Best move</span><p data-lp-best>{}</p></div>)"
+      R"({}{}<div class="lp-best"><span class="muted small">Best move</span><p data-lp-best>{}</p></div>)"
       R"(<p class="summary"><b data-lp-count>{}</b> <span data-lp-noun data-one="purchase" data-many="purchases">{}</span> · <b class="good">{}</b> profit in all. <span class="muted">Each balance goes to its best ISK/LP first, but never more than your {}% share of a week's {} sales; the rest goes to the next best offer. Profit is after the ISK and {}-bought items you hand in, courier both ways at your Industry rate, and listing fees. Steps: buy the hand-in items in {}, fly to the store, redeem, courier to {}, list with the trader.</span></p>)"
       R"(<div class="scroll"><table class="sortable" data-lp-table><thead><tr><th>Pilot</th><th>Buy</th><th>Corporation</th>)"
       R"(<th class="num" title="LP for every redemption on this line">LP total</th><th class="num" title="ISK paid to the store plus the hand-in items at {} prices">ISK to bring</th>)"
       R"(<th class="num">ISK/LP</th><th class="num">Profit</th><th class="num" title="Days to sell it all at your share of {}">Sells in</th><th>Store</th></tr></thead>)"
       R"(<tbody>{}</tbody></table></div></section>{})",
-      render_lp_filter_bar(result), lines.empty() ? "Nothing to buy right now." : "", lines.size(),
+      render_lp_filter_bar(result), unread_stores_note(result), lines.empty() ? "Nothing to buy right now." : "", lines.size(),
       base::noun_for(static_cast<int64_t>(lines.size()), "purchase"), format_compact_number(total), share, hub, hub, hub, hub, hub, hub, rows, LP_FILTER_SCRIPT);
 }
 
@@ -211,9 +223,10 @@ std::string offers_view(const LpScanResult& result, std::optional<int64_t> key) 
                              render_lp_offer_inspector(offer, result));
   }
   const std::string warnings =
-      result.notes.empty() ? std::string()
-                           : fmt::format(R"(<p class="summary warnc">{}</p>)",
-                                         escape_html(fmt::format("{}", fmt::join(result.notes, " "))));
+      (result.notes.empty() ? std::string()
+                            : fmt::format(R"(<p class="summary warnc">{}</p>)",
+                                          escape_html(fmt::format("{}", fmt::join(result.notes, " "))))) +
+      unread_stores_note(result);
   const std::string inspector =
       selected ? render_lp_offer_inspector(*selected, result)
                : fmt::format(R"(<p class="muted body">{}</p>)", result.offers_to_value
@@ -257,7 +270,12 @@ std::string points_view(const LpScanResult& result) {
       profit += line_profit;
       used = base::saturating_add(used, line_lp);
     }
-    if (plan.lines.empty()) spend = R"(<span class="muted">Nothing profitable you can afford yet.</span>)";
+    if (plan.lines.empty()) {
+      spend = corporation && !corporation->offers_error.empty()
+                  ? fmt::format(R"(<span class="bad">{}</span>)",
+                                escape_html("Couldn't read this store's offers: " + corporation->offers_error))
+                  : R"(<span class="muted">Nothing profitable you can afford yet.</span>)";
+    }
     auto first = std::ranges::find(result.offers, plan.corporation_id, &ValuedLpOffer::corporation_id);
     const double best = first == result.offers.end() ? 0 : lp_isk_per_lp(profit_per_redemption(*first), first->lp_cost);
     rows += fmt::format(

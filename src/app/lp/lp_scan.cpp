@@ -78,7 +78,7 @@ std::vector<domain::LpOffer> read_corporations(domain::LpScanResult& result, con
     domain::LpCorporation& corporation = result.corporations[balance.corporation_id];
     corporation.name = std::move(store.name);
     corporation.faction = std::move(store.faction);
-    corporation.error = std::move(store.error);
+    corporation.offers_error = std::move(store.offers_error);
     corporation.offer_count = store.offer_count;
     std::ranges::move(store.offers, std::back_inserter(offers));
     choose_station(corporation, read_lp_stations(balance.corporation_id), home, around_home, result.hub.system_id);

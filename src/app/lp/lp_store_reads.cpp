@@ -54,8 +54,6 @@ LpStoreRead read_lp_store(int64_t corporation_id, const FactionNames& factions) 
     } else {
       read.faction = "Other";
     }
-  } else {
-    read.error = std::move(details.error());
   }
   auto store = lp_cached_get(fmt::format("lpoffers:{}", corporation_id), LP_DAY_SECONDS,
                              fmt::format("/loyalty/stores/{}/offers", corporation_id));
@@ -63,7 +61,7 @@ LpStoreRead read_lp_store(int64_t corporation_id, const FactionNames& factions) 
     read.offers = read_lp_store_offers(*store, corporation_id);
     read.offer_count = static_cast<int64_t>(read.offers.size());
   } else {
-    read.error = std::move(store.error());
+    read.offers_error = std::move(store.error());
   }
   return read;
 }

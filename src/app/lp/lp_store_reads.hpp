@@ -32,11 +32,11 @@ std::expected<std::vector<domain::LpBalance>, std::string> fetch_lp_balances(con
 FactionNames read_lp_factions();
 
 // One corporation's details and store. A failed details read leaves name and faction empty;
-// a failed store read gives no offers and a count of 0, its error winning over the details'.
+// a failed store read gives no offers, a count of 0 and its error.
 struct LpStoreRead {
   std::string name;
   std::string faction;
-  std::string error;
+  std::string offers_error;
   std::vector<domain::LpOffer> offers;
   int64_t offer_count = 0;
 };

@@ -20,10 +20,9 @@ int applied_level(const PilotSnapshot& snapshot, std::string_view skill) {
 std::expected<Level4PilotFacts, std::string> level4_pilot_facts(int64_t character_id) {
   auto snapshot = pilot_snapshot(character_id);
   if (!snapshot) return std::unexpected(snapshot.error());
-  // Standing, agents and hulls all rest on the skills: while ESI is down there is nothing to judge.
-  if (const SnapshotFailure* unread = snapshot->failure_of("/skills"); unread && unread->esi_down) {
-    return std::unexpected(unread->error);
-  }
+  // Standing, agents and hulls all rest on the skills: unread (ESI down, a login to renew),
+  // there is nothing to judge.
+  if (const SnapshotFailure* unread = snapshot->failure_of("/skills")) return std::unexpected(unread->error);
   HullCount hulls = mission_hull_count(*snapshot);
   return Level4PilotFacts{.online = snapshot->online,
                           .system_id = snapshot->system_id,

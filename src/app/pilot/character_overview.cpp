@@ -34,9 +34,10 @@ std::string key_figures(const PilotSnapshot& s) {
          "</div>";
 }
 
-// Corporation, alliance, account and role, each apart; a pilot outside an alliance shows none.
+// Corporation, alliance, account and role, each apart; a pilot outside an alliance shows none,
+// and one whose public record couldn't be read "-" for both.
 std::string pilot_line(const PilotSnapshot& s) {
-  std::string line = escape_html(s.corporation);
+  std::string line = s.failure_of("") ? std::string("-") : escape_html(s.corporation);
   if (!s.alliance.empty()) line += " \u00b7 " + escape_html(s.alliance);
   return fmt::format("<p>{} \u00b7 {} \u00b7 {}</p>", line, escape_html(s.account),
                      s.role.empty() ? std::string("no role") : escape_html(s.role));

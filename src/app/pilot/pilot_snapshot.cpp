@@ -11,6 +11,7 @@
 #include "core/esi/name_resolution.hpp"
 #include "core/esi/static_cache.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/pilots/token_refresh.hpp"
 #include "domain/json_fields.hpp"
 
 namespace brelvix::app {
@@ -89,8 +90,12 @@ std::expected<PilotSnapshot, std::string> refresh_pilot_snapshot(int64_t charact
   snapshot.name = pilot->name;
   snapshot.account = pilot->account.empty() ? "Unassigned" : pilot->account;
   snapshot.role = pilot->role;
+  // Every read would fail with the same sentence: none is sent, and each is marked unread so
+  // the pages say so where its content would be.
   if (pilot->needs_relogin) {
     snapshot.alerts.push_back({"bad", std::string(LOGIN_EXPIRED)});
+    const std::string unread = core::relogin_sentence(pilot->name);
+    for (std::string_view read : SNAPSHOT_READS) snapshot.failures.push_back({std::string(read), unread});
     return snapshot;
   }
   auto client = core::esi_client_for_character(character_id);

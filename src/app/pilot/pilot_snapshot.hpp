@@ -95,6 +95,11 @@ struct PilotSnapshot {
   const SnapshotFailure* failure_of(std::string_view read) const;
 };
 
+// The eleven reads, in the order a snapshot asks them.
+inline constexpr std::string_view SNAPSHOT_READS[] = {"",       "/online",  "/wallet",     "/location",
+                                                      "/ship",  "/mail/labels", "/skills", "/attributes",
+                                                      "/skillqueue", "/clones", "/implants"};
+
 inline constexpr double SNAPSHOT_FRESH_SECONDS = 120;
 inline constexpr std::string_view PILOT_NOT_HERE = "That pilot is not logged in on this machine.";
 inline constexpr std::string_view LOGIN_EXPIRED = "Login expired. Add the character again.";

@@ -79,15 +79,15 @@ std::string route_note(const RouteContext& context, int64_t system_id) {
                      base::format_count(domain::route_kill_total(judged.steps), "gank"));
 }
 
-// The pilot's home and jump clones; none without a usable client, the request's error when ESI
-// was asked and failed.
-using PilotPlacesRead = std::expected<std::optional<domain::PilotPlaces>, core::EsiError>;
+// The pilot's home and jump clones, else why they couldn't be read: the login (one that must
+// be signed in again among them) or ESI.
+using PilotPlacesRead = std::expected<domain::PilotPlaces, std::string>;
 
 PilotPlacesRead pilot_places(const core::Character& pilot, const core::StaticCacheDb& cache) {
   auto client = core::esi_client_for_character(pilot.character_id);
-  if (!client) return std::nullopt;
+  if (!client) return std::unexpected(client.error());
   auto clones = client->get_json(fmt::format("/characters/{}/clones", pilot.character_id));
-  if (!clones) return std::unexpected(clones.error());
+  if (!clones) return std::unexpected(clones.error().display_text());
   int64_t home_id = domain::home_location_id(*clones);
   std::vector<int64_t> clone_ids = domain::jump_clone_location_ids(*clones);
   std::vector<int64_t> named = clone_ids;
@@ -167,14 +167,12 @@ std::string render_places_page() {
   // Where a pilot's home and clones would be listed, the reason they aren't.
   std::string unread;
   for (const core::Character& pilot : pilots) {
-    if (pilot.needs_relogin) continue;
     PilotPlacesRead places = pilot_places(pilot, cache);
     if (!places) {
       unread += fmt::format(R"(<p class="bad">{}</p>)",
-                            base::escape_html(fmt::format("Couldn't read {}'s clones: {}", pilot.name,
-                                                          places.error().display_text())));
-    } else if (*places) {
-      pilot_lists.push_back(std::move(**places));
+                            base::escape_html(fmt::format("Couldn't read {}'s clones: {}", pilot.name, places.error())));
+    } else {
+      pilot_lists.push_back(std::move(*places));
     }
   }
   std::vector<SavedPlace> places = domain::built_in_places(pilot_lists);

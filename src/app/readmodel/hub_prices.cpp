@@ -1,5 +1,7 @@
 #include "app/readmodel/hub_prices.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -27,56 +29,63 @@ std::optional<double> hub_price(const FuzzworkAggregate& aggregate, HubPrice kin
   return std::nullopt;
 }
 
-// `from_hub`, when given, receives the types priced at the hub itself; `unread` a sentence
-// per source that couldn't be read.
-PriceMap hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback,
-                    std::unordered_set<int64_t>* from_hub = nullptr, std::vector<std::string>* unread = nullptr) {
-  if (type_ids.empty()) return {};
-  const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
+struct HubPriceRead {
   PriceMap prices;
+  std::unordered_set<int64_t> from_hub;  // the types priced at the hub itself
+  bool hub_unread = false;               // Fuzzwork didn't answer
+  std::vector<std::string> unread;       // a sentence per source that couldn't be read
+};
+
+HubPriceRead hub_prices(std::span<const int64_t> type_ids, HubPrice kind, EsiPriceRule fallback) {
+  HubPriceRead read;
+  if (type_ids.empty()) return read;
+  const domain::TradeHub& hub = market_hub_from_db(core::app_db_path());
+  PriceMap& prices = read.prices;
   if (auto aggregates = fuzzwork_aggregates(hub.station_id, type_ids)) {
     prices.reserve(aggregates->size());
     for (const auto& [type_id, aggregate] : *aggregates) {
       if (auto price = hub_price(aggregate, kind)) prices.emplace(type_id, *price);
     }
-  } else if (unread) {
-    unread->push_back(fmt::format("Couldn't read {} prices from Fuzzwork.", hub.name));
+  } else {
+    read.hub_unread = true;
+    read.unread.push_back(fmt::format("Couldn't read {} prices from Fuzzwork.", hub.name));
   }
-  if (from_hub) {
-    for (const auto& [type_id, price] : prices) from_hub->insert(type_id);
-  }
+  for (const auto& [type_id, price] : prices) read.from_hub.insert(type_id);
   // Repeated ids count, so a list with a repeat always asks ESI.
   if (prices.size() != type_ids.size()) {
     if (auto market_prices = fetch_esi_market_prices()) {
       add_esi_prices(*market_prices, type_ids, fallback, prices);
-    } else if (unread) {
-      unread->push_back(core::esi_down_sentence().value_or("Couldn't read ESI's average prices."));
+    } else {
+      read.unread.push_back(core::esi_down_sentence().value_or("Couldn't read ESI's average prices."));
     }
   }
-  return prices;
+  return read;
 }
 
 }  // namespace
 
 PriceMap hub_sell_prices(std::span<const int64_t> type_ids) {
-  return hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly);
+  return hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly).prices;
 }
 
-MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids) {
-  std::unordered_set<int64_t> from_hub;
+MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids, bool* hub_unread) {
+  HubPriceRead read = hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly);
+  if (hub_unread) *hub_unread = read.hub_unread;
   MarkedPriceMap marked;
-  for (const auto& [type_id, price] : hub_prices(type_ids, HubPrice::Sell, EsiPriceRule::AverageOnly, &from_hub)) {
-    marked.emplace(type_id, MarkedPrice{price, !from_hub.contains(type_id)});
+  for (const auto& [type_id, price] : read.prices) {
+    marked.emplace(type_id, MarkedPrice{price, !read.from_hub.contains(type_id)});
   }
   return marked;
 }
 
 PriceMap hub_buy_prices(std::span<const int64_t> type_ids, std::vector<std::string>* unread) {
-  return hub_prices(type_ids, HubPrice::Buy, EsiPriceRule::AverageElseAdjusted, nullptr, unread);
+  HubPriceRead read = hub_prices(type_ids, HubPrice::Buy, EsiPriceRule::AverageElseAdjusted);
+  if (unread) std::ranges::move(read.unread, std::back_inserter(*unread));
+  return std::move(read.prices);
 }
 
 PriceMap hub_item_values(std::span<const int64_t> type_ids) {
-  return hub_prices(type_ids, HubPrice::SellElseBuy, EsiPriceRule::AverageElseAdjusted);
+  return hub_prices(type_ids, HubPrice::SellElseBuy, EsiPriceRule::AverageElseAdjusted).prices;
 }
 
 }  // namespace brelvix::app

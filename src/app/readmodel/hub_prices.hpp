@@ -16,13 +16,14 @@ namespace brelvix::app {
 // The lowest sell price at the hub, else ESI's average price.
 PriceMap hub_sell_prices(std::span<const int64_t> type_ids);
 
-// The same prices, each marked when it is ESI's average price (nobody sells it at the hub).
+// The same prices, each marked when it is ESI's average price: nobody sells it at the hub, or
+// Fuzzwork couldn't be read at all, which `hub_unread`, when given, receives.
 struct MarkedPrice {
   double price = 0;
   bool average = false;
 };
 using MarkedPriceMap = std::unordered_map<int64_t, MarkedPrice>;
-MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids);
+MarkedPriceMap hub_sell_prices_marked(std::span<const int64_t> type_ids, bool* hub_unread = nullptr);
 
 // The highest buy price at the hub, else ESI's average price, else its adjusted price.
 // `unread`, when given, receives a sentence for each source that was asked and couldn't be

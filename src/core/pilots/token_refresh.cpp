@@ -98,9 +98,7 @@ void keep_token(int64_t id, const std::filesystem::path& path, const FileStamp& 
   kept_tokens[id] = KeptToken{path, stamp, pilot};
 }
 
-RefreshError relogin_error(const std::string& name) {
-  return RefreshError{fmt::format("{}'s login has expired or was revoked. Run `brelvix login`.", name)};
-}
+RefreshError relogin_error(const std::string& name) { return RefreshError{relogin_sentence(name)}; }
 
 // Marks the pilot for a new sign-in. A failing save is passed over: the caller's message says
 // what to do, and the next call tries again.
@@ -155,6 +153,10 @@ std::expected<std::string, RefreshError> refresh_holding_lock(int64_t id, const 
 }
 
 }  // namespace
+
+std::string relogin_sentence(std::string_view name) {
+  return fmt::format("{}'s login has expired or was revoked. Run `brelvix login`.", name);
+}
 
 std::expected<std::string, RefreshError> fresh_access_token(int64_t character_id) {
   std::filesystem::path path = config_read()->characters_path;

@@ -8,6 +8,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,10 @@ struct SsoRefreshFailure {
 
 // The refresh grant's POST; the JSON of a 200 answer.
 std::expected<nlohmann::json, SsoRefreshFailure> sso_post_refresh(const FormPairs& pairs);
+
+// What every call for a pilot flagged for a new sign-in fails with; pages that skip asking ESI
+// for such a pilot say the same.
+std::string relogin_sentence(std::string_view name);
 
 RefreshError client_id_missing_error();
 RefreshError store_error_text(const StoreError& error);

@@ -25,7 +25,7 @@ struct LpBalance {
 struct LpCorporation {
   std::string name;     // empty when reading its details failed
   std::string faction;  // from the agents, else from ESI, else "Other"; empty on a failed read
-  std::string error;    // of the failed store read, else of the failed details read
+  std::string offers_error;  // why the store's offers couldn't be read; empty when they were
   std::optional<std::string> station;  // the high-security hand-in station (or its system)
   std::optional<int32_t> home_jumps;   // from the industry home, within 80 high-security jumps
   int64_t station_id = 0;              // meaningful only with a station

@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "app/live/tracker.hpp"
 #include "map_page_fixture.hpp"
+#include "support/pilot_fixtures.hpp"
 
 namespace brelvix::app::testing {
 namespace {
@@ -201,6 +203,32 @@ TEST_F(ChainMapPageTest, TheWayOutNamesEachHopOrSaysNoExitIsMapped) {
   EXPECT_NE(page().find("<p class=\"way muted\">No exit mapped yet. Jump out to k-space and the way back is listed "
                         "here.</p>"),
             std::string::npos);
+}
+
+// After a restart while ESI is down the tracker locates nobody: where the pilots would be, the
+// chain and the Thera box say why in ESI's sentence, and the stored chain stays as it was. A
+// pilot located before ESI went down is shown where last seen, without the note.
+TEST_F(ChainMapPageTest, WhileEsiIsDownThePilotsItCouldntLocateAreSaidToBeUnknown) {
+  save(link(JITA, C3));
+  brelvix::testing::write_pilots(
+      home_, {brelvix::testing::signed_in_pilot(1, "Ava", {"esi-location.read_location.v1", "esi-location.read_online.v1"})});
+  fake_.on("GET", "/characters/1/online",
+           brelvix::testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
+  clear_live_pilots();
+  run_tracker_tick(sources_);
+
+  const std::string note =
+      "<p class=\"bad\">Couldn&#39;t read where your pilots are: ESI can&#39;t be reached right now and will be asked "
+      "again in 30 s (HTTP 503: The datasource tranquility is temporarily unavailable).</p>";
+  std::string html = page();
+  EXPECT_EQ(occurrences(html, note), 2u) << "in the chain list and in the Thera box\n" << html;
+  EXPECT_NE(html.find("2 systems in 1 chain<"), std::string::npos);
+  EXPECT_EQ(html.find("log a pilot in"), std::string::npos);
+
+  place(1, "Ava", C3);
+  html = page();
+  EXPECT_EQ(html.find("Couldn&#39;t read where your pilots are"), std::string::npos) << html;
+  EXPECT_NE(html.find("<i>Ava</i>"), std::string::npos);
 }
 
 TEST_F(ChainMapPageTest, TheScreenReadsTheSystemOfTheQuery) {

@@ -99,8 +99,9 @@ class EveryJob : public ::testing::Test {
     threads.join();
   }
 
-  // Every page the walk visits, Ava's tabs and the gank watch's live box, drawn through the
-  // router as the browser asks for them, with their answers; the threads they start have ended.
+  // Every page the walk visits, Ava's tabs, the overview and skills of Cy (who must sign in
+  // again) and the gank watch's live box, drawn through the router as the browser asks for
+  // them, with their answers; the threads they start have ended.
   std::vector<std::pair<std::string, HttpResponse>> draw_every_page() {
     testing::ScopedEnv port{"BRELVIX_PORT", "8770"};
     WorkerPool pool{2};
@@ -109,12 +110,14 @@ class EveryJob : public ::testing::Test {
     services.pilot_tabs = features.pilot_tabs;
     services.features = features.routes;
     Router router = build_router(std::move(services));
-    std::vector<std::string> paths = {"/gankers/alerts"};
+    std::vector<std::string> paths = {"/gankers/alerts", "/missions?tab=level4"};
     for (const NavEntry& entry : NAV_TABLE) paths.emplace_back(entry.path);
     const std::string ava = "/character/" + std::to_string(testing::seeded::AVA);
     for (const char* tab : {"", "/skills", "/assets", "/wallet", "/fittings", "/loyalty", "/contracts", "/alerts"}) {
       paths.push_back(ava + tab);
     }
+    const std::string cy = "/character/" + std::to_string(testing::seeded::CY);
+    for (const char* tab : {"", "/skills"}) paths.push_back(cy + tab);
     std::vector<std::pair<std::string, HttpResponse>> answers;
     for (const std::string& path : paths) {
       HttpRequest request = HttpRequest::from_target("GET", path);
@@ -229,6 +232,43 @@ TEST_F(EveryJob, WhileEsiIsDownEveryPageAnswersWithoutAskingItAndSaysSo) {
     EXPECT_TRUE(body.contains(page.says)) << page.path << "\n" << body;
     EXPECT_FALSE(body.contains(page.never)) << page.path;
   }
+}
+
+// Cy must sign in again: every page that shows Cy says so, with the sentence of every page,
+// where Cy's content would be (never 0, "none", an empty table or roles judged on unread
+// skills), and asks ESI nothing for Cy.
+TEST_F(EveryJob, APilotWhoseLoginRanOutReadsSoWhereItsContentWouldBe) {
+  std::map<std::string, std::string> bodies;
+  for (auto& [path, answer] : draw_every_page()) {
+    EXPECT_EQ(answer.status, 200) << path;
+    bodies[path] = std::move(answer.body);
+  }
+  const std::string cy = "/character/" + std::to_string(testing::seeded::CY);
+  const std::string expired = "Cy Rook&#39;s login has expired or was revoked. Run `brelvix login`.";
+  struct Shown {
+    std::string path;
+    std::string says;
+    std::vector<std::string_view> never;
+  };
+  const Shown shown[] = {
+      {cy + "/skills", R"(<h2>Skills</h2></header><div class="scroll"><p class="bad">)" + expired, {"<tbody></tbody>"}},
+      {cy, R"(<li class="bad">Login expired. Add the character again.</li>)",
+       {"unallocated SP", "<th>Attribute</th>", "Skill queue is empty.", R"(<div class="big">0</div>)"}},
+      {cy, R"(<h3>SP</h3><div class="big">-</div>)", {}},
+      {cy, R"(<h3>Where</h3><div class="big">-</div>)", {}},
+      {cy, "<p>- \u00b7 Hauler \u00b7 missions</p>", {}},
+      {cy, R"(<h2>Mission hulls</h2></header><div class="scroll"><p class="bad">)" + expired, {" can fly."}},
+      {"/clones", R"(<h3>Cy Rook</h3><p class="bad">)" + expired, {"<h3>Cy Rook</h3><p>Home"}},
+      {"/alts", R"(<h3>Cy Rook</h3><p class="bad">)" + expired, {"Cy Rook</h3><p>"}},
+      {"/routes", R"(<p class="bad">Couldn&#39;t read Cy Rook&#39;s clones: )" + expired, {}},
+      {"/missions?tab=level4", R"(<tr><td>Cy Rook</td><td colspan="4">)" + expired, {}},
+  };
+  for (const Shown& page : shown) {
+    const std::string& body = bodies[page.path];
+    EXPECT_TRUE(body.contains(page.says)) << page.path << "\n" << body;
+    for (std::string_view never : page.never) EXPECT_FALSE(body.contains(never)) << page.path << ": " << never;
+  }
+  EXPECT_EQ(asked("/characters/" + std::to_string(testing::seeded::CY)), 0u) << "nothing is asked for Cy";
 }
 
 }  // namespace

@@ -38,6 +38,21 @@ TEST_F(FitTabTest, AllSkillsVFliesTheFitAndEveryFigureIsShown) {
                                   fx::REPUBLIC_FLEET_AUTOCANNON}));
 }
 
+// "~" marks CCP's average price: where nobody sells the item, or everywhere while Fuzzwork
+// couldn't be read, which the note then says rather than that nobody sells it.
+TEST_F(FitTabTest, TheAveragePriceMarkNamesFuzzworkWhenItCouldntBeRead) {
+  const std::string nobody_sells = "~ = nobody sells it there, so CCP's average price is shown (usually a contract item);";
+  const std::string unread = "~ = CCP's average price, as Fuzzwork's prices couldn't be read;";
+  std::string answered = panel(RIFTER_FIT);
+  EXPECT_TRUE(has(answered, nobody_sells)) << answered;
+  EXPECT_FALSE(has(answered, unread));
+
+  fuzzwork_.fail_station(fx::JITA_STATION);
+  std::string failed = panel(RIFTER_FIT);
+  EXPECT_TRUE(has(failed, unread)) << failed;
+  EXPECT_FALSE(has(failed, nobody_sells));
+}
+
 TEST_F(FitTabTest, APilotsMissingSkillsAreListedAndUnknownNamesWarnedAboutFirst) {
   add_pilots({brelvix::testing::signed_in_pilot(AVA, "Ava <3", brelvix::testing::all_sso_scopes())});
   skills_of(AVA, {{{"skill_id", fx::GUNNERY}, {"trained_skill_level", 1}}});

@@ -126,6 +126,17 @@ TEST_F(LabTabTest, TheTableComparesPlainTechTwoWithEachFactionsSet) {
   EXPECT_FALSE(has(*one, "Republic Fleet"));
 }
 
+TEST_F(LabTabTest, TheAverageCostMarkNamesFuzzworkWhenItCouldntBeRead) {
+  auto answered = lab(form("pasted"), pasted(RIFTER_FIT));
+  ASSERT_TRUE(answered) << answered.error();
+  EXPECT_TRUE(has(*answered, "(~ = CCP's average where nobody sells; +? = no price)")) << *answered;
+
+  fuzzwork_.fail_station(fx::JITA_STATION);
+  auto failed = lab(form("pasted"), pasted(RIFTER_FIT));
+  ASSERT_TRUE(failed) << failed.error();
+  EXPECT_TRUE(has(*failed, "(~ = CCP's average, as Fuzzwork's prices couldn't be read; +? = no price)")) << *failed;
+}
+
 TEST_F(LabTabTest, AFittedSynchronizerIsTakenOutOfThePlainColumn) {
   std::string eft = std::string(RIFTER_FIT) + "\n\nSmall Federation Navy Synchronizer\nNo Such Rig";
   auto html = lab(form("pasted"), pasted(eft));

@@ -29,7 +29,7 @@ TEST_F(SettingsTabTest, AFreshHomeShowsEveryDefaultAndNoRemark) {
         std::string(R"(<select name="me_rig"><option value="none" selected>None</option>)"),
         std::string(R"(<select name="te_rig"><option value="none" selected>None</option>)"),
         std::string("Share of Dodixie volume (%)"),
-        std::string("newest manufacturing job (), or the Dodixie trade hub station when you have none"),
+        std::string("newest manufacturing job, or the Dodixie trade hub station when you have none"),
         std::string("x2.1 in null-sec or wormholes.</p>")}) {
     EXPECT_TRUE(contains(shown, part)) << part << "\n" << shown;
   }
@@ -83,7 +83,7 @@ TEST_F(SettingsTabTest, AScanAddsTheHomeStationAndItsFacilityFactors) {
   sotiyo.home_station = 1'035'466'617'946;
   sotiyo.facility = domain::facility_bonuses("sotiyo", "t2", "t2", 0.9);
   EXPECT_TRUE(contains(render_industry_settings_tab(&sotiyo),
-                       "newest manufacturing job (), or the Jita trade hub station when you have none"));
+                       "newest manufacturing job, or the Jita trade hub station when you have none"));
   EXPECT_TRUE(contains(render_industry_settings_tab(&sotiyo),
                        "wormholes. The last scan used: materials x0.9662, job time x0.532, job fee x0.95.</p>"));
 }

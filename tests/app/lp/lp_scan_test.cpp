@@ -61,13 +61,13 @@ TEST_F(LpScanTest, EachCorporationIsReadOnceAndEveryPilotHoldsItsOffers) {
   EXPECT_EQ(navy.name, "Caldari Navy");
   EXPECT_EQ(navy.faction, "Caldari State");  // the agents' faction, not ESI's Guristas
   EXPECT_EQ(navy.offer_count, 3);            // the blueprint counts, though it isn't valued
-  EXPECT_TRUE(navy.error.empty());
+  EXPECT_TRUE(navy.offers_error.empty());
   EXPECT_TRUE(navy.station.has_value());
   EXPECT_TRUE(navy.hub_jumps.has_value());
   EXPECT_FALSE(navy.home_jumps.has_value());
   const domain::LpCorporation& concord = result->corporations.at(CONCORD);
   EXPECT_EQ(concord.offer_count, 0);  // the store answered 404
-  EXPECT_TRUE(concord.error.empty());
+  EXPECT_TRUE(concord.offers_error.empty());
   EXPECT_EQ(concord.faction, "Other");
 
   ASSERT_EQ(result->offers.size(), 2u);
@@ -84,6 +84,33 @@ TEST_F(LpScanTest, EachCorporationIsReadOnceAndEveryPilotHoldsItsOffers) {
   EXPECT_EQ(rifter.inputs[0].unit_price, 10);
   EXPECT_DOUBLE_EQ(result->listing_fee, 0.105);
   EXPECT_EQ(result->hub.name, "Jita");
+}
+
+// A store whose offers ESI couldn't give (not for being down) is named with why on each tab,
+// rather than its points reading as buying nothing; the other store's offers stand.
+TEST_F(LpScanTest, AStoreThatCouldntBeReadIsNamedWithWhyOnEveryTab) {
+  store(CONCORD, json{{"error", "Internal error"}}, 500);
+  run_lp_scan_thread(run_lp_scan);
+  ASSERT_TRUE(lock_lp_scan_state()->result);
+  const std::string why = "ESI 500 on /loyalty/stores/1000125/offers: Internal error";
+  EXPECT_EQ(lock_lp_scan_state()->result->corporations.at(CONCORD).offers_error, why);
+  EXPECT_TRUE(lock_lp_scan_state()->result->corporations.at(fixture::CALDARI_NAVY).offers_error.empty());
+
+  struct Shown {
+    std::string_view tab;
+    std::string says;
+  };
+  const Shown shown[] = {
+      {"buy", R"(<p class="summary warnc">Couldn&#39;t read the LP store of CONCORD: )" + why + "</p>"},
+      {"offers", R"(<p class="summary warnc">Couldn&#39;t read the LP store of CONCORD: )" + why + "</p>"},
+      {"points", R"(<span class="bad">Couldn&#39;t read this store&#39;s offers: )" + why + "</span>"},
+  };
+  for (const Shown& page : shown) {
+    const std::string html = render_lp_page(page.tab, std::nullopt);
+    EXPECT_TRUE(contains(html, page.says)) << page.tab << "\n" << html;
+    EXPECT_TRUE(contains(html, "Caldari Navy")) << page.tab;
+  }
+  EXPECT_EQ(occurrences(render_lp_page("points", std::nullopt), "Nothing profitable you can afford yet."), 0u);
 }
 
 TEST_F(LpScanTest, StoresAreKeptADayAndCorporationsAndFactionsAWeek) {

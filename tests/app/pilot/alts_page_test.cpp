@@ -60,13 +60,11 @@ TEST_F(AltsPage, SaysWhatEachPilotIsForOrWhatItLacks) {
                              R"(<li class="good"><b>Scout</b> — Can fly Anathema, Buzzard, Cheetah, Helios.</li>)"
                              R"(<li class=""><b>Second trader</b> — 5 order slots, broker 3.00% (before standings), sales tax 7.50%.</li></ul>)"))
       << html;
-  // An expired login has no skills: the nearest hull of each job, and only the base slots.
-  EXPECT_TRUE(contains(html, "<h3>Cy &lt;3&gt;</h3><p>Not useful yet; closest role: second mission runner.</p><ul>"
-                             R"(<li class=""><b>Salvager</b> — Noctis needs Industry 3.</li>)"
-                             R"(<li class=""><b>Safe hauler</b> — Crane needs Mechanical Engineering 2.</li>)"
-                             R"(<li class=""><b>Second mission runner</b> — Raven needs Gunnery 1.</li>)"
-                             R"(<li class=""><b>Scout</b> — Anathema needs Afterburner 4.</li>)"
-                             R"(<li class=""><b>Second trader</b> — 5 order slots, broker 3.00% (before standings), sales tax 7.50%.</li></ul>)"));
+  // An expired login leaves the skills unread: no job is judged on them.
+  EXPECT_TRUE(contains(html, "<h3>Cy &lt;3&gt;</h3><p class=\"bad\">Cy &lt;3&gt;&#39;s login has expired or was revoked. "
+                             "Run `brelvix login`.</p>"))
+      << html;
+  EXPECT_FALSE(contains(html.substr(html.find("<h3>Cy")), "<li")) << html;
 }
 
 TEST_F(AltsPage, FiveFlyableHullsNameFourAndAFailingPilotIsOneLine) {

@@ -33,8 +33,8 @@ TEST_F(JumpClonesPage, ListsEveryPilotsHomeClonesAndImplants) {
                         R"(<p class="muted small">Active implants: Ocular Filter - Basic, Memory Augmentation - Basic</p>)"
                         "<h3>Bo</h3><p>Home: Amarr VIII (Oris) - Emperor Family Academy</p>"
                         R"(<p class="muted small">No jump clones.</p>)"
-                        "<h3>Cy</h3><p>Home: </p>"
-                        R"(<p class="muted small">No jump clones.</p>)"));
+                        "<h3>Cy</h3>"
+                        R"(<p class="bad">Cy&#39;s login has expired or was revoked. Run `brelvix login`.</p>)"));
 
   // A second open within 120 seconds reads nothing.
   fake_.clear_requests();

@@ -104,7 +104,10 @@ TEST_F(PlacesPage, HomesClonesAndSavedPlacesInTheirGroups) {
   size_t zeta = html.find("<h3>zeta</h3>");
   EXPECT_TRUE(contains(html.substr(zeta), R"(<form method="post" action="/bookmarks/delete" class="inline"><input type="hidden" name="location_id" value="60003760"><button class="btn sm">Remove</button></form></td></tr>)"));
   EXPECT_FALSE(contains(html.substr(0, html.find("<h3>Home</h3>")), "/bookmarks/delete"));
-  // Bo needs a new login: no places of his, but he can be picked, and is.
+  // Bo needs a new login: his places say so without asking ESI, and he can be picked, and is.
+  EXPECT_TRUE(contains(
+      html, R"(<p class="bad">Couldn&#39;t read Bo&#39;s clones: Bo&#39;s login has expired or was revoked. Run `brelvix login`.</p>)"))
+      << html;
   EXPECT_TRUE(contains(html, R"(<option value="90000002" selected>Bo</option>)"));
   EXPECT_TRUE(contains(html, R"(<input type="hidden" name="who" value="90000002">)"));
   EXPECT_EQ(esi_.count("GET", pilot_path(BO, "/clones")), 0u);
