@@ -21,9 +21,11 @@ const PAGE = `{{Missiondetails
 `;
 const titles = (list, ...found) => ({ batchcomplete: true, query: { [list]: found.map((title) => ({ ns: 0, title })) } });
 const AVA = 2112000001;
-// Ava is online in Jita with a good standing towards the Caldari Navy, whose agent sits there.
+// Ava is online in Jita with a good standing towards the Caldari Navy, whose agent sits there,
+// and no social skill trained yet.
 const ESI = [
   { path: `/characters/${AVA}/online`, json: { online: true } },
+  { path: `/characters/${AVA}/skills`, json: { total_sp: 0, skills: [] } },
   { path: `/characters/${AVA}/location`, json: { solar_system_id: 30000142 } },
   { path: `/characters/${AVA}/standings`, json: [{ from_id: 1000035, from_type: "npc_corp", standing: 5.5 }] },
 ];

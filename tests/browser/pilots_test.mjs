@@ -103,7 +103,8 @@ test("the Clones and Alts screens list a signed-in pilot and one whose login exp
   assert.deepEqual(await page.locator(".panel h3").allTextContents(), LISTED);
   const text = await page.locator(".panel .scroll").textContent();
   assert.match(text, /Ava KestrelHome: Jita IV - Moon 4 - Caldari Navy Assembly PlantCloneImplantsAmarr VIII \(Oris\) - Emperor Family Academy/);
-  assert.match(text, /Cy RookHome: No jump clones\./);
+  assert.match(text, /Cy RookCy Rook's login has expired or was revoked\. Run `brelvix login`\./);
+  assert.doesNotMatch(text, /Cy RookHome:/);
 
   await page.goto(`${server.base}/alts`);
   assert.equal(await page.locator(".rail a.on").getAttribute("href"), "/alts");
@@ -111,10 +112,9 @@ test("the Clones and Alts screens list a signed-in pilot and one whose login exp
   assert.deepEqual(await page.locator(".panel h3").allTextContents(), LISTED);
   const summaries = await page.locator(".panel h3 + p").allTextContents();
   assert.equal(summaries[0], "Your main.");
-  assert.equal(summaries[1], "No supporting role yet.");
-  const cy = page.locator(".panel ul").nth(1).locator("li");
-  assert.equal(await cy.count(), 5);
-  assert.equal(await cy.nth(4).textContent(), "Second trader — 5 order slots, broker 3.00% (before standings), sales tax 7.50%.");
+  // No job is judged on the skills of a login that ran out.
+  assert.equal(summaries[1], "Cy Rook's login has expired or was revoked. Run `brelvix login`.");
+  assert.equal(await page.locator(".panel h3:text-is('Cy Rook') + p + ul").count(), 0);
   assert.deepEqual(errors, []);
   await page.context().close();
 });

@@ -16,11 +16,10 @@
 namespace brelvix::app {
 
 PilotOrderRead read_pilot_order_list(const core::Character& pilot) {
-  if (pilot.needs_relogin) return std::nullopt;
-  auto client = core::esi_client_for_character(pilot.character_id);
-  if (!client) return std::nullopt;
+  auto client = core::esi_client_for_pilot(pilot);
+  if (!client) return std::unexpected(client.error());
   auto answer = client->get_json(fmt::format("/characters/{}/orders", pilot.character_id));
-  if (!answer) return std::unexpected(answer.error());
+  if (!answer) return std::unexpected(answer.error().display_text());
   return PilotOrderList{std::move(*client), std::move(*answer)};
 }
 
@@ -31,15 +30,12 @@ std::expected<OwnHubOrders, std::string> collect_own_hub_orders() {
   collected.hub = market_hub_from_db(core::app_db_path());
   for (const core::Character& pilot : store->list()) {
     PilotOrderRead read = read_pilot_order_list(pilot);
-    if (!read || !*read) {
+    if (!read) {
       collected.unchecked_pilots.insert(pilot.character_id);
-      if (!read) {
-        collected.unread_lists.push_back(
-            fmt::format("Couldn't read {}'s orders: {}", pilot.name, read.error().display_text()));
-      }
+      collected.unread_lists.push_back(fmt::format("Couldn't read {}'s orders: {}", pilot.name, read.error()));
       continue;
     }
-    PilotOrderList* list = &**read;
+    PilotOrderList* list = &*read;
     std::vector<domain::OwnOrder> orders = domain::read_own_orders(list->answer);
     std::vector<int64_t> type_ids;
     type_ids.reserve(orders.size());

@@ -33,9 +33,9 @@ struct PilotOrderList {
   nlohmann::json answer;
 };
 
-// One pilot's order list: none when the pilot must sign in again or has no usable client, the
-// request's error when ESI was asked and failed.
-using PilotOrderRead = std::expected<std::optional<PilotOrderList>, core::EsiError>;
+// One pilot's order list, else why it couldn't be read: the login (one that must be signed in
+// again among them) or ESI.
+using PilotOrderRead = std::expected<PilotOrderList, std::string>;
 PilotOrderRead read_pilot_order_list(const core::Character& pilot);
 
 struct OwnHubOrder {
@@ -49,7 +49,7 @@ struct OwnHubOrders {
   domain::TradeHub hub;
   std::vector<OwnHubOrder> orders;  // pilots in the store's order, each list in ESI's order
   std::set<int64_t> unchecked_pilots;  // whose list wasn't read
-  // "Couldn't read {pilot}'s orders: {why}" for each list whose request failed, in the store's order.
+  // "Couldn't read {pilot}'s orders: {why}" for each list that couldn't be read, in the store's order.
   std::vector<std::string> unread_lists;
   // The others' best prices by type; a type whose book couldn't be loaded is missing.
   std::unordered_map<int64_t, domain::BestPrices> competition;

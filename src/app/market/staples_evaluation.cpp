@@ -29,9 +29,7 @@ domain::StapleOrderTally tally_pilot_orders(int64_t station_id, const std::unord
   auto store = core::load_character_store();
   if (!store) return tally;
   for (const core::Character& pilot : store->list()) {
-    if (auto read = read_pilot_order_list(pilot); read && *read) {
-      domain::tally_staple_orders((*read)->answer, station_id, staples, tally);
-    }
+    if (auto read = read_pilot_order_list(pilot)) domain::tally_staple_orders(read->answer, station_id, staples, tally);
   }
   return tally;
 }

@@ -48,18 +48,18 @@ std::expected<domain::HangarTally, core::EsiError> hangar_tally(const core::EsiC
 }
 
 // Appends the pilot's matching stacks until the page holds its most rows; a pilot whose
-// hangars couldn't be read adds why to `unread`.
+// hangars couldn't be read (its login, one to sign in again among them, or ESI) adds why to
+// `unread`.
 void add_pilot_rows(const core::Character& pilot, std::string_view needle, std::vector<std::string>& rows,
                     std::string& unread) {
-  auto client = core::esi_client_for_character(pilot.character_id);
-  if (!client) return;
-  auto tally = hangar_tally(*client, pilot.character_id);
-  if (!tally) {
+  auto say_unread = [&](std::string_view why) {
     unread += fmt::format(R"(<p class="bad">{}</p>)",
-                          base::escape_html(fmt::format("Couldn't read {}'s hangars: {}", pilot.name,
-                                                        tally.error().display_text())));
-    return;
-  }
+                          base::escape_html(fmt::format("Couldn't read {}'s hangars: {}", pilot.name, why)));
+  };
+  auto client = core::esi_client_for_pilot(pilot);
+  if (!client) return say_unread(client.error());
+  auto tally = hangar_tally(*client, pilot.character_id);
+  if (!tally) return say_unread(tally.error().display_text());
   std::vector<int64_t> types;
   for (const auto& [type, quantity] : *tally) types.push_back(type);
   core::NameMap names = core::names_for_ids(*client, types);
@@ -82,7 +82,7 @@ std::string hangar_part(std::string_view q) {
   std::string unread;
   for (const core::Character& pilot : store->list()) {
     if (rows.size() >= HANGAR_ROWS_MOST) break;
-    if (!pilot.needs_relogin) add_pilot_rows(pilot, needle, rows, unread);
+    add_pilot_rows(pilot, needle, rows, unread);
   }
   // No match is only "none" when every hangar was read.
   if (rows.empty()) return unread.empty() ? "<p>No hangar stack with that name.</p>" : unread;

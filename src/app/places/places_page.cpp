@@ -84,7 +84,7 @@ std::string route_note(const RouteContext& context, int64_t system_id) {
 using PilotPlacesRead = std::expected<domain::PilotPlaces, std::string>;
 
 PilotPlacesRead pilot_places(const core::Character& pilot, const core::StaticCacheDb& cache) {
-  auto client = core::esi_client_for_character(pilot.character_id);
+  auto client = core::esi_client_for_pilot(pilot);
   if (!client) return std::unexpected(client.error());
   auto clones = client->get_json(fmt::format("/characters/{}/clones", pilot.character_id));
   if (!clones) return std::unexpected(clones.error().display_text());

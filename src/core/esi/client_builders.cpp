@@ -34,6 +34,11 @@ std::expected<EsiClient, std::string> esi_client_for_character(int64_t character
   return client_or_text(fixed_token_source(std::move(*token)));
 }
 
+std::expected<EsiClient, std::string> esi_client_for_pilot(const Character& pilot) {
+  if (pilot.needs_relogin) return std::unexpected(relogin_sentence(pilot.name));
+  return esi_client_for_character(pilot.character_id);
+}
+
 std::expected<EsiClient, std::string> esi_client_for_character_live(int64_t character_id) {
   return client_or_text(live_token_source(character_id));
 }

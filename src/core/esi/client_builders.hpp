@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/esi/esi_client.hpp"
+#include "core/pilots/character.hpp"
 
 namespace brelvix::core {
 
@@ -20,6 +21,9 @@ std::string live_token_source_call(int64_t character_id);
 
 // The error is the refresh failure's message or the EsiError's display text.
 std::expected<EsiClient, std::string> esi_client_for_character(int64_t character_id);
+// The same for a pilot as the character store lists it: one flagged for a new sign-in fails
+// with the sentence every call for it gives, even while its last token would still be accepted.
+std::expected<EsiClient, std::string> esi_client_for_pilot(const Character& pilot);
 std::expected<EsiClient, std::string> esi_client_for_character_live(int64_t character_id);
 std::expected<EsiClient, std::string> esi_client_public();
 

@@ -156,8 +156,13 @@ TEST_F(MyOrdersTabTest, PilotsWhoseOrdersCantBeReadAreNamedWithWhy) {
   EXPECT_EQ(occurrences(body, "<tr data-key="), 1u);
   EXPECT_TRUE(contains(body, R"(<p class="bad">Couldn&#39;t read Ava&#39;s orders: ESI 500 on /characters/2112000001/orders: boom</p>)"))
       << body;
-  EXPECT_EQ(occurrences(body, R"(<p class="bad">)"), 1u) << "a list that is no array, or a pilot to sign in again, is no failure";
+  EXPECT_TRUE(contains(
+      body, R"(<p class="bad">Couldn&#39;t read Dee&#39;s orders: Dee&#39;s login has expired or was revoked. Run `brelvix login`.</p>)"))
+      << "a pilot to sign in again says so, without asking ESI";
+  EXPECT_EQ(fake_.count("GET", "/characters/90000004/orders"), 0u);
+  EXPECT_EQ(occurrences(body, R"(<p class="bad">)"), 2u) << "a list that is no array is no failure";
 
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo"), pilot(CY, "Cy")});
   serve_orders(AVA, json::array());
   serve_orders(CY, json::array());
   EXPECT_TRUE(contains(render_my_orders_tab(), "<tbody></tbody>")) << "no orders: an empty table";

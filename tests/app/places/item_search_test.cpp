@@ -76,7 +76,15 @@ TEST_F(ItemSearch, MarketTypesAndEachPilotsSummedStacks) {
   std::string blueprints = render_item_search("rifter blue");
   EXPECT_FALSE(contains(blueprints, "<tr><td>Ava</td><td>Rifter Blueprint</td>")) << "a copy isn't listed";
   EXPECT_TRUE(contains(blueprints, R"(<tr><td>Bo</td><td>Rifter Blueprint</td><td class="num">1</td></tr>)"));
-  EXPECT_TRUE(contains(render_item_search("plex"), "<p>No hangar stack with that name.</p>"));
+  // Cy's hangars weren't read: no match is no proof there is none.
+  const std::string expired_line =
+      R"(<p class="bad">Couldn&#39;t read Cy&#39;s hangars: Cy&#39;s login has expired or was revoked. Run `brelvix login`.</p>)";
+  EXPECT_TRUE(contains(html, "</tbody></table>" + expired_line)) << html;
+  std::string none = render_item_search("plex");
+  EXPECT_TRUE(contains(none, "<h3>In a hangar</h3>" + expired_line)) << none;
+  EXPECT_FALSE(contains(none, "No hangar stack with that name."));
+  sign_in({pilot(AVA, "Ava", true), pilot(BO, "Bo")});
+  EXPECT_TRUE(contains(render_item_search("plex"), "<p>No hangar stack with that name.</p>")) << "every hangar read";
 
   // A name from ESI is markup-free in the row.
   std::string odd = render_item_search("<\"");
