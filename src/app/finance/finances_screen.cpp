@@ -1,5 +1,6 @@
 #include "app/finance/finances_screen.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -52,14 +53,16 @@ std::string earned_panel(const domain::FinanceFlows& flows) {
           rows + "</tbody></table>");
 }
 
-std::string pilots_panel(const domain::FinanceFlows& flows) {
+std::string pilots_panel(const domain::FinanceFlows& flows, const std::vector<PilotSummary>& stored) {
   std::string rows;
   for (const domain::PilotWorthRow& pilot : flows.pilots) {
+    auto summary = std::ranges::find(stored, pilot.character_id, &PilotSummary::character_id);
+    const bool relogin = summary != stored.end() && summary->needs_relogin;
     rows += fmt::format(
         R"(<tr><td><a href="/character/{}">{}</a></td><td>{}</td><td class="num">{}</td><td class="num">{}</td><td class="num"><b>{}</b></td></tr>)",
         pilot.character_id, base::escape_html(pilot.name), base::escape_html(pilot.account),
-        format_compact_number(pilot.wallet), format_compact_number(pilot.assets),
-        format_compact_number(domain::pilot_worth(pilot)));
+        archived_worth_figure(pilot, relogin, pilot.wallet), archived_worth_figure(pilot, relogin, pilot.assets),
+        archived_worth_figure(pilot, relogin, domain::pilot_worth(pilot)));
   }
   return simple_panel("By pilot",
                       R"(<table><thead><tr><th>Pilot</th><th>Account</th><th class="num">Wallet</th>)"
@@ -95,7 +98,7 @@ std::string render_finances_screen(const ScreenRequest&, const PilotSource& sour
   static NetworthChart chart(networth_chart);
   body += chart(flows.networth_series);
   body += earned_panel(flows);
-  body += pilots_panel(flows);
+  body += pilots_panel(flows, pilots);
   return body;
 }
 

@@ -31,10 +31,11 @@ std::string permission_warning(size_t gaps) {
                      base::format_count(static_cast<int64_t>(gaps), "pilot"));
 }
 
-std::string worth_of(const std::optional<FleetFigures>& figures, int64_t character_id) {
+std::string worth_of(const std::optional<FleetFigures>& figures, const PilotSummary& pilot) {
   if (!figures) return "-";
-  auto row = std::ranges::find(figures->pilots, character_id, &domain::PilotWorthRow::character_id);
-  return row == figures->pilots.end() ? std::string("-") : base::format_compact_number(domain::pilot_worth(*row));
+  auto row = std::ranges::find(figures->pilots, pilot.character_id, &domain::PilotWorthRow::character_id);
+  if (row == figures->pilots.end()) return "-";
+  return archived_worth_figure(*row, pilot.needs_relogin, domain::pilot_worth(*row));
 }
 
 std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::optional<FleetFigures>& figures) {
@@ -44,7 +45,7 @@ std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::o
                         pilot.character_id, base::escape_html(pilot.name), pilot.main ? " \xE2\x98\x85" : "",
                         base::escape_html(pilot.account),
                         pilot.role.empty() ? std::string("signed in") : base::escape_html(pilot.role),
-                        worth_of(figures, pilot.character_id));
+                        worth_of(figures, pilot));
   }
   if (pilots.empty()) {
     rows = R"(<tr><td colspan="4">No characters yet. Add one on <a href="/access">EVE access</a>.</td></tr>)";

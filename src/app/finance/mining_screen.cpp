@@ -1,6 +1,7 @@
 #include "app/finance/mining_screen.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -12,6 +13,7 @@
 #include "app/readmodel/universe_lookups.hpp"
 #include "base/format.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/pilots/token_refresh.hpp"
 #include "domain/chart/daily_charts.hpp"
 #include "domain/finance/mining_page.hpp"
 
@@ -23,12 +25,19 @@ using base::format_compact_number;
 
 constexpr size_t ORE_ROWS = 30;
 
-std::vector<domain::MiningPilot> mining_pilots() {
-  std::vector<domain::MiningPilot> pilots;
+struct MiningPilots {
+  std::vector<domain::MiningPilot> listed;
+  // Those that must sign in again: the sync skips them, so their ledger isn't read.
+  std::map<int64_t, std::string> unread;
+};
+
+MiningPilots mining_pilots() {
+  MiningPilots pilots;
   auto store = core::load_character_store();
   if (!store) return pilots;
   for (core::Character& pilot : store->list()) {
-    pilots.push_back({std::move(pilot.name), std::move(pilot.account), std::move(pilot.scopes), pilot.character_id});
+    if (pilot.needs_relogin) pilots.unread.emplace(pilot.character_id, core::relogin_sentence(pilot.name));
+    pilots.listed.push_back({std::move(pilot.name), std::move(pilot.account), std::move(pilot.scopes), pilot.character_id});
   }
   return pilots;
 }
@@ -76,20 +85,25 @@ std::string per_hour(double isk, double hours) { return hours > 0 ? format_compa
 
 std::string isk_or_dash(double isk, bool known) { return known ? format_compact_number(isk) : std::string("-"); }
 
-std::string pilots_panel(const std::vector<domain::MiningPilotRow>& pilots, bool isk_known) {
+std::string pilots_panel(const std::vector<domain::MiningPilotRow>& pilots, const std::map<int64_t, std::string>& unread,
+                         bool isk_known) {
   std::string rows;
+  std::string unread_lines;
   for (const domain::MiningPilotRow& pilot : pilots) {
+    auto why = unread.find(pilot.character_id);
+    const bool known = isk_known && why == unread.end();
     std::string rate = !pilot.has_mining_scope ? std::string(R"(<a href="/access">No access</a>)")
-                       : isk_known             ? per_hour(pilot.session_isk, pilot.session_hours)
+                       : known                 ? per_hour(pilot.session_isk, pilot.session_hours)
                                                : std::string("-");
     rows += fmt::format(R"(<tr><td>{}</td><td>{}</td><td class="num">{}</td><td class="num">{}</td><td class="num">{}</td></tr>)",
-                        escape_html(pilot.name), escape_html(pilot.account), isk_or_dash(pilot.today_isk, isk_known),
-                        isk_or_dash(pilot.week_isk, isk_known), rate);
+                        escape_html(pilot.name), escape_html(pilot.account), isk_or_dash(pilot.today_isk, known),
+                        isk_or_dash(pilot.week_isk, known), rate);
+    if (why != unread.end()) unread_lines += error_paragraph(why->second);
   }
   return simple_panel("Pilots",
                       R"(<table><thead><tr><th>Pilot</th><th>Account</th><th class="num">Today</th>)"
                       R"(<th class="num">Week</th><th class="num">ISK/h</th></tr></thead><tbody>)" +
-                          rows + "</tbody></table>");
+                          rows + "</tbody></table>" + unread_lines);
 }
 
 std::string ores_panel(const std::vector<domain::MiningOreRow>& ores, const ValuedMining& valued) {
@@ -115,7 +129,8 @@ std::vector<domain::ChartPoint> daily_points(const std::vector<domain::MiningDay
 
 std::string render_mining_screen(const ScreenRequest&, const PilotSource&) {
   double now = base::unix_now();
-  auto valued = read_mining_page(mining_pilots(), now);
+  const MiningPilots pilots = mining_pilots();
+  auto valued = read_mining_page(pilots.listed, now);
   if (!valued) return simple_panel("Mining", error_paragraph(valued.error()));
   const domain::MiningPage& page = valued->page;
   const bool isk_known = !unvalued(*valued);
@@ -130,7 +145,7 @@ std::string render_mining_screen(const ScreenRequest&, const PilotSource&) {
   if (!valued->unread.empty() && isk_known) body += error_paragraph(unread_sentence(*valued));
   body += isk_known ? domain::render_column_chart("ISK mined by day", daily_points(page.by_day))
                     : simple_panel("ISK mined by day", error_paragraph(unread_sentence(*valued)));
-  body += pilots_panel(page.pilots, isk_known);
+  body += pilots_panel(page.pilots, pilots.unread, isk_known);
   body += ores_panel(page.ores, *valued);
   return body;
 }

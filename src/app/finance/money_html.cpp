@@ -33,6 +33,11 @@ std::string sync_now_line(std::string_view lead, std::string_view action) {
       lead, action);
 }
 
+std::string archived_worth_figure(const domain::PilotWorthRow& row, bool needs_relogin, double value) {
+  if (needs_relogin && !row.snapshot_date) return "-";
+  return base::format_compact_number(value);
+}
+
 std::vector<domain::PilotRef> pilot_refs(const std::vector<PilotSummary>& pilots) {
   std::vector<domain::PilotRef> refs;
   refs.reserve(pilots.size());

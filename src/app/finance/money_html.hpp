@@ -33,6 +33,11 @@ std::string sync_now_line(std::string_view lead, std::string_view action);
 // The pilots as (name, character id, account), in the order given.
 std::vector<domain::PilotRef> pilot_refs(const std::vector<PilotSummary>& pilots);
 
+// An archived figure of the pilot's worth row (`value`, compact). A pilot not archived yet is
+// worth 0 until its first sync; one that must sign in again won't be synced, so its unarchived
+// figure is "-" rather than a 0 nobody read.
+std::string archived_worth_figure(const domain::PilotWorthRow& row, bool needs_relogin, double value);
+
 // What a window of the flows shows; zeros for a window the flows lack.
 domain::EarnedFigures window_figures(const domain::FinanceFlows& flows, std::string_view label);
 

@@ -74,9 +74,12 @@ std::string pilot_row_attributes(const domain::LpCorporation* corporation, std::
                      bars);
 }
 
-// A line for each store whose offers couldn't be read, with why: its points buy nothing here.
-std::string unread_stores_note(const LpScanResult& result) {
-  std::string lines;
+// What the scan couldn't read, so that no tab takes it for nothing: the pilots whose login or
+// balances failed, then a line for each store whose offers couldn't be read, with why.
+std::string unread_note(const LpScanResult& result) {
+  std::string lines = result.notes.empty() ? std::string()
+                                           : fmt::format(R"(<p class="summary warnc">{}</p>)",
+                                                         escape_html(fmt::format("{}", fmt::join(result.notes, " "))));
   for (const auto& [id, corporation] : result.corporations) {
     if (corporation.offers_error.empty()) continue;
     const std::string name = corporation.name.empty() ? std::to_string(id) : corporation.name;
@@ -168,7 +171,7 @@ std::string buy_view(const LpScanResult& result) {
       R"(<th class="num" title="LP for every redemption on this line">LP total</th><th class="num" title="ISK paid to the store plus the hand-in items at {} prices">ISK to bring</th>)"
       R"(<th class="num">ISK/LP</th><th class="num">Profit</th><th class="num" title="Days to sell it all at your share of {}">Sells in</th><th>Store</th></tr></thead>)"
       R"(<tbody>{}</tbody></table></div></section>{})",
-      render_lp_filter_bar(result), unread_stores_note(result), lines.empty() ? "Nothing to buy right now." : "", lines.size(),
+      render_lp_filter_bar(result), unread_note(result), lines.empty() ? "Nothing to buy right now." : "", lines.size(),
       base::noun_for(static_cast<int64_t>(lines.size()), "purchase"), format_compact_number(total), share, hub, hub, hub, hub, hub, hub, rows, LP_FILTER_SCRIPT);
 }
 
@@ -222,11 +225,7 @@ std::string offers_view(const LpScanResult& result, std::optional<int64_t> key) 
     templates += fmt::format(R"(<template data-insp="{}">{}</template>)", lp_offer_key(offer),
                              render_lp_offer_inspector(offer, result));
   }
-  const std::string warnings =
-      (result.notes.empty() ? std::string()
-                            : fmt::format(R"(<p class="summary warnc">{}</p>)",
-                                          escape_html(fmt::format("{}", fmt::join(result.notes, " "))))) +
-      unread_stores_note(result);
+  const std::string warnings = unread_note(result);
   const std::string inspector =
       selected ? render_lp_offer_inspector(*selected, result)
                : fmt::format(R"(<p class="muted body">{}</p>)", result.offers_to_value
@@ -292,11 +291,11 @@ std::string points_view(const LpScanResult& result) {
       R"(<section class="panel"><header><h2>Your points</h2><span class="sub">every balance, and the best way to spend it within a week of {} sales</span></header>)"
       R"(<p class="summary"><b>{}</b> LP across {} balance{} · worth <b class="good">{}</b> if you spend them this way and list in {}. )"
       R"(<span class="muted">Each line fills your {}% share of a week's {} sales before moving to the next best offer; points left over wait for next week. Pilots sharing a store share that market.</span></p>)"
-      R"({}<div class="scroll"><table data-lp-table><thead><tr><th>Pilot</th><th>Corporation</th><th class="num">Points</th><th class="num">Best ISK/LP</th>)"
+      R"({}{}<div class="scroll"><table data-lp-table><thead><tr><th>Pilot</th><th>Corporation</th><th class="num">Points</th><th class="num">Best ISK/LP</th>)"
       R"(<th>Spend it on</th><th class="num">LP used</th><th class="num">Profit</th><th>Nearest store</th></tr></thead><tbody>{}</tbody></table></div></section>{})",
       hub, grouped(total_points), plans.size(), lp_plural(static_cast<double>(plans.size())),
-      format_compact_number(total_profit), hub, lp_whole(result.share * 100), hub, render_lp_filter_bar(result), rows,
-      LP_FILTER_SCRIPT);
+      format_compact_number(total_profit), hub, lp_whole(result.share * 100), hub, render_lp_filter_bar(result), unread_note(result),
+      rows, LP_FILTER_SCRIPT);
 }
 
 // ---- The frame ------------------------------------------------------------------------------

@@ -23,12 +23,13 @@
 #include "core/esi/client_builders.hpp"
 #include "core/esi/esi_client.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/pilots/token_refresh.hpp"
 
 namespace brelvix::app {
 namespace {
 
 bool reads_loyalty(const core::Character& pilot) {
-  return !pilot.needs_relogin && std::ranges::find(pilot.scopes, LP_LOYALTY_SCOPE) != pilot.scopes.end();
+  return std::ranges::find(pilot.scopes, LP_LOYALTY_SCOPE) != pilot.scopes.end();
 }
 
 // Step through the pilots: the trader's name, the balances and a note per pilot that failed.
@@ -38,6 +39,11 @@ void read_pilots(domain::LpScanResult& result) {
   for (const core::Character& pilot : store->list()) {
     if (pilot.role == "trader" && result.trader.empty()) result.trader = pilot.name;
     if (!reads_loyalty(pilot)) continue;
+    // A login to sign in again says so, rather than its points being left out without a word.
+    if (pilot.needs_relogin) {
+      result.notes.push_back(core::relogin_sentence(pilot.name));
+      continue;
+    }
     set_lp_scan_status(fmt::format("Reading {}'s LP…", pilot.name));
     auto client = core::esi_client_for_character(pilot.character_id);
     if (!client) {

@@ -8,6 +8,7 @@
 #include "app/pi/pi_scan_state.hpp"
 #include "core/esi/client_builders.hpp"
 #include "core/pilots/character_store.hpp"
+#include "core/pilots/token_refresh.hpp"
 #include "domain/pi/colony_answers.hpp"
 #include "domain/pi/extraction_measure.hpp"
 
@@ -80,7 +81,11 @@ void measure_pilot(const core::Character& character, domain::ExtractionBySystem&
 std::vector<domain::PiPilot> read_pi_pilots(const PiSkillIds& skills, std::vector<std::string>& notes) {
   std::vector<domain::PiPilot> pilots;
   for (const core::Character& character : listed_pilots()) {
-    if (character.needs_relogin) continue;
+    // Its skills and colonies stay unread: the plan says so rather than leaving it out silently.
+    if (character.needs_relogin) {
+      notes.push_back(core::relogin_sentence(character.name));
+      continue;
+    }
     report_pi_scan_progress(fmt::format("Reading {}…", character.name));
     auto client = core::esi_client_for_character(character.character_id);
     if (!client) continue;

@@ -10,7 +10,7 @@ PilotList list_pilot_summaries() {
   std::vector<PilotSummary> pilots;
   for (core::Character& pilot : store->list()) {
     pilots.push_back({pilot.character_id, std::move(pilot.name), std::move(pilot.account), std::move(pilot.role),
-                      pilot.main});
+                      pilot.main, pilot.needs_relogin});
   }
   return pilots;
 }

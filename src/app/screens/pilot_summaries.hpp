@@ -16,6 +16,7 @@ struct PilotSummary {
   std::string account;  // empty when the pilot has none
   std::string role;     // empty when none was set
   bool main = false;
+  bool needs_relogin = false;
 
   friend bool operator==(const PilotSummary&, const PilotSummary&) = default;
 };

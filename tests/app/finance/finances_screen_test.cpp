@@ -119,6 +119,19 @@ TEST_F(FinancesScreenTest, PilotsGoByWorthEqualOnesInStoreOrderAndNamesAreEscape
   EXPECT_TRUE(contains(html, R"(<h3>Net worth</h3><div class="big">6.20K</div>)"));
 }
 
+// A pilot that must sign in again won't be synced: never archived, its figures are no 0s.
+TEST_F(FinancesScreenTest, APilotToSignInAgainNeverArchivedHasNoFigures) {
+  core::Character cy = pilot(9003, "Cy");
+  cy.needs_relogin = true;
+  sign_in({pilot(ANN, "Ann"), pilot(BO, "Bo"), cy});
+  snapshot("2023-11-13", ANN, 100, 0);
+  std::string html = finances();
+  EXPECT_TRUE(contains(html, R"(>Cy</a></td><td>Unassigned</td><td class="num">-</td><td class="num">-</td><td class="num"><b>-</b></td></tr>)"))
+      << html;
+  EXPECT_TRUE(contains(html, R"(>Bo</a></td><td>Unassigned</td><td class="num">0</td><td class="num">0</td><td class="num"><b>0</b></td></tr>)"))
+      << "not archived yet: 0 until the first sync";
+}
+
 TEST_F(FinancesScreenTest, AnArchiveThatCantBeReadIsOnePanel) {
   sign_in({pilot(ANN, "Ann")});
   app_sql("DROP TABLE journal");

@@ -53,9 +53,13 @@ TEST_F(FleetOverviewTest, TheAccountsShowRoleMainAndWorth) {
   ann.main = true;
   core::Character bo = pilot(9002, "Bo", "Alt");
   bo.role = "trader";
-  sign_in({ann, bo, pilot(9003, "Cy", "Alt")});
+  core::Character di = pilot(9004, "Di", "Alt");
+  di.needs_relogin = true;
+  core::Character ed = pilot(9005, "Ed", "Alt");
+  ed.needs_relogin = true;
+  sign_in({ann, bo, pilot(9003, "Cy", "Alt"), di, ed});
   app_sql("INSERT INTO networth VALUES ('2023-11-13', 9001, 1000, 500, 0, 0), ('2023-11-14', 9001, 2000, 500, 100, 0), "
-          "('2023-11-14', 9002, 50, 0, 0, 0)");
+          "('2023-11-14', 9002, 50, 0, 0, 0), ('2023-11-01', 9005, 70, 0, 0, 0)");
   app_sql("INSERT INTO journal (id, character_id, date, ref_type, amount) VALUES "
           "(1, 9002, '2023-11-14T01:00:00Z', 'jump_clone_installation_fee', -700)");
   std::string html = overview();
@@ -65,9 +69,13 @@ TEST_F(FleetOverviewTest, TheAccountsShowRoleMainAndWorth) {
   EXPECT_TRUE(contains(html, R"(<td><a href="/character/9002">Bo</a></td><td>Alt</td><td>trader</td><td class="num">50</td>)"));
   EXPECT_TRUE(contains(html, R"(<td><a href="/character/9003">Cy</a></td><td>Alt</td><td>signed in</td><td class="num">0</td>)"))
       << "a pilot never archived is worth 0";
-  EXPECT_TRUE(contains(html, R"(<h3>Net worth</h3><div class="big">2.65K</div>)"));
+  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9004">Di</a></td><td>Alt</td><td>signed in</td><td class="num">-</td>)"))
+      << "one that must sign in again will never be, and has no figure";
+  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9005">Ed</a></td><td>Alt</td><td>signed in</td><td class="num">70</td>)"))
+      << "its archived worth still stands";
+  EXPECT_TRUE(contains(html, R"(<h3>Net worth</h3><div class="big">2.72K</div>)"));
   EXPECT_TRUE(contains(html, R"(<h3>Earned today</h3><div class="big bad">-700</div>)"));
-  EXPECT_TRUE(contains(html, R"(<h3>Pilots</h3><div class="big">3</div>)"));
+  EXPECT_TRUE(contains(html, R"(<h3>Pilots</h3><div class="big">5</div>)"));
   EXPECT_TRUE(contains(html, R"(class="spark)")) << "two days of net worth draw the sparkline";
   EXPECT_LT(html.find("<h2>Accounts</h2>"), html.find(R"(class="spark)"));
 }

@@ -128,14 +128,35 @@ TEST_F(LpScanTest, StoresAreKeptADayAndCorporationsAndFactionsAWeek) {
   EXPECT_EQ(asked("/universe/factions"), 1u);
 }
 
-TEST_F(LpScanTest, PilotsWithoutTheScopeOrALoginLeaveNoNotes) {
+TEST_F(LpScanTest, APilotWithoutTheScopeLeavesNoNoteAndOneToSignInAgainSaysSo) {
   core::Character relogin = lp_pilot(AVA, "Ava");
   relogin.needs_relogin = true;
   testing::write_pilots(home_, {relogin, testing::signed_in_pilot(BO, "Bo", {"esi-skills.read_skills.v1"})});
   auto result = run_lp_scan();
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), LP_NO_BALANCES);
+  EXPECT_EQ(result.error(), "Ava's login has expired or was revoked. Run `brelvix login`.");
   EXPECT_EQ(asked("/characters/90000001/loyalty/points"), 0u);
+
+  testing::write_pilots(home_, {testing::signed_in_pilot(BO, "Bo", {"esi-skills.read_skills.v1"})});
+  result = run_lp_scan();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), LP_NO_BALANCES);
+}
+
+// Ava's points stand; Bo's, unread, are named on every tab rather than left out of the totals.
+TEST_F(LpScanTest, APilotToSignInAgainIsNamedOnEveryTab) {
+  core::Character bo = lp_pilot(BO, "Bo");
+  bo.needs_relogin = true;
+  testing::write_pilots(home_, {lp_pilot(AVA, "Ava"), bo});
+  run_lp_scan_thread(run_lp_scan);
+  ASSERT_TRUE(lock_lp_scan_state()->result);
+  EXPECT_EQ(asked("/characters/90000002/loyalty/points"), 0u);
+  for (std::string_view tab : {"buy", "offers", "points"}) {
+    const std::string html = render_lp_page(tab, std::nullopt);
+    EXPECT_TRUE(contains(html, R"(<p class="summary warnc">Bo&#39;s login has expired or was revoked. Run `brelvix login`.</p>)"))
+        << tab << "\n" << html;
+  }
+  EXPECT_TRUE(contains(render_lp_page("points", std::nullopt), "10,000</b> LP across 1 balance"));
 }
 
 TEST_F(LpScanTest, WhenEveryLoginFailsTheNotesAreTheError) {

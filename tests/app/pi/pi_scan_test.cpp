@@ -142,7 +142,7 @@ TEST_F(PiScanTest, TheHighestCommandCenterLevelInPlay) {
   }
 }
 
-TEST_F(PiScanTest, PilotsAreReadByTheirScopesAndOneToSignInAgainIsLeftOut) {
+TEST_F(PiScanTest, PilotsAreReadByTheirScopesAndOneToSignInAgainIsLeftOutWithItsSentence) {
   core::Character cy = pilot(CY, "Cy", {PLANETS, SKILLS});
   cy.needs_relogin = true;
   testing::save_pilots({pilot(BO, "Bo", {PLANETS}), pilot(AVA, "Ava", {PLANETS, SKILLS}, true), cy});
@@ -184,7 +184,7 @@ TEST_F(PiScanTest, PilotsAreReadByTheirScopesAndOneToSignInAgainIsLeftOut) {
   EXPECT_EQ(bo.colonies[0].plan_name, "");
   EXPECT_EQ(esi_.count("GET", "/characters/9102/skills"), 0u);
   EXPECT_FALSE(asked_about(CY));
-  EXPECT_TRUE(result.notes.empty());
+  EXPECT_EQ(result.notes, std::vector<std::string>{"Cy's login has expired or was revoked. Run `brelvix login`."});
 
   // Ava alone plants; Bo has no Command Center Upgrades and gets nothing.
   ASSERT_EQ(result.allocations.size(), 1u);
