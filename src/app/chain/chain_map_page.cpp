@@ -88,7 +88,8 @@ std::string render_chain_map_page(const ChainSources& sources, std::optional<int
 
   LinkMassTallies tallies = link_mass_tallies(links, map, sources.app_db);
   if (!chains.empty()) (void)purge_stale_signatures(sources.app_db, now);
-  std::string list = render_unlocated_pilots_note(*sources.live) + render_chain_list(chains, {now, {map, pilots, focus}});
+  std::string list =
+      render_unlocated_pilots_note(*sources.live) + render_chain_list(chains, {now, {map, pilots, focus}});
 
   return fmt::format(
       "<div class=\"chain-page\"><section class=\"panel\"><header><h2>Chains</h2><span class=\"sub\">{} in {}</span>"

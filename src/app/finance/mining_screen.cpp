@@ -37,7 +37,8 @@ MiningPilots mining_pilots() {
   if (!store) return pilots;
   for (core::Character& pilot : store->list()) {
     if (pilot.needs_relogin) pilots.unread.emplace(pilot.character_id, core::relogin_sentence(pilot.name));
-    pilots.listed.push_back({std::move(pilot.name), std::move(pilot.account), std::move(pilot.scopes), pilot.character_id});
+    pilots.listed.push_back(
+        {std::move(pilot.name), std::move(pilot.account), std::move(pilot.scopes), pilot.character_id});
   }
   return pilots;
 }

@@ -197,7 +197,9 @@ domain::LabPrices column_prices(std::span<const LabColumn> columns, bool& hub_un
   std::ranges::sort(types);
   types.erase(std::unique(types.begin(), types.end()), types.end());
   domain::LabPrices prices;
-  for (const auto& [type, price] : hub_sell_prices_marked(types, &hub_unread)) prices[type] = {price.price, price.average};
+  for (const auto& [type, price] : hub_sell_prices_marked(types, &hub_unread)) {
+    prices[type] = {price.price, price.average};
+  }
   return prices;
 }
 
@@ -334,7 +336,8 @@ std::expected<std::string, std::string> render_fitting_lab(const DogmaTables& ta
       warning, escape_html(hull_name ? *hull_name : std::string_view()), escape_html(setup->label), escape_html(title),
       escape_html(pilot->label), B8, domain::join_lab_header_cells(columns), domain::join_lab_rows(rows),
       domain::join_num_cells(render_lab_variant_buttons(tables, form, columns)), B8,
-      LAB_ACTIVITY_WEIGHTS[activity.value], hub_unread ? ", as Fuzzwork's prices couldn't be read" : " where nobody sells");
+      LAB_ACTIVITY_WEIGHTS[activity.value],
+      hub_unread ? ", as Fuzzwork's prices couldn't be read" : " where nobody sells");
 }
 
 }  // namespace brelvix::app

@@ -83,8 +83,8 @@ std::string unread_note(const LpScanResult& result) {
   for (const auto& [id, corporation] : result.corporations) {
     if (corporation.offers_error.empty()) continue;
     const std::string name = corporation.name.empty() ? std::to_string(id) : corporation.name;
-    lines += fmt::format(R"(<p class="summary warnc">{}</p>)",
-                         escape_html(fmt::format("Couldn't read the LP store of {}: {}", name, corporation.offers_error)));
+    const std::string line = fmt::format("Couldn't read the LP store of {}: {}", name, corporation.offers_error);
+    lines += fmt::format(R"(<p class="summary warnc">{}</p>)", escape_html(line));
   }
   return lines;
 }
@@ -294,8 +294,8 @@ std::string points_view(const LpScanResult& result) {
       R"({}{}<div class="scroll"><table data-lp-table><thead><tr><th>Pilot</th><th>Corporation</th><th class="num">Points</th><th class="num">Best ISK/LP</th>)"
       R"(<th>Spend it on</th><th class="num">LP used</th><th class="num">Profit</th><th>Nearest store</th></tr></thead><tbody>{}</tbody></table></div></section>{})",
       hub, grouped(total_points), plans.size(), lp_plural(static_cast<double>(plans.size())),
-      format_compact_number(total_profit), hub, lp_whole(result.share * 100), hub, render_lp_filter_bar(result), unread_note(result),
-      rows, LP_FILTER_SCRIPT);
+      format_compact_number(total_profit), hub, lp_whole(result.share * 100), hub, render_lp_filter_bar(result),
+      unread_note(result), rows, LP_FILTER_SCRIPT);
 }
 
 // ---- The frame ------------------------------------------------------------------------------

@@ -210,8 +210,8 @@ TEST_F(ChainMapPageTest, TheWayOutNamesEachHopOrSaysNoExitIsMapped) {
 // pilot located before ESI went down is shown where last seen, without the note.
 TEST_F(ChainMapPageTest, WhileEsiIsDownThePilotsItCouldntLocateAreSaidToBeUnknown) {
   save(link(JITA, C3));
-  brelvix::testing::write_pilots(
-      home_, {brelvix::testing::signed_in_pilot(1, "Ava", {"esi-location.read_location.v1", "esi-location.read_online.v1"})});
+  const std::vector<std::string> tracked = {"esi-location.read_location.v1", "esi-location.read_online.v1"};
+  brelvix::testing::write_pilots(home_, {brelvix::testing::signed_in_pilot(1, "Ava", tracked)});
   fake_.on("GET", "/characters/1/online",
            brelvix::testing::json_answer(R"({"error":"The datasource tranquility is temporarily unavailable"})", 503));
   clear_live_pilots();

@@ -41,7 +41,8 @@ TEST_F(FitTabTest, AllSkillsVFliesTheFitAndEveryFigureIsShown) {
 // "~" marks CCP's average price: where nobody sells the item, or everywhere while Fuzzwork
 // couldn't be read, which the note then says rather than that nobody sells it.
 TEST_F(FitTabTest, TheAveragePriceMarkNamesFuzzworkWhenItCouldntBeRead) {
-  const std::string nobody_sells = "~ = nobody sells it there, so CCP's average price is shown (usually a contract item);";
+  const std::string nobody_sells =
+      "~ = nobody sells it there, so CCP's average price is shown (usually a contract item);";
   const std::string unread = "~ = CCP's average price, as Fuzzwork's prices couldn't be read;";
   std::string answered = panel(RIFTER_FIT);
   EXPECT_TRUE(has(answered, nobody_sells)) << answered;

@@ -61,8 +61,8 @@ TEST_F(AltsPage, SaysWhatEachPilotIsForOrWhatItLacks) {
                              R"(<li class=""><b>Second trader</b> — 5 order slots, broker 3.00% (before standings), sales tax 7.50%.</li></ul>)"))
       << html;
   // An expired login leaves the skills unread: no job is judged on them.
-  EXPECT_TRUE(contains(html, "<h3>Cy &lt;3&gt;</h3><p class=\"bad\">Cy &lt;3&gt;&#39;s login has expired or was revoked. "
-                             "Run `brelvix login`.</p>"))
+  EXPECT_TRUE(contains(html, R"(<h3>Cy &lt;3&gt;</h3><p class="bad">Cy &lt;3&gt;&#39;s login has expired or was )"
+                             R"(revoked. Run `brelvix login`.</p>)"))
       << html;
   EXPECT_FALSE(contains(html.substr(html.find("<h3>Cy")), "<li")) << html;
 }
