@@ -44,7 +44,7 @@ std::string accounts_panel(const std::vector<PilotSummary>& pilots, const std::o
     rows += fmt::format(R"(<tr><td><a href="/character/{}">{}{}</a></td><td>{}</td><td>{}</td><td class="num">{}</td></tr>)",
                         pilot.character_id, base::escape_html(pilot.name), pilot.main ? " \xE2\x98\x85" : "",
                         base::escape_html(pilot.account),
-                        pilot.role.empty() ? std::string("signed in") : base::escape_html(pilot.role),
+                        base::escape_html(role_text(pilot)),
                         worth_of(figures, pilot));
   }
   if (pilots.empty()) {

@@ -4,6 +4,11 @@
 
 namespace brelvix::app {
 
+std::string role_text(const PilotSummary& pilot) {
+  if (!pilot.role.empty()) return pilot.role;
+  return pilot.needs_relogin ? "needs login" : "signed in";
+}
+
 PilotList list_pilot_summaries() {
   auto store = core::load_character_store();
   if (!store) return std::unexpected(store.error().display_text());

@@ -21,6 +21,10 @@ struct PilotSummary {
   friend bool operator==(const PilotSummary&, const PilotSummary&) = default;
 };
 
+// What the fleet strip and the accounts table say under a pilot's name: its role, else
+// "signed in", which a pilot that must sign in again is not: "needs login" for it.
+std::string role_text(const PilotSummary& pilot);
+
 using PilotList = std::expected<std::vector<PilotSummary>, std::string>;
 
 // Where the pilots come from; tests hand in fixtures.

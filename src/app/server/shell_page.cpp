@@ -47,7 +47,7 @@ mstch::array fleet_groups(const PilotSource& source, std::optional<int64_t> curr
         {"name", pilot.name},
         {"main", pilot.main},
         {"role", pilot.role},
-        {"role_text", pilot.role.empty() ? std::string("signed in") : pilot.role},
+        {"role_text", role_text(pilot)},
         {"account", account},
         {"on", current == pilot.character_id},
         {"portrait", portrait_url(pilot.character_id)},

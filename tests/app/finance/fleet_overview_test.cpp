@@ -69,9 +69,9 @@ TEST_F(FleetOverviewTest, TheAccountsShowRoleMainAndWorth) {
   EXPECT_TRUE(contains(html, R"(<td><a href="/character/9002">Bo</a></td><td>Alt</td><td>trader</td><td class="num">50</td>)"));
   EXPECT_TRUE(contains(html, R"(<td><a href="/character/9003">Cy</a></td><td>Alt</td><td>signed in</td><td class="num">0</td>)"))
       << "a pilot never archived is worth 0";
-  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9004">Di</a></td><td>Alt</td><td>signed in</td><td class="num">-</td>)"))
+  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9004">Di</a></td><td>Alt</td><td>needs login</td><td class="num">-</td>)"))
       << "one that must sign in again will never be, and has no figure";
-  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9005">Ed</a></td><td>Alt</td><td>signed in</td><td class="num">70</td>)"))
+  EXPECT_TRUE(contains(html, R"(<td><a href="/character/9005">Ed</a></td><td>Alt</td><td>needs login</td><td class="num">70</td>)"))
       << "its archived worth still stands";
   EXPECT_TRUE(contains(html, R"(<h3>Net worth</h3><div class="big">2.72K</div>)"));
   EXPECT_TRUE(contains(html, R"(<h3>Earned today</h3><div class="big bad">-700</div>)"));

@@ -48,6 +48,7 @@ TEST(ShellPage, WithoutPilotsTheFleetStripHoldsOnlyItsEndControls) {
 TEST(ShellPage, GroupsPilotsByAccountWithEscapingAndTheUnassignedGroup) {
   PageFixture page;
   page.pilots = fixture_pilots();
+  page.pilots[3].needs_relogin = true;  // Dee is no longer signed in
   std::string body = page.get("/character/90000001").body;
   std::string fleet = between(body, R"(<div class="fleet" aria-label="Your pilots">)", "<main");
   const char* in_order[] = {
@@ -61,6 +62,7 @@ TEST(ShellPage, GroupsPilotsByAccountWithEscapingAndTheUnassignedGroup) {
       R"(<a class="pilot" href="/character/90000003")",
       R"(href="/access?account=alt%20acct")",
       R"(<span class="fleet-acct-name" title="Account Unassigned">Unassigned</span>)",
+      R"(<b>Dee Free</b><span>needs login</span>)",
       R"(href="/access?account=" title="EVE access for Unassigned">+</a>)",
       R"(<div class="fleet-end">)",
   };
