@@ -88,8 +88,9 @@ std::string render_chain_map_page(const ChainSources& sources, std::optional<int
 
   LinkMassTallies tallies = link_mass_tallies(links, map, sources.app_db);
   if (!chains.empty()) (void)purge_stale_signatures(sources.app_db, now);
-  std::string list =
-      render_unlocated_pilots_note(*sources.live) + render_chain_list(chains, {now, {map, pilots, focus}});
+  // Asked once: the chain list and the Thera box both show it.
+  const std::string unlocated = render_unlocated_pilots_note(*sources.live);
+  std::string list = unlocated + render_chain_list(chains, {now, {map, pilots, focus}});
 
   return fmt::format(
       "<div class=\"chain-page\"><section class=\"panel\"><header><h2>Chains</h2><span class=\"sub\">{} in {}</span>"
@@ -100,7 +101,7 @@ std::string render_chain_map_page(const ChainSources& sources, std::optional<int
       plural(system_count, "system"), plural(chains.size(), "chain"),
       focus ? fmt::format("/map?sys={}", *focus) : std::string("/map"),
       map ? std::string() : "<p class=\"muted small\">The local starmap isn't loaded, so systems are shown by id.</p>",
-      list, HELP_TEXT, right_panel(sources, focus, map, links, now, tallies), render_scout_connections(sources));
+      list, HELP_TEXT, right_panel(sources, focus, map, links, now, tallies), render_scout_connections(sources, unlocated));
 }
 
 std::string render_chain_map_page(std::optional<int64_t> query_system) {

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/chain/chain_tree_view.hpp"
 #include "app/industry/industry_scan_thread.hpp"
 #include "base/format.hpp"
 #include "core/build_settings.hpp"
@@ -98,20 +97,19 @@ std::string origin_part(const Origin& origin, std::span<const domain::ScoutSigna
          domain::render_scout_rows(nearest) + "</tbody></table>";
 }
 
-std::string panel_body(const ChainSources& sources) {
+std::string panel_body(const ChainSources& sources, std::string_view unlocated) {
   auto signatures = fetch_scout_signatures();
   if (!signatures) return fmt::format("<p class=\"warnc\">{}</p>", base::escape_html(signatures.error()));
   auto map = sources.star_map();
   if (!map) return "<p class=\"muted\">The star map isn't loaded yet.</p>";
   std::vector<Origin> origins = scout_origins(sources, *map);
   // While ESI is down the pilots' systems are missing for that reason, not for want of a login.
-  std::string unlocated = render_unlocated_pilots_note(*sources.live);
   if (origins.empty() && unlocated.empty()) {
     return "<p class=\"muted\">Set an Industry home or log a pilot in to see the nearest connections.</p>";
   }
   std::string body;
   for (const Origin& origin : origins) body += origin_part(origin, *signatures, *map);
-  return body + unlocated;
+  return body + std::string(unlocated);
 }
 
 }  // namespace
@@ -139,14 +137,14 @@ void scout_failure_forget() {
   memory.message.clear();
 }
 
-std::string render_scout_connections(const ChainSources& sources) {
+std::string render_scout_connections(const ChainSources& sources, std::string_view unlocated_note) {
   return fmt::format(
       "<section class=\"panel\"><header><h2>Thera &amp; Turnur</h2><span class=\"sub\">nearest connections, from "
       "EVE-Scout</span></header><div class=\"scroll body\">{}<br>        <p class=\"muted small\">Jumps are stargate "
       "jumps to the exit system, shortest route at any security. Signatures, ship size, and time left as EVE-Scout's "
       "scouts reported them (refreshed every 5 minutes); scan to confirm before you jump. Data: <a href=\"{}\" "
       "target=\"_blank\" rel=\"noopener\">EVE-Scout</a>.</p></div></section>",
-      panel_body(sources), base::escape_html(core::EVE_SCOUT_WEBSITE_URL));
+      panel_body(sources, unlocated_note), base::escape_html(core::EVE_SCOUT_WEBSITE_URL));
 }
 
 }  // namespace brelvix::app

@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/live/chain_sources.hpp"
@@ -24,7 +25,9 @@ std::expected<std::vector<domain::ScoutSignature>, std::string> fetch_scout_sign
 // Forgets a remembered failure, as a new process starts.
 void scout_failure_forget();
 
-// The panel; never fails.
-std::string render_scout_connections(const ChainSources& sources);
+// The panel, with `unlocated_note` (render_unlocated_pilots_note) after the origins: while it
+// says why the pilots' systems are missing, it stands in for the advice to log a pilot in.
+// Never fails.
+std::string render_scout_connections(const ChainSources& sources, std::string_view unlocated_note);
 
 }  // namespace brelvix::app

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/chain/chain_tree_view.hpp"
 #include "core/esi/static_cache.hpp"
 #include "map_page_fixture.hpp"
 #include "support/pilot_fixtures.hpp"
@@ -25,7 +26,7 @@ constexpr const char* TWO_CONNECTIONS = R"([
 
 class ScoutConnectionsTest : public MapPageTest {
  protected:
-  std::string panel() { return render_scout_connections(sources_); }
+  std::string panel() { return render_scout_connections(sources_, render_unlocated_pilots_note(live_)); }
   size_t asked() { return fake_.count("GET", PATH); }
   void pilots(const std::vector<core::Character>& list) { brelvix::testing::write_pilots(home_, list); }
   core::Character pilot(int64_t id, std::string name) { return brelvix::testing::signed_in_pilot(id, std::move(name), {}); }
