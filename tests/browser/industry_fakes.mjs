@@ -1,5 +1,19 @@
-// What the industry screen's browser tests serve: Fuzzwork's aggregates of a price list at
-// every station, and thirty days of market history.
+// What the industry screen's browser tests serve: every industry read of the pilots, Fuzzwork's
+// aggregates of a price list at every station, and thirty days of market history.
+
+// Each pilot's industry reads, answered with nothing: a read that fails would be a gap on every
+// tab. Later routes for the same path replace these.
+export function emptyPilotReads(pilots) {
+  return pilots.flatMap(({ id }) => [
+    { path: `/characters/${id}/skills`, json: { skills: [], total_sp: 0 } },
+    { path: `/characters/${id}/standings`, json: [] },
+    { path: `/characters/${id}/assets`, pages: [[]] },
+    { path: `/characters/${id}/blueprints`, pages: [[]] },
+    { path: `/characters/${id}/industry/jobs`, json: [] },
+    { path: `/characters/${id}/orders`, json: [] },
+    { path: `/characters/${id}/contracts`, pages: [[]] },
+  ]);
+}
 
 // Fuzzwork's answer for every type of `prices` ({type: lowest sell}), whatever the station.
 export function aggregates(prices) {

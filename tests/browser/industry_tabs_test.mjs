@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SIGNED_IN_PILOTS, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
-import { aggregates, history } from "./industry_fakes.mjs";
+import { aggregates, emptyPilotReads, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
 const WOLF = 11371;
@@ -28,10 +28,7 @@ let browser;
 before(async () => {
   server = await startSignedInServer({
     routes: [
-      ...SIGNED_IN_PILOTS.flatMap(({ id }) => [
-        { path: `/characters/${id}/assets`, pages: [[]] },
-        { path: `/characters/${id}/blueprints`, pages: [[]] },
-      ]),
+      ...emptyPilotReads(SIGNED_IN_PILOTS),
       { path: `/characters/${AVA}/skills`, json: { skills: SKILLS, total_sp: 1 } },
       {
         path: `/characters/${AVA}/blueprints`,

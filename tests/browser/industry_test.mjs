@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { SIGNED_IN_PILOTS, clickAndSee, openBrowser, openPage, reloadUntil, startSignedInServer, watchErrors } from "./dashboard.mjs";
-import { aggregates, history } from "./industry_fakes.mjs";
+import { aggregates, emptyPilotReads, history } from "./industry_fakes.mjs";
 
 const RIFTER = 587;
 const AUTOCANNON = 2873;
@@ -20,18 +20,13 @@ const ONE_PIXEL_PNG =
 // Fuzzwork's answer for every type the scan asks about, at every station.
 const SELL = { 34: 5, 35: 10, 36: 50, 37: 100, 11399: 1000, 587: 20000000, 691: 2000000, 2873: 30000, 2874: 1000000 };
 
-const pilotRoutes = SIGNED_IN_PILOTS.flatMap(({ id }) => [
-  { path: `/characters/${id}/assets`, pages: [[]] },
-  { path: `/characters/${id}/blueprints`, pages: [[]] },
-]);
-
 let server;
 let browser;
 
 before(async () => {
   server = await startSignedInServer({
     routes: [
-      ...pilotRoutes,
+      ...emptyPilotReads(SIGNED_IN_PILOTS),
       { path: `/characters/${AVA}/skills`, json: { skills: [{ skill_id: 3380, trained_skill_level: 5, active_skill_level: 5 }], total_sp: 1 } },
       {
         path: `/characters/${AVA}/blueprints`,

@@ -306,6 +306,12 @@ size_t FakeService::count(const std::string& method, const std::string& path) co
   return requests(method, path).size();
 }
 
+size_t FakeService::count_under(std::string_view prefix) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<size_t>(std::ranges::count_if(
+      requests_, [&](const ReceivedRequest& request) { return request.path.starts_with(prefix); }));
+}
+
 void FakeService::clear_requests() {
   std::lock_guard lock(mutex_);
   requests_.clear();

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -118,6 +119,8 @@ class FakeService {
   std::vector<ReceivedRequest> requests() const;
   std::vector<ReceivedRequest> requests(const std::string& method, const std::string& path) const;
   size_t count(const std::string& method, const std::string& path) const;
+  // The requests of any method whose path starts with `prefix`, such as one pilot's.
+  size_t count_under(std::string_view prefix) const;
   // Forgets the requests and the peak of requests in flight.
   void clear_requests();
   // The requests no route answered (they got 404 "no route"), in the order they came.

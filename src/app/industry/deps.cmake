@@ -1,2 +1,3 @@
 target_link_libraries(${FEATURE_TARGET} PUBLIC brelvix_app_market brelvix_app_live brelvix_app_readmodel
-  brelvix_app_prefs brelvix_app_server brelvix_app_screens brelvix_core_esi brelvix_core_pilots brelvix_core_sde brelvix_domain_industry)
+  brelvix_app_prefs brelvix_app_server brelvix_app_screens brelvix_core_esi brelvix_core_pilots brelvix_core_sde
+  brelvix_domain_industry brelvix_domain_access)

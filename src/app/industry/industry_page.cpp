@@ -12,6 +12,7 @@
 #include "app/industry/invention_tab.hpp"
 #include "app/industry/ledger_tab.hpp"
 #include "app/industry/make_tab.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/industry/research_tab.hpp"
 #include "app/industry/settings_tab.hpp"
 #include "app/industry/slots_tab.hpp"
@@ -40,6 +41,7 @@ struct IndustryTab {
   std::string_view id;
   std::string_view label;
   bool needs_scan;
+  bool rests_on_pilots;  // shows the reads of the pilots the last scan couldn't make
   TabBody body;
 };
 
@@ -49,20 +51,22 @@ std::string slots_body(const TabInput& input) { return render_industry_slots_tab
 std::string supply_body(const TabInput& input) { return render_supply_tab(*input.result); }
 std::string research_body(const TabInput& input) { return render_research_tab(*input.result); }
 // The frame has let go of the industry scan's lock: the tab takes the invention scan's own.
-std::string invent_body(const TabInput&) { return render_invention_tab(); }
+std::string invent_body(const TabInput& input) {
+  return render_invention_tab(input.result && industry_read_left_out(*input.result, domain::SKILLS_READ));
+}
 std::string ledger_body(const TabInput& input) { return render_ledger_tab(input.result, input.unread); }
 std::string settings_body(const TabInput& input) { return render_industry_settings_tab(input.result); }
 
 // The tab bar's order.
 constexpr std::array<IndustryTab, 8> INDUSTRY_TABS = {{
-    {"make", "What to make", true, make_body},
-    {"build", "Build list", true, build_body},
-    {"slots", "Slots", true, slots_body},
-    {"supply", "Supply", true, supply_body},
-    {"research", "Research", true, research_body},
-    {"invent", "Invention", true, invent_body},
-    {"ledger", "Ledger", false, ledger_body},
-    {"settings", "Settings", false, settings_body},
+    {"make", "What to make", true, true, make_body},
+    {"build", "Build list", true, true, build_body},
+    {"slots", "Slots", true, true, slots_body},
+    {"supply", "Supply", true, true, supply_body},
+    {"research", "Research", true, true, research_body},
+    {"invent", "Invention", true, true, invent_body},
+    {"ledger", "Ledger", false, true, ledger_body},
+    {"settings", "Settings", false, false, settings_body},
 }};
 
 constexpr std::string_view FIRST_SCAN_PANEL =
@@ -142,6 +146,8 @@ std::string render_industry_page(std::string_view tab, std::optional<int64_t> ty
   const bool panel_says_it = chosen.needs_scan && !scan.last && !unread.empty() && unread == scan.error;
   std::string page = frame(chosen, scan, note, panel_says_it);
   if (chosen.needs_scan && !scan.last) return page + no_result_panel(unread);
+  // Above the tab's content, so that nothing below reads a pilot's unread part as empty.
+  if (chosen.rests_on_pilots && scan.last) page += render_read_gaps_panel(industry_read_gaps(*scan.last), {});
   return page + chosen.body({scan.last.get(), type_id, unread});
 }
 

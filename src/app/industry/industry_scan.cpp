@@ -256,7 +256,6 @@ std::expected<IndustryScanResult, std::string> run_industry_scan() {
   auto read_pilots = read_industry_pilots();
   if (!read_pilots) return std::unexpected(read_pilots.error().display_text());
   PilotIndustryData& pilots = *read_pilots;
-  for (const IndustryPilot& pilot : pilots.pilots) result.notes.insert(result.notes.end(), pilot.notes.begin(), pilot.notes.end());
   result.hub = market_hub_from_db(core::app_db_path());
   const TradeHub& hub = result.hub;
 

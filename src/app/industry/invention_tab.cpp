@@ -33,10 +33,10 @@ std::string state_note(const domain::InventionScanState& state) {
 }
 
 // `training_below`: the "Worth training for" section follows, so the empty table can point to it.
-std::string inventable_rows(std::span<const InventionRow* const> rows, bool training_below) {
+std::string inventable_rows(std::span<const InventionRow* const> rows, bool training_below, bool skills_left_out) {
   if (rows.empty()) {
-    return fmt::format(R"(<tr><td colspan="11" class="muted">Nothing profitable to invent with your pilots' skills )"
-                       R"(right now.{}</td></tr>)",
+    return fmt::format(R"(<tr><td colspan="11" class="muted">Nothing profitable to invent with {} right now.{}</td></tr>)",
+                       skills_left_out ? "the pilots' skills that could be read" : "your pilots' skills",
                        training_below ? " See what's worth training for below." : "");
   }
   std::string html;
@@ -85,7 +85,7 @@ std::string training_section(std::span<const InventionRow* const> rows, const st
       TRAINING_LINE, hub, html);
 }
 
-std::string result_body(const std::string& note, const InventionScanResult& result) {
+std::string result_body(const std::string& note, const InventionScanResult& result, bool skills_left_out) {
   std::vector<const InventionRow*> inventable;
   std::vector<const InventionRow*> training;
   for (const InventionRow& row : result.rows) (row.train.empty() ? inventable : training).push_back(&row);
@@ -112,20 +112,20 @@ std::string result_body(const std::string& note, const InventionScanResult& resu
       base::format_count(static_cast<int64_t>(result.no_skill), "needs", "need"),
       base::format_count(static_cast<int64_t>(result.unprofitable), "loses", "lose"),
       base::format_count(static_cast<int64_t>(result.no_seller), "has", "have"), scanned,
-      materials_hub, inventable_rows(inventable, !training.empty()), training_section(training, hub),
+      materials_hub, inventable_rows(inventable, !training.empty(), skills_left_out), training_section(training, hub),
       base::noun_for(static_cast<int64_t>(inventable.size()), "T2 or T3 item makes", "T2 and T3 items make"));
 }
 
 }  // namespace
 
-std::string render_invention_tab() {
+std::string render_invention_tab(bool skills_left_out) {
   auto state = domain::lock_invention_scan_state();
   const std::string note = state_note(*state);
   if (!state->last) {
     return note + R"(<section class="panel"><div class="body"><p>Invention is costed after each Industry scan. )"
                   R"(Rescan starts one.</p></div></section>)";
   }
-  return result_body(note, *state->last);
+  return result_body(note, *state->last, skills_left_out);
 }
 
 }  // namespace brelvix::app

@@ -8,6 +8,7 @@
 namespace brelvix::app {
 
 // Takes the invention scan state's own lock, never the industry scan's with it.
-std::string render_invention_tab();
+// `skills_left_out`: the last industry scan couldn't read some pilot's skills.
+std::string render_invention_tab(bool skills_left_out);
 
 }  // namespace brelvix::app

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/industry_sde.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/number_texts.hpp"
 #include "app/prefs/core_prefs.hpp"
 #include "app/readmodel/sql_reading.hpp"
@@ -213,8 +214,14 @@ Couriers courier_rows(const IndustryScanResult* result, std::string_view unread)
                    has_jumps && *contract.jumps > 0 ? compact(contract.reward / *contract.jumps) : std::string(NONE),
                    status_text(status));
   }
+  // A pilot's couriers that weren't read would be missing from the month's sum.
+  const bool contracts_left_out = industry_read_left_out(*result, domain::CONTRACTS_READ);
+  if (contracts_left_out) couriers.total = std::nullopt;
   if (couriers.rows.empty()) {
-    couriers.rows = R"(<tr><td colspan="8" class="muted">No courier contracts from your pilots.</td></tr>)";
+    couriers.rows = contracts_left_out
+                        ? R"(<tr><td colspan="8" class="muted">No courier contracts from the pilots whose contracts )"
+                          R"(could be read.</td></tr>)"
+                        : R"(<tr><td colspan="8" class="muted">No courier contracts from your pilots.</td></tr>)";
   }
   return couriers;
 }

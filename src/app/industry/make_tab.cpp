@@ -12,6 +12,7 @@
 
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/kinds_filter.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/number_texts.hpp"
 #include "app/prefs/industry_prefs.hpp"
 #include "app/server/type_icons.hpp"
@@ -220,11 +221,16 @@ std::string render_make_tab(const IndustryScanResult& result) {
   const std::string hub = base::escape_html(result.hub.name);
   const std::vector<Ranked> ranked = ranked_items(result, bar, bp_max, hidden);
   if (ranked.empty()) {
+    // Lowering the bar can't bring back a builder or a blueprint that wasn't read.
+    const bool builders_left_out = industry_read_left_out(result, domain::SKILLS_READ) ||
+                                   industry_read_left_out(result, domain::BLUEPRINTS_READ);
     return fmt::format(
         R"(<section class="panel">{}<div class="body"><p>Nothing passes the bar right now ({}% margin, {} a )"
-        R"(day in {}, a blueprint you own or can buy). Lower the bar above, or see the Build list for everything )"
-        R"(that makes a profit.</p></div></section>)",
-        controls(result, bar, hidden), whole(bar.min_margin * 100), whole(bar.min_daily), hub);
+        R"(day in {}, a blueprint you own or can buy). {}, or see the Build list for everything that makes a )"
+        R"(profit.</p></div></section>)",
+        controls(result, bar, hidden), whole(bar.min_margin * 100), whole(bar.min_daily), hub,
+        builders_left_out ? "Some of your pilots' skills or blueprints couldn't be read (above): Rescan once they can be"
+                          : "Lower the bar above");
   }
   const double share = load_industry_settings().share;
   std::string rows;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/industry/industry_sde.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/readmodel/jump_walks.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "base/format.hpp"
@@ -134,6 +135,10 @@ std::string next_step(const IndustryScanResult& result, const PilotBlueprint& bl
 std::string original_rows(const IndustryScanResult& result, const std::vector<OriginalRow>& kept,
                           const IndustryPilot* researcher) {
   if (kept.empty()) {
+    if (industry_read_left_out(result, domain::BLUEPRINTS_READ)) {
+      return R"(<tr><td colspan="5" class="muted">None of the blueprint originals that could be read make a profit )"
+             R"(right now.</td></tr>)";
+    }
     return R"(<tr><td colspan="5" class="muted">None of your blueprint originals make a profit right now.</td></tr>)";
   }
   std::string rows;

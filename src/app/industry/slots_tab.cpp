@@ -74,14 +74,15 @@ std::unordered_map<int64_t, std::vector<std::string>> running_jobs(const std::st
   return ends;
 }
 
-bool pilot_has_industry_skill(const domain::IndustryPilot& pilot, const domain::SkillIds& skill_ids) {
-  return pilot.skill_level(skill_ids, "Industry") > 0;
+// A pilot whose skills weren't read may well build: it stays a choice.
+bool may_build(const domain::IndustryPilot& pilot, const domain::SkillIds& skill_ids) {
+  return pilot.skill_level(skill_ids, "Industry") > 0 || pilot.left_out(domain::SKILLS_READ);
 }
 
 std::string render_slot_pilot_checkboxes(const IndustryScanResult& result, const domain::SlotSettings& settings) {
   std::string boxes;
   for (const domain::IndustryPilot& pilot : result.pilots) {
-    if (!pilot_has_industry_skill(pilot, result.skill_ids)) continue;
+    if (!may_build(pilot, result.skill_ids)) continue;
     std::string name = base::escape_html(pilot.name);
     bool skipped = std::ranges::find(settings.skip, pilot.name) != settings.skip.end();
     fmt::format_to(std::back_inserter(boxes),
@@ -150,8 +151,23 @@ std::string job_row(const SlotJob& job, const SlotPlan& plan) {
       base::escape_html(plan.pilots[job.assignment.pilot]->name));
 }
 
-std::string table_body(const SlotPlan& plan, const std::unordered_map<int64_t, std::vector<std::string>>& running,
-                       const std::string& now) {
+// What the group row says of a pilot's slots now: free and running ones, or that its running
+// jobs weren't read, so none of them counts as free.
+std::string slot_state(const domain::IndustryPilot& pilot, uint64_t slots,
+                       const std::unordered_map<int64_t, std::vector<std::string>>& running, const std::string& now) {
+  if (pilot.left_out(domain::INDUSTRY_JOBS_READ)) return "running jobs couldn't be read";
+  auto ends = running.find(pilot.character_id);
+  domain::PilotSlotStatus status = domain::pilot_slot_status(
+      slots, ends == running.end() ? std::span<const std::string>() : std::span<const std::string>(ends->second), now);
+  const uint64_t seen_free = slots > pilot.active_manufacturing_jobs ? slots - pilot.active_manufacturing_jobs : 0;
+  std::string finishing =
+      status.finishing.empty() ? std::string() : " · frees up " + render_finish_times(status.finishing);
+  return fmt::format("<b>{} free now</b> · {} running{}", std::min(status.free, seen_free),
+                     pilot.active_manufacturing_jobs, finishing);
+}
+
+std::string table_body(const IndustryScanResult& result, const domain::SlotSettings& settings, const SlotPlan& plan,
+                       const std::unordered_map<int64_t, std::vector<std::string>>& running, const std::string& now) {
   std::string body;
   auto out = std::back_inserter(body);
   for (size_t p = 0; p < plan.pilots.size(); ++p) {
@@ -164,24 +180,31 @@ std::string table_body(const SlotPlan& plan, const std::unordered_map<int64_t, s
       ++planned;
       day += assignment.isk_per_day;
     }
-    auto ends = running.find(pilot.character_id);
-    domain::PilotSlotStatus status = domain::pilot_slot_status(
-        slots, ends == running.end() ? std::span<const std::string>() : std::span<const std::string>(ends->second), now);
-    const uint64_t seen_free = slots > pilot.active_manufacturing_jobs ? slots - pilot.active_manufacturing_jobs : 0;
-    std::string finishing =
-        status.finishing.empty() ? std::string() : " · frees up " + render_finish_times(status.finishing);
     fmt::format_to(out,
-                   R"(<tr class="group"><td colspan="9"><b>{}</b> <span class="muted small">{} slot{} · <b>{} free )"
-                   R"(now</b> · {} running{} · {} a day</span></td></tr>)",
-                   base::escape_html(pilot.name), slots, slots == 1 ? "" : "s", std::min(status.free, seen_free),
-                   pilot.active_manufacturing_jobs, finishing, compact(day));
+                   R"(<tr class="group"><td colspan="9"><b>{}</b> <span class="muted small">{} slot{} · {} · {} a )"
+                   R"(day</span></td></tr>)",
+                   base::escape_html(pilot.name), slots, slots == 1 ? "" : "s", slot_state(pilot, slots, running, now),
+                   compact(day));
     for (const SlotJob& job : plan.jobs) {
       if (job.assignment.pilot == p) body += job_row(job, plan);
     }
+    const std::string_view unplanned = pilot.left_out(domain::INDUSTRY_JOBS_READ) ? "Unplanned" : "Free";
     for (uint64_t left = planned; left < slots; ++left) {
-      body += R"(<tr><td colspan="9" class="muted">Free: nothing left that this pilot can build and sell within )"
-              R"(these limits.</td></tr>)";
+      fmt::format_to(out,
+                     R"(<tr><td colspan="9" class="muted">{}: nothing left that this pilot can build and sell within )"
+                     R"(these limits.</td></tr>)",
+                     unplanned);
     }
+  }
+  // Its slots can't be counted without its skills.
+  for (const domain::IndustryPilot& pilot : result.pilots) {
+    if (!pilot.left_out(domain::SKILLS_READ) || std::ranges::find(settings.skip, pilot.name) != settings.skip.end()) {
+      continue;
+    }
+    fmt::format_to(out,
+                   R"(<tr class="group"><td colspan="9"><b>{}</b> <span class="muted small">slots not known: the )"
+                   R"(skills couldn't be read</span></td></tr>)",
+                   base::escape_html(pilot.name));
   }
   return body;
 }
@@ -219,7 +242,7 @@ std::string render_industry_slots_tab(const IndustryScanResult& result) {
     return plan.items[assignment.candidate].slot_class != SlotClass::Fits;
   }));
   const std::string now = base::format_utc_datetime(base::unix_now());
-  const std::string body = table_body(plan, running_jobs(now), now);
+  const std::string body = table_body(result, settings, plan, running_jobs(now), now);
   uint64_t slots = 0;
   for (uint64_t count : plan.slots) slots += count;
   double isk = 0;

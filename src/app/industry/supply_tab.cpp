@@ -13,6 +13,7 @@
 
 #include "app/industry/industry_page_prefs.hpp"
 #include "app/industry/item_inspector.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/number_texts.hpp"
 #include "app/readmodel/sql_reading.hpp"
 #include "app/server/type_icons.hpp"
@@ -126,7 +127,11 @@ std::string ore_rows(const IndustryScanResult& result, std::map<int64_t, int64_t
                    name_of(result, ore.type_id), grouped(ore.quantity), base::escape_html(ore.best_pilot),
                    ore.best_net_yield * 100, minerals, grouped(output.remainder));
   }
-  if (result.home_reprocessables.empty()) rows = R"(<tr><td colspan="6" class="muted">No ore in your home hangars.</td></tr>)";
+  if (result.home_reprocessables.empty()) {
+    rows = industry_read_left_out(result, domain::ASSETS_READ)
+               ? R"(<tr><td colspan="6" class="muted">No ore in the home hangars that could be read.</td></tr>)"
+               : R"(<tr><td colspan="6" class="muted">No ore in your home hangars.</td></tr>)";
+  }
   return rows;
 }
 
@@ -203,8 +208,10 @@ std::string contract_rows(const IndustryScanResult& result, const std::vector<do
                    render_copy_button(reward, "Copy the reward"));
   }
   if (loads.empty()) {
-    rows = fmt::format(R"(<tr><td colspan="5" class="muted">None of your products are in your home hangars. Products )"
-                       R"(count once you've built them, planned them, or set a {} target.</td></tr>)",
+    rows = fmt::format(R"(<tr><td colspan="5" class="muted">None of your products are in {}. Products count once )"
+                       R"(you've built them, planned them, or set a {} target.</td></tr>)",
+                       industry_read_left_out(result, domain::ASSETS_READ) ? "the home hangars that could be read"
+                                                                            : "your home hangars",
                        base::escape_html(result.hub.name));
   }
   return rows;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/pi/pi_income.hpp"
 #include "app/pi/pi_layout_cards.hpp"
 #include "app/pi/pi_plan_tables.hpp"
@@ -163,11 +165,6 @@ std::string pi_in_system(const PiScanResult& result, const PiSettings& settings)
       "{:.2f}%. Prices never above the 30-day average.</span></p>",
       result.max_cc_level, pi_whole(settings.visit_days), base::escape_html(terms), base::escape_html(result.hub_name),
       result.trade_fee * 100);
-  if (!result.notes.empty()) {
-    std::string notes;
-    for (const std::string& note : result.notes) notes += (notes.empty() ? "" : " ") + note;
-    body += "<p class=\"summary warnc\">" + base::escape_html(notes) + "</p>";
-  }
   body +=
       "<form method=\"post\" action=\"/pi/planet-tax\"><div class=\"scroll\"><table><thead><tr><th>Planet</th>"
       "<th>Type</th><th title=\"each planet has its own customs office; enter its owner's rate where it differs "
@@ -252,12 +249,15 @@ namespace {
 // says why there is none and which setting to change.
 std::string render_pi_without_plan(const PiScanResult& result, const PiSettings& settings) {
   std::string why(NO_SYSTEM_PASSES);
+  // The notes of systems the player named say why none of them makes a plan: they lead the box.
+  std::span<const std::string> notes_above = result.notes;
   if (!result.auto_plan) {
     why.clear();
     for (const std::string& note : result.notes) why += note + " ";
     why += "Correct the PI systems in Settings, or leave them empty to have the best system suggested.";
+    notes_above = {};
   }
-  return fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move</span><p>{}</p></div>",
+  return render_read_gaps_panel(result.unread, notes_above) + fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move</span><p>{}</p></div>",
                      base::escape_html(why)) +
          render_pi_system_finder(result, settings) + render_pi_planet_guide(result);
 }
@@ -267,7 +267,7 @@ std::string render_pi_without_plan(const PiScanResult& result, const PiSettings&
 std::string render_pi_planner(const PiScanResult& result, const PiSettings& settings) {
   if (result.plan_label.empty()) return render_pi_without_plan(result, settings);
   BestMove move = best_move(result, settings);
-  return fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move in {}</span><p>{}</p>"
+  return render_read_gaps_panel(result.unread, result.notes) + fmt::format("<div class=\"lp-best pi-top\"><span class=\"muted small\">Best move in {}</span><p>{}</p>"
                      "</div>",
                      base::escape_html(result.plan_label), move.paragraph) +
          render_pi_system_finder(result, settings) + render_pi_planet_guide(result) +

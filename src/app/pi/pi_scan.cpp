@@ -71,7 +71,7 @@ std::expected<PiScanResult, std::string> run_pi_scan() {
   const TierMap tiers = commodity_tiers(raw_resource_ids(scan.type_ids), by_output);
   result.schematic_tiers = schematic_tiers(*recipes, tiers);
 
-  result.pilots = read_pi_pilots(skill_ids_of(scan.type_ids), result.notes);
+  result.pilots = read_pi_pilots(skill_ids_of(scan.type_ids), result.notes, result.unread);
   const std::vector<uint32_t> levels = pi_levels_in_play(result.pilots);
   result.max_cc_level = levels.back();
   report_pi_scan_progress("Reading your extractors…");

@@ -20,9 +20,11 @@ struct PiSkillIds {
   std::optional<int64_t> customs_code_expertise;
 };
 
-// The pilots in the store's order, with the notes of colony lists that failed. A store that
-// can't be read gives no pilots and no note.
-std::vector<domain::PiPilot> read_pi_pilots(const PiSkillIds& skills, std::vector<std::string>& notes);
+// The pilots in the store's order. A pilot to sign in again is left out with a note; a read
+// that failed or that the pilot's login lacks the scope for is a gap, the pilot listed with
+// the rest. A store that can't be read gives no pilots and no note.
+std::vector<domain::PiPilot> read_pi_pilots(const PiSkillIds& skills, std::vector<std::string>& notes,
+                                            std::vector<domain::PilotReadGap>& unread);
 
 // What each system's running extractors yield, with a note for each colony whose details
 // failed.

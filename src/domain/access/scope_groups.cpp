@@ -46,4 +46,11 @@ std::vector<const ScopeGroup*> scope_groups(const std::vector<std::string>& gran
   return missing;
 }
 
+const ScopeGroup* scope_group_of(std::string_view scope) {
+  auto group = std::ranges::find_if(SCOPE_GROUPS, [&](const ScopeGroup& each) {
+    return std::ranges::find(each.scopes, scope) != each.scopes.end();
+  });
+  return group == SCOPE_GROUPS.end() ? nullptr : &*group;
+}
+
 }  // namespace brelvix::domain

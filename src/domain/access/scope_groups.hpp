@@ -23,4 +23,7 @@ extern const std::array<ScopeGroup, 9> SCOPE_GROUPS;
 // pilot must log in again. Scope names compare byte for byte.
 std::vector<const ScopeGroup*> scope_groups(const std::vector<std::string>& granted, bool needs_relogin);
 
+// The group a scope falls into; none for a scope of the sign-in that no group lists.
+const ScopeGroup* scope_group_of(std::string_view scope);
+
 }  // namespace brelvix::domain

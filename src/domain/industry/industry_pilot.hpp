@@ -11,7 +11,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "domain/pilot_read_gap.hpp"
+
 namespace brelvix::domain {
+
+// The industry scan's reads of a pilot, as the notes of those it couldn't make name them.
+inline constexpr std::string_view SKILLS_READ = "skills";
+inline constexpr std::string_view STANDINGS_READ = "standings";
+inline constexpr std::string_view BLUEPRINTS_READ = "blueprints";
+inline constexpr std::string_view ASSETS_READ = "assets";
+inline constexpr std::string_view INDUSTRY_JOBS_READ = "industry jobs";
+inline constexpr std::string_view MARKET_ORDERS_READ = "market orders";
+inline constexpr std::string_view CONTRACTS_READ = "contracts";
 
 struct StringHash {
   using is_transparent = void;
@@ -53,7 +64,7 @@ struct CourierContract {
 struct IndustryPilot {
   std::string name;
   std::vector<PilotBlueprint> blueprints;  // ESI order
-  std::vector<std::string> notes;
+  std::vector<PilotReadGap> unread;  // in the order of the reads
   std::unordered_map<int64_t, int32_t> skills;  // skill type id → the level the game applies
   std::unordered_map<int64_t, double> standings;  // from_id → standing
   std::unordered_map<int64_t, int64_t> building;  // product type id → runs in active or paused jobs
@@ -63,6 +74,8 @@ struct IndustryPilot {
 
   // The stored level, unclamped; 0 when the name is unknown or the skill untrained.
   int32_t skill_level(const SkillIds& skill_ids, std::string_view skill_name) const;
+  // True when the scan couldn't make that read of this pilot.
+  bool left_out(std::string_view read) const;
 };
 
 using LocationStock = std::unordered_map<int64_t, int64_t>;  // type id → units

@@ -71,8 +71,8 @@ struct ResearchTimes {
 
 struct IndustryScanResult {
   std::vector<CostedItem> items;  // highest isk_per_day first
-  std::vector<IndustryPilot> pilots;
-  std::vector<std::string> notes;
+  std::vector<IndustryPilot> pilots;  // each with the reads the scan couldn't make of it
+  std::vector<std::string> notes;  // about the costing; the pilots' gaps are on the pilots
   std::string trader;
   TradeHub hub = TRADE_HUBS[0];
   int64_t home_station = 0;

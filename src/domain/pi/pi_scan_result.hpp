@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "domain/pi/chain_model.hpp"
+#include "domain/pilot_read_gap.hpp"
 #include "domain/pi/pi_recipes.hpp"
 #include "domain/pi/plan_economics.hpp"
 #include "domain/pi/planet_economics.hpp"
@@ -66,6 +67,7 @@ struct PiScanResult {
   std::vector<std::string> templates_written;  // filled by the scan thread
   std::string template_error;                  // filled by the scan thread
   std::vector<PiPilot> pilots;
+  std::vector<PilotReadGap> unread;  // the pilots' reads the scan couldn't make, in pilot order
   std::string hub_name;
   std::vector<std::string> notes;  // in the order they arose
   std::optional<std::string> home_name;

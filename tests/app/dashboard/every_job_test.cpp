@@ -134,12 +134,6 @@ class EveryJob : public ::testing::Test {
     return requests;
   }
 
-  size_t asked(std::string_view prefix) {
-    size_t count = 0;
-    for (const auto& request : loopback.fake.requests()) count += request.path.starts_with(prefix) ? 1 : 0;
-    return count;
-  }
-
   testing::ScopedEnv client_id{"EVE_CLIENT_ID", "fixture-client"};
   testing::LoopbackHome loopback;
   testing::ScopedEnv update_feed{"BRELVIX_UPDATE_URL", (loopback.fake.base_url() + "/latest.json").c_str()};
@@ -170,8 +164,8 @@ TEST_F(EveryJob, EachJobDoesItsOwnersWorkOnItsPeriod) {
       {"notifier", [this] { return !toasts.empty(); }, 2},
       // The first look records where Ava is, the second her jump into J105443.
       {"tracker", [] { return count_rows("wh_links") > 0; }, 2},
-      {"gank-feed", [this] { return count_rows("gank_kills") > 0 && asked("/sequence.json") > 0; }},
-      {"gank-sweep", [this] { return asked("/systemID/30000142/ganked/") > 0; }},
+      {"gank-feed", [this] { return count_rows("gank_kills") > 0 && loopback.fake.count_under("/sequence.json") > 0; }},
+      {"gank-sweep", [this] { return loopback.fake.count_under("/systemID/30000142/ganked/") > 0; }},
       {"haul-scan", [] { return lock_haul_scan().state.result.has_value(); }},
       {"update-check", [this] { return loopback.fake.count("GET", "/latest.json") == 1; }},
       {"site-check", [] { return support_name() == "Brelvix Support"; }},
@@ -268,7 +262,8 @@ TEST_F(EveryJob, APilotWhoseLoginRanOutReadsSoWhereItsContentWouldBe) {
     EXPECT_TRUE(body.contains(page.says)) << page.path << "\n" << body;
     for (std::string_view never : page.never) EXPECT_FALSE(body.contains(never)) << page.path << ": " << never;
   }
-  EXPECT_EQ(asked("/characters/" + std::to_string(testing::seeded::CY)), 0u) << "nothing is asked for Cy";
+  EXPECT_EQ(loopback.fake.count_under("/characters/" + std::to_string(testing::seeded::CY)), 0u)
+      << "nothing is asked for Cy";
 }
 
 }  // namespace

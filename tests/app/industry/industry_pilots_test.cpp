@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/industry/pilot_read_gaps.hpp"
 #include "core/esi/client_builders.hpp"
 #include "domain/industry/pilot_answers.hpp"
 
@@ -23,6 +24,13 @@ core::Character pilot(int64_t id, std::string name, std::string account, std::st
   signed_in.role = std::move(role);
   signed_in.needs_relogin = needs_relogin;
   return signed_in;
+}
+
+// The sentences of the reads the scan couldn't make of the pilot, in read order.
+std::vector<std::string> gap_sentences(const domain::IndustryPilot& pilot) {
+  std::vector<std::string> sentences;
+  for (const domain::PilotReadGap& gap : pilot.unread) sentences.push_back(pilot_read_gap_sentence(gap));
+  return sentences;
 }
 
 json asset(int64_t item, int64_t location, int64_t type, json quantity) {
@@ -96,6 +104,9 @@ TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
                         {{"type_id", MEXALLON}, {"location_id", AMARR_STATION}, {"volume_remain", 5}}}));
   esi_json("/characters/90000002/blueprints", {{"error", "boom"}}, 500);
   esi_json("/characters/90000002/assets", json::array());
+  for (const char* read : {"skills", "standings", "industry/jobs", "contracts"}) {
+    esi_json(fmt::format("/characters/90000002/{}", read), read == std::string("skills") ? json::object() : json::array());
+  }
 
   domain::PilotIndustryData data = read();
 
@@ -109,7 +120,7 @@ TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
   EXPECT_EQ(ava.building, (std::unordered_map<int64_t, int64_t>{{RIFTER, 3}})) << "a paused job runs, a ready one not";
   EXPECT_EQ(ava.active_manufacturing_jobs, 1u);
   EXPECT_EQ(ava.active_other_jobs, 1u);
-  EXPECT_TRUE(ava.notes.empty());
+  EXPECT_TRUE(ava.unread.empty());
   EXPECT_EQ(data.jobs.size(), 3u);
 
   EXPECT_EQ(data.hangars[JITA_STATION], (domain::LocationStock{{TRITANIUM, 500}})) << "ship and container not counted";
@@ -128,13 +139,15 @@ TEST_F(IndustryPilotsTest, EachPilotsAnswersFillItsPartAndTheSharedParts) {
   EXPECT_EQ(data.courier_contracts[0].reward, 2e6);
 
   const domain::IndustryPilot& bo = data.pilots[1];
-  ASSERT_EQ(bo.notes.size(), 1u);
-  EXPECT_TRUE(bo.notes[0].starts_with("Bo blueprints: ESI 500 on /characters/90000002/blueprints: ")) << bo.notes[0];
+  const std::vector<std::string> bo_gaps = gap_sentences(bo);
+  ASSERT_EQ(bo_gaps.size(), 1u);
+  EXPECT_TRUE(bo_gaps[0].starts_with("Bo blueprints: ESI 500 on /characters/90000002/blueprints: ")) << bo_gaps[0];
 
   const domain::IndustryPilot& cy = data.pilots[2];
   EXPECT_EQ(cy.name, "Cy");
   EXPECT_EQ(cy.character_id, CY);
-  EXPECT_EQ(cy.notes, std::vector<std::string>{"Cy needs a new login."});
+  EXPECT_EQ(gap_sentences(cy), std::vector<std::string>{"Cy needs a new login."});
+  EXPECT_TRUE(cy.left_out(domain::ASSETS_READ)) << "a pilot to sign in again has none of its reads";
   EXPECT_EQ(requests_naming(CY), 0u);
 }
 
@@ -183,12 +196,17 @@ TEST_F(IndustryPilotsTest, StreamedPagesReadAsTheJoinedAnswersAndAFailingListGiv
   EXPECT_EQ(data.courier_contracts[0], (domain::CourierContract{.issued = "2026-08-11", .status = "in_progress",
                                                                 .volume = -0.0, .reward = 1e6}));
   EXPECT_TRUE(std::signbit(data.courier_contracts[0].volume));
-  EXPECT_TRUE(ava.notes.empty());
+  for (std::string_view list : {domain::BLUEPRINTS_READ, domain::ASSETS_READ, domain::CONTRACTS_READ}) {
+    EXPECT_FALSE(ava.left_out(list)) << list;
+  }
   const domain::IndustryPilot& bo = data.pilots[1];
   EXPECT_TRUE(bo.blueprints.empty());
-  ASSERT_EQ(bo.notes.size(), 2u);
-  EXPECT_TRUE(bo.notes[0].starts_with("Bo blueprints: ESI 500 on /characters/90000002/blueprints")) << bo.notes[0];
-  EXPECT_TRUE(bo.notes[1].starts_with("Bo assets: ESI 500 on /characters/90000002/assets")) << bo.notes[1];
+  for (std::string_view list : {domain::BLUEPRINTS_READ, domain::ASSETS_READ, domain::CONTRACTS_READ}) {
+    auto gap = std::ranges::find(bo.unread, list, &domain::PilotReadGap::read);
+    ASSERT_NE(gap, bo.unread.end()) << list;
+    EXPECT_TRUE(pilot_read_gap_sentence(*gap).starts_with(fmt::format("Bo {}: ESI 500 on /characters/90000002/", list)))
+        << pilot_read_gap_sentence(*gap);
+  }
 
   auto client = core::esi_client_for_character(AVA);
   ASSERT_TRUE(client);
@@ -219,14 +237,40 @@ TEST_F(IndustryPilotsTest, AReadThatFindsEsiDownEndsThemWithItsFailure) {
   EXPECT_EQ(requests_naming(BO), 0u);
 }
 
-TEST_F(IndustryPilotsTest, AMissingScopeSkipsItsReadAndAnUnreadableStoreGivesNoPilots) {
-  core::Character bare = testing::signed_in_pilot(AVA, "Ava", {});
-  testing::write_pilots(home_, {bare});
+// Every read the scan couldn't make is a gap on its pilot, in read order, never an empty part
+// taken for "none": a scope the login lacks skips its read, naming the permission as EVE access
+// names its group, and a failed request carries ESI's sentence.
+TEST_F(IndustryPilotsTest, EachReadItCouldntMakeIsAGapThatSaysWhy) {
+  std::vector<std::string> scopes = testing::all_sso_scopes();
+  std::erase_if(scopes, [](const std::string& scope) {
+    return scope == "esi-assets.read_assets.v1" || scope == "esi-characters.read_blueprints.v1" ||
+           scope == "esi-industry.read_character_jobs.v1" || scope == "esi-contracts.read_character_contracts.v1";
+  });
+  core::Character bo = testing::signed_in_pilot(BO, "Bo", scopes, "B");
+  bo.role = "trader";
+  testing::write_pilots(home_, {bo});
+  esi_json("/characters/90000002/skills", {{"error", "token not valid for scope"}}, 403);
+  esi_json("/characters/90000002/standings", {{"error", "boom"}}, 500);
+  esi_json("/characters/90000002/orders", json::array());
+
   domain::PilotIndustryData data = read();
+
   ASSERT_EQ(data.pilots.size(), 1u);
-  EXPECT_TRUE(data.pilots[0].notes.empty());
-  EXPECT_TRUE(data.pilots[0].skills.empty());
-  EXPECT_EQ(requests_naming(AVA), 0u);
+  const std::string lacks = ": not read, as the login lacks ";
+  const std::string grant = ". Update on EVE, on EVE access, grants it.";
+  EXPECT_EQ(gap_sentences(data.pilots[0]),
+            (std::vector<std::string>{
+                "Bo skills: ESI 403 on /characters/90000002/skills: token not valid for scope",
+                "Bo standings: ESI 500 on /characters/90000002/standings: boom",
+                "Bo blueprints" + lacks + "the permission to read them" + grant,
+                "Bo assets" + lacks + "the Assets and orders permission" + grant,
+                "Bo industry jobs" + lacks + "the permission to read them" + grant,
+                "Bo contracts" + lacks + "the Assets and orders permission" + grant,
+            }));
+  EXPECT_EQ(requests_naming(BO), 3u) << "skills, standings and orders; nothing for the reads without a scope";
+}
+
+TEST_F(IndustryPilotsTest, AnUnreadableStoreGivesNoPilots) {
 
   std::ofstream(core::config_read()->characters_path) << "{ not json";
   EXPECT_TRUE(read().pilots.empty());

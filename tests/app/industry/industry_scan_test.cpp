@@ -4,8 +4,10 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/industry/industry_sde.hpp"
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/industry/structure_records.hpp"
 #include "core/esi/static_cache.hpp"
 #include "industry_fixture.hpp"
@@ -256,25 +258,32 @@ TEST_F(IndustryScanTest, EqualIskADayKeepsTheOwnedBlueprintsFirst) {
   EXPECT_EQ(products_of(result), (std::vector<int64_t>{AUTOCANNON, RIFTER})) << "no history: both earn 0 a day";
 }
 
+// The pilots' gaps show above every tab, the costing notes on the Build list.
 TEST_F(IndustryScanTest, NotesComeOnceInARowAndSayWhatWasLeftOut) {
   struct Case {
     const char* what;
     std::vector<std::pair<int64_t, std::string>> pilots;
     json settings;
     json systems;
+    std::vector<std::string> gaps;
     std::vector<std::string> notes;
     int32_t hub_jumps;
+  };
+  auto panel_of = [](const std::vector<std::string>& sentences) {
+    if (sentences.empty()) return std::string();
+    return R"(<section class="panel"><div class="body"><p class="warnc">)" +
+           fmt::format("{}", fmt::join(sentences, "<br>")) + "</p></div></section>";
   };
   const std::string route_note = "No high-sec route from the materials hub to Jita; courier cost left out.";
   const json jita_index = json::array({{{"solar_system_id", JITA},
                                         {"cost_indices", json::array({{{"activity", "manufacturing"},
                                                                        {"cost_index", 0.05}}})}}});
   const Case cases[] = {
-      {"a repeat in a row", {{1, "Ava"}, {2, "Ava"}}, json::object(), jita_index, {"Ava needs a new login."}, 3},
+      {"a repeat in a row", {{1, "Ava"}, {2, "Ava"}}, json::object(), jita_index, {"Ava needs a new login."}, {}, 3},
       {"a repeat with another between", {{1, "Ava"}, {2, "Bo"}, {3, "Ava"}}, json::object(), jita_index,
-       {"Ava needs a new login.", "Bo needs a new login.", "Ava needs a new login."}, 3},
-      {"no route between the hubs", {}, {{"buy_hub", 60000004}}, jita_index, {route_note}, 0},
-      {"no cost index for home", {}, json::object(), json::array(), {std::string(NO_COST_INDEX_NOTE)}, 3},
+       {"Ava needs a new login.", "Bo needs a new login.", "Ava needs a new login."}, {}, 3},
+      {"no route between the hubs", {}, {{"buy_hub", 60000004}}, jita_index, {}, {route_note}, 0},
+      {"no cost index for home", {}, json::object(), json::array(), {}, {std::string(NO_COST_INDEX_NOTE)}, 3},
   };
   for (const Case& c : cases) {
     clock_.advance(2h);  // past the cached cost indices
@@ -282,6 +291,7 @@ TEST_F(IndustryScanTest, NotesComeOnceInARowAndSayWhatWasLeftOut) {
     settings(c.settings);
     esi_json("/industry/systems", c.systems);
     IndustryScanResult result = scan();
+    EXPECT_EQ(render_read_gaps_panel(industry_read_gaps(result), {}), panel_of(c.gaps)) << c.what;
     EXPECT_EQ(result.notes, c.notes) << c.what;
     EXPECT_EQ(result.hub_jumps, c.hub_jumps) << c.what;
   }

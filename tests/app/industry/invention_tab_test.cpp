@@ -66,7 +66,7 @@ TEST_F(InventionTabTest, WithoutAResultOnlyTheNoteAndThePanelShow) {
                         {true, "", R"(<p class="muted">Costing invention…</p>)"}};
   for (const Case& c : cases) {
     invention_state(std::nullopt, c.running, c.error);
-    EXPECT_EQ(render_invention_tab(), c.note + std::string(NO_RESULT)) << c.error;
+    EXPECT_EQ(render_invention_tab(false), c.note + std::string(NO_RESULT)) << c.error;
   }
   plant(scan_of({}));
   EXPECT_TRUE(page("invent").ends_with(std::string(NO_RESULT)));
@@ -74,13 +74,13 @@ TEST_F(InventionTabTest, WithoutAResultOnlyTheNoteAndThePanelShow) {
 
 TEST_F(InventionTabTest, AFailureShowsAboveTheOlderResultAndARunningScanHidesIt) {
   invention_state(result_of({row("Wolf", "Ava")}), false, "The invention scan stopped unexpectedly.");
-  std::string failed = render_invention_tab();
+  std::string failed = render_invention_tab(false);
   EXPECT_TRUE(failed.starts_with(R"(<p class="bad">The invention scan stopped unexpectedly.</p><section class="panel">)"
                                  R"(<header><h2>Invention</h2>)"));
   EXPECT_TRUE(contains(failed, "<tr><td>Wolf "));
   EXPECT_TRUE(contains(failed, R"(<b>1</b> T2 or T3 item makes a profit to invent and build)"));
   invention_state(result_of({row("Wolf", "Ava")}), true, "The invention scan stopped unexpectedly.");
-  std::string running = render_invention_tab();
+  std::string running = render_invention_tab(false);
   EXPECT_TRUE(running.starts_with(R"(<p class="muted">Costing invention…</p><section class="panel">)"));
   EXPECT_FALSE(contains(running, "stopped unexpectedly"));
 }
@@ -95,7 +95,7 @@ TEST_F(InventionTabTest, ARowShowsItsInventorChanceDecryptorCostsAndEarnings) {
   InventionScanResult result = result_of({wolf, jaguar});
   result.no_skill = 1;
   invention_state(result);
-  std::string shown = render_invention_tab();
+  std::string shown = render_invention_tab(false);
   EXPECT_TRUE(contains(shown, R"(<tr><td>Wolf &lt;II&gt; <span class="muted small">T2</span></td><td>Ava &amp; &lt;Bo&gt;)"
                               R"(</td><td class="num">50%</td><td>Process Decryptor</td><td class="num">10 <span )"
                               R"(class="muted small">ME2 TE4</span></td><td class="num">200.00K</td><td class="num">)"
@@ -112,19 +112,21 @@ TEST_F(InventionTabTest, ARowShowsItsInventorChanceDecryptorCostsAndEarnings) {
   EXPECT_FALSE(contains(shown, "Worth training for"));
 
   invention_state(result_of({}));
-  shown = render_invention_tab();
+  shown = render_invention_tab(false);
   EXPECT_TRUE(contains(shown, "Left out: 0 need invention skills none of your pilots have, 0 lose money, 0 have an "
                               "input with no seller at the materials hub."));
   EXPECT_TRUE(contains(shown, R"(<td colspan="11" class="muted">Nothing profitable to invent with your pilots' )"
                               R"(skills right now.</td>)"))
       << "no training section follows, so nothing points below";
+  EXPECT_TRUE(contains(render_invention_tab(true), R"(<td colspan="11" class="muted">Nothing profitable to invent )"
+                                                   R"(with the pilots' skills that could be read right now.</td>)"));
 }
 
 TEST_F(InventionTabTest, RowsThatAllNeedTrainingGoToTheirOwnSection) {
   InventionRow hound = row("Hound", "", {"Minmatar Encryption Methods 1", "Mechanical <Engineering> 1"});
   hound.option.decryptor = "Accelerant Decryptor";
   invention_state(result_of({hound, row("Wolf", "", {"Minmatar Encryption Methods 1"})}));
-  std::string shown = render_invention_tab();
+  std::string shown = render_invention_tab(false);
   EXPECT_TRUE(contains(shown, NOTHING_TO_INVENT));
   EXPECT_TRUE(contains(shown, R"(<p class="summary"><b>0</b> T2 and T3 items)"));
   EXPECT_TRUE(contains(shown, R"(<section class="panel"><header><h2>Worth training for</h2>)"));
@@ -140,7 +142,7 @@ TEST_F(InventionTabTest, AtMostAHundredRowsAndFortyTrainingRowsShowAndAllAreCoun
   for (int i = 0; i < 150; ++i) rows.push_back(row(fmt::format("Item {}", i), "Ava"));
   for (int i = 0; i < 50; ++i) rows.push_back(row(fmt::format("Trainee {}", i), "", {"Science 5"}));
   invention_state(result_of(std::move(rows)));
-  std::string shown = render_invention_tab();
+  std::string shown = render_invention_tab(false);
   EXPECT_EQ(occurrences(shown, "<tr><td>Item "), 100u);
   EXPECT_TRUE(contains(shown, "<tr><td>Item 99 "));
   EXPECT_EQ(occurrences(shown, "<tr><td>Trainee "), 40u);

@@ -40,6 +40,18 @@ TEST_F(MakeTabTest, NothingPassingLeavesTheControlsAndOneSentence) {
                             "can buy). Lower the bar above, or see the Build list for everything that makes a profit."));
   EXPECT_FALSE(contains(tab, "make-card"));
   EXPECT_FALSE(contains(tab, "<table"));
+
+  // Lowering the bar brings back no builder or blueprint that wasn't read.
+  for (std::string_view read : {domain::SKILLS_READ, domain::BLUEPRINTS_READ}) {
+    IndustryScanResult unread = scan_of({slow});
+    unread.pilots.push_back({.name = "Bo", .unread = {{.pilot = "Bo", .read = read, .error = "ESI 500"}}});
+    tab = render_make_tab(unread);
+    EXPECT_TRUE(contains(tab, "a blueprint you own or can buy). Some of your pilots' skills or blueprints couldn't be "
+                              "read (above): Rescan once they can be, or see the Build list for everything that makes "
+                              "a profit."))
+        << read;
+    EXPECT_FALSE(contains(tab, "Lower the bar")) << read;
+  }
 }
 
 TEST_F(MakeTabTest, TheBarHoldsMarginSalesCostBuildersAndABlueprintOwnedOrCheapEnough) {

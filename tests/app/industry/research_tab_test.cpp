@@ -172,6 +172,10 @@ TEST_F(ResearchTabTest, NoProfitableOriginalLeavesOneRowAndTheHiddenCount) {
   EXPECT_TRUE(contains(shown, R"(<tbody><tr><td colspan="5" class="muted">None of your blueprint originals make a )"
                               R"(profit right now.</td></tr></tbody>)"));
   EXPECT_TRUE(contains(shown, "numbers hold. Hiding 3 originals whose products don't sell at a profit.</p>"));
+
+  pilot("Bo", {}).unread = {{.pilot = "Bo", .read = domain::BLUEPRINTS_READ, .error = "ESI 500"}};
+  EXPECT_TRUE(contains(tab(), R"(<tbody><tr><td colspan="5" class="muted">None of the blueprint originals that could )"
+                              R"(be read make a profit right now.</td></tr></tbody>)"));
 }
 
 TEST_F(ResearchTabTest, WhereToResearchListsTheStructuresThenTheSixNearestLabs) {

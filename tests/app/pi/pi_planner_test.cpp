@@ -116,6 +116,26 @@ TEST_F(PiPlannerTest, WithoutAPlanSystemTheBoxSaysWhyAndNoSectionNamesNothing) {
   }
 }
 
+// What the scan couldn't read of a pilot and its notes lead the page, above the best move and the
+// "No system passes the filters" box, not inside a collapsed section.
+TEST_F(PiPlannerTest, TheScansGapsAndNotesLeadThePage) {
+  const domain::PilotReadGap bo_skills{.pilot = "Bo", .read = "skills", .error = "ESI 500 on /characters/2/skills: boom"};
+  const std::string panel =
+      R"(<section class="panel"><div class="body"><p class="warnc">Bo skills: ESI 500 on /characters/2/skills: )"
+      "boom<br>No route from Tama to Jita: hauling isn&#39;t priced.</p></div></section>";
+  PiScanResult planned = result();
+  PiScanResult unplanned;
+  unplanned.hub_name = "Jita";
+  unplanned.auto_plan = true;
+  for (PiScanResult* scan : {&planned, &unplanned}) {
+    scan->unread = {bo_skills};
+    scan->notes = {"No route from Tama to Jita: hauling isn't priced."};
+    std::string html = render_pi_planner(*scan, domain::PiSettings{});
+    EXPECT_TRUE(html.starts_with(panel + R"(<div class="lp-best pi-top">)")) << html;
+    EXPECT_EQ(html.find("hauling isn&#39;t priced"), html.rfind("hauling isn&#39;t priced")) << "once";
+  }
+}
+
 TEST_F(PiPlannerTest, FinderRowsAgainstThePlan) {
   PiScanResult scan = result();
   scan.plan_systems = {{"Jita", 0.95}, {"Perimeter", 0.9}};

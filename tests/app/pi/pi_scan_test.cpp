@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/industry/pilot_read_gaps.hpp"
 #include "app/jobs/esi_reruns.hpp"
 #include "app/market/joined_scan_threads.hpp"
 #include "app/pi/pi_page.hpp"
@@ -33,6 +35,12 @@ json skills(int64_t command_center, int64_t consolidation, int64_t customs) {
   return {{"skills", json::array({{{"skill_id", COMMAND_CENTER_UPGRADES}, {"trained_skill_level", command_center}},
                                   {{"skill_id", INTERPLANETARY_CONSOLIDATION}, {"trained_skill_level", consolidation}},
                                   {{"skill_id", CUSTOMS_CODE_EXPERTISE}, {"trained_skill_level", customs}}})}};
+}
+
+std::vector<std::string> gap_sentences(const domain::PiScanResult& result) {
+  std::vector<std::string> sentences;
+  for (const domain::PilotReadGap& gap : result.unread) sentences.push_back(pilot_read_gap_sentence(gap));
+  return sentences;
 }
 
 class PiScanTest : public PiTest {
@@ -183,6 +191,9 @@ TEST_F(PiScanTest, PilotsAreReadByTheirScopesAndOneToSignInAgainIsLeftOutWithIts
   EXPECT_EQ(bo.colonies[0].num_pins, -3);
   EXPECT_EQ(bo.colonies[0].plan_name, "");
   EXPECT_EQ(esi_.count("GET", "/characters/9102/skills"), 0u);
+  EXPECT_EQ(gap_sentences(result), std::vector<std::string>{"Bo skills: not read, as the login lacks the Skills and "
+                                                            "clones permission. Update on EVE, on EVE access, grants it."})
+      << "Bo's level 0 is no skill read";
   EXPECT_FALSE(asked_about(CY));
   EXPECT_EQ(result.notes, std::vector<std::string>{"Cy's login has expired or was revoked. Run `brelvix login`."});
 
@@ -243,13 +254,34 @@ TEST_F(PiScanTest, NotesForAFailedColonyListATypoAndASystemWithoutARouteToTheHub
   pi({{"systems", {"Jita", "Jiat"}}});
 
   domain::PiScanResult result = scan();
-  ASSERT_EQ(result.notes.size(), 3u);
-  EXPECT_TRUE(result.notes[0].starts_with("Ava colonies: ESI 500 on /characters/9101/planets: ")) << result.notes[0];
-  EXPECT_EQ(result.notes[1], "No k-space system with planets called Jiat.");
-  EXPECT_EQ(result.notes[2], "No route from Jita to Amarr: hauling isn't priced.");
+  const std::vector<std::string> gaps = gap_sentences(result);
+  ASSERT_EQ(gaps.size(), 2u);
+  EXPECT_TRUE(gaps[0].starts_with("Ava skills: not read, as the login lacks the Skills and clones permission."));
+  EXPECT_TRUE(gaps[1].starts_with("Ava colonies: ESI 500 on /characters/9101/planets: ")) << gaps[1];
+  EXPECT_EQ(result.notes, (std::vector<std::string>{"No k-space system with planets called Jiat.",
+                                                    "No route from Jita to Amarr: hauling isn't priced."}));
   EXPECT_EQ(result.hub_name, "Amarr");
   EXPECT_EQ(result.plan_label, "Jita");
   EXPECT_TRUE(result.type_chains.at({0, "Temperate"}).empty());
+}
+
+// A skills read that failed leaves the pilot listed, untrained, with a gap in ESI's words: its
+// level 0 is never taken for a pilot without the skill.
+TEST_F(PiScanTest, ASkillsReadThatFailedIsAGapAndThePilotStaysListed) {
+  struct Case {
+    int status;
+    const char* error;
+  };
+  for (const Case c : {Case{403, "token not valid for scope"}, Case{500, "boom"}}) {
+    testing::save_pilots({pilot(AVA, "Ava", {PLANETS, SKILLS}, true)});
+    esi_json("/characters/9101/skills", {{"error", c.error}}, c.status);
+    esi_json("/characters/9101/planets", json::array());
+    domain::PiScanResult result = scan();
+    ASSERT_EQ(result.pilots.size(), 1u) << c.status;
+    EXPECT_EQ(result.pilots[0].command_center_level, 0u);
+    EXPECT_EQ(gap_sentences(result), std::vector<std::string>{fmt::format(
+                                         "Ava skills: ESI {} on /characters/9101/skills: {}", c.status, c.error)});
+  }
 }
 
 TEST_F(PiScanTest, WithFuzzworkDownChainsArePricedAtTheirHistoryAndTheNotesSaySo) {
