@@ -153,9 +153,9 @@ std::string job_row(const SlotJob& job, const SlotPlan& plan) {
 
 // What the group row says of a pilot's slots now: free and running ones, or that its running
 // jobs weren't read, so none of them counts as free.
-std::string slot_state(const domain::IndustryPilot& pilot, uint64_t slots,
+std::string slot_state(const domain::IndustryPilot& pilot, uint64_t slots, bool jobs_unread,
                        const std::unordered_map<int64_t, std::vector<std::string>>& running, const std::string& now) {
-  if (pilot.left_out(domain::INDUSTRY_JOBS_READ)) return "running jobs couldn't be read";
+  if (jobs_unread) return "running jobs couldn't be read";
   auto ends = running.find(pilot.character_id);
   domain::PilotSlotStatus status = domain::pilot_slot_status(
       slots, ends == running.end() ? std::span<const std::string>() : std::span<const std::string>(ends->second), now);
@@ -180,15 +180,16 @@ std::string table_body(const IndustryScanResult& result, const domain::SlotSetti
       ++planned;
       day += assignment.isk_per_day;
     }
+    const bool jobs_unread = pilot.left_out(domain::INDUSTRY_JOBS_READ);
     fmt::format_to(out,
                    R"(<tr class="group"><td colspan="9"><b>{}</b> <span class="muted small">{} slot{} · {} · {} a )"
                    R"(day</span></td></tr>)",
-                   base::escape_html(pilot.name), slots, slots == 1 ? "" : "s", slot_state(pilot, slots, running, now),
-                   compact(day));
+                   base::escape_html(pilot.name), slots, slots == 1 ? "" : "s",
+                   slot_state(pilot, slots, jobs_unread, running, now), compact(day));
     for (const SlotJob& job : plan.jobs) {
       if (job.assignment.pilot == p) body += job_row(job, plan);
     }
-    const std::string_view unplanned = pilot.left_out(domain::INDUSTRY_JOBS_READ) ? "Unplanned" : "Free";
+    const std::string_view unplanned = jobs_unread ? "Unplanned" : "Free";
     for (uint64_t left = planned; left < slots; ++left) {
       fmt::format_to(out,
                      R"(<tr><td colspan="9" class="muted">{}: nothing left that this pilot can build and sell within )"
